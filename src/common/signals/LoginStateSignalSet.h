@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/signals/SignalSet.h"
+
+namespace common {
+
+// The login session's signals.
+class LoginStateSignalSet : public SignalSet
+{
+public:
+    // The login status changed.
+    Signal<> &changeStatus() { return *getSignal<>(QStringLiteral("changeStatus")); }
+    // The stored company path was set or restored.
+    Signal<> &changeUserUrl() { return *getSignal<>(QStringLiteral("changeUserUrl")); }
+    // Network reachability changed (true: reachable).
+    Signal<bool> &connectionStatus() { return *getSignal<bool>(QStringLiteral("connectionStatus")); }
+    // A login request starts.
+    Signal<> &login() { return *getSignal<>(QStringLiteral("login")); }
+    // A login request ended (true: a response was handled).
+    Signal<bool> &loginComplete() { return *getSignal<bool>(QStringLiteral("loginComplete")); }
+    // The user asked to log out; confirmation pending.
+    Signal<> &logout() { return *getSignal<>(QStringLiteral("logout")); }
+    // The user answered the logout question (true: log out).
+    Signal<bool> &confirmLogout() { return *getSignal<bool>(QStringLiteral("confirmLogout")); }
+};
+
+} // namespace common

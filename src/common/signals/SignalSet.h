@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/signals/Signal.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace common {
+
+// Named typed signals, created on first request.
+class SignalSet
+{
+public:
+    SignalSet() = default;
+    virtual ~SignalSet() = default;
+    SignalSet(const SignalSet &) = delete;
+    SignalSet &operator=(const SignalSet &) = delete;
+
+    // The signal stored under name, created with these value types on the first request. A name
+    // is bound to one list of value types: asking for it with others is a programming error that
+    // is logged and answered with nullptr.
+    template<typename... Args>
+    Signal<Args...> *getSignal(const QString &name)
+    {
+        auto &slot = _signals[name];
+        if (!slot)
+            slot = std::make_shared<Signal<Args...>>();
+        auto *signal = dynamic_cast<Signal<Args...> *>(slot.get());
+        if (!signal)
+            warnTypeMismatch(name);
+        return signal;
+    }
+
+    bool hasSignal(const QString &name) const { return _signals.contains(name); }
+
+    // Removes every listener of every signal and forgets the signals; a later request creates a
+    // fresh one. Signals handed out before stay valid (without listeners) for the set's life.
+    void removeAll();
+
+private:
+    static void warnTypeMismatch(const QString &name);
+
+    QHash<QString, std::shared_ptr<SignalBase>> _signals;
+    std::vector<std::shared_ptr<SignalBase>> _retired;
+};
+
+} // namespace common

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/ListenerList.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// Something events are dispatched on. Listeners are registered by event type; a dispatched event
+// runs the target's listeners and, when it bubbles, those of every parent target up the chain.
+class EventTarget
+{
+public:
+    using Listener = std::function<void(Event &)>;
+    using ListenerId = quint64;
+
+    EventTarget();
+    virtual ~EventTarget();
+    EventTarget(const EventTarget &) = delete;
+    EventTarget &operator=(const EventTarget &) = delete;
+
+    ListenerId addEventListener(const QString &type, Listener listener);
+    // The listener runs at the next event of that type only.
+    ListenerId addEventListenerOnce(const QString &type, Listener listener);
+    bool removeEventListener(ListenerId id);
+    void removeEventListeners(const QString &type);
+    void removeAllEventListeners();
+    bool hasEventListener(const QString &type) const;
+
+    // Sends the event to this target (and up the chain when it bubbles). Returns false when a
+    // listener prevented its default action.
+    bool dispatchEvent(Event &event);
+    bool dispatchEvent(Event &&event) { return dispatchEvent(event); }
+
+protected:
+    // The next target up the chain for bubbling events; the display layer gives the parent view.
+    virtual EventTarget *parentEventTarget() const { return nullptr; }
+
+private:
+    void deliver(Event &event);
+    ListenerList<Event &> &listFor(const QString &type);
+
+    QHash<QString, std::shared_ptr<ListenerList<Event &>>> _listeners;
+    QHash<ListenerId, QString> _typeOfListener;
+};
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QUrlQuery>
+
+class QNetworkAccessManager;
+#include <QNetworkReply>
+
+namespace platform {
+
+// One HTTP request at a time over QNetworkAccessManager, announcing what happens to it.
+class HttpLoader : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Method { Get, Post };
+
+    struct Request
+    {
+        QUrl url;
+        Method method = Method::Get;
+        QUrlQuery form; // the form-encoded body of a POST
+    };
+
+    explicit HttpLoader(QObject *parent = nullptr);
+    ~HttpLoader() override;
+
+    // Starts the request; a request still running is cancelled first.
+    virtual void load(const Request &request);
+    void load(const QUrl &url) { load(Request{url, Method::Get, {}}); }
+    // Cancels the running request; nothing more is announced for it.
+    void cancel();
+    bool isLoading() const { return _reply != nullptr; }
+
+    const QByteArray &data() const { return _data; }
+    qint64 bytesLoaded() const { return _bytesLoaded; }
+    qint64 bytesTotal() const { return _bytesTotal; }
+
+    // Shared by every loader of the process unless set.
+    static QNetworkAccessManager *network();
+    static void setNetwork(QNetworkAccessManager *manager);
+
+Q_SIGNALS:
+    // The server started to answer (the response head arrived).
+    void opened();
+    void progress(qint64 bytesLoaded, qint64 bytesTotal);
+    void completed(const QByteArray &body);
+    void ioError(const QString &message);
+    // TLS failure or a redirect to a scheme that is not allowed.
+    void securityError(const QString &message);
+    void httpStatus(int status, const QUrl &finalUrl);
+
+private:
+    void onMetaData();
+    void onFinished();
+
+    QPointer<QNetworkReply> _reply;
+    QByteArray _data;
+    qint64 _bytesLoaded = 0;
+    qint64 _bytesTotal = 0;
+    bool _opened = false;
+};
+
+} // namespace platform
