@@ -1,0 +1,92 @@
+#include "tracking/conversions.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace tracking {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A whole text as a decimal number; nullopt when it is anything else. QString::toDouble would
+// also take "inf" and "nan", which no course or store means as numbers.
+std::optional<double> wholeNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == u"Infinity" || trimmed == u"+Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (trimmed == u"-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    for (const QChar c : trimmed) {
+        if (!(c.isDigit() && c.unicode() < 128) && !QStringView(u"+-.eE").contains(c))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int locationToInt(const std::optional<QString> &text)
+{
+    if (!text)
+        return 0;
+    const std::optional<double> value = wholeNumber(*text);
+    if (!value || !std::isfinite(*value))
+        return 0;
+    const double truncated = std::trunc(*value);
+    if (truncated < std::numeric_limits<int>::min() || truncated > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(truncated);
+}
+
+double toNumber(const QVariant &value)
+{
+    if (!value.isValid())
+        return NaN;
+    switch (value.typeId()) {
+    case QMetaType::Nullptr:
+        return 0;
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toDouble();
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return 0;
+        return wholeNumber(text).value_or(NaN);
+    }
+    default:
+        return NaN;
+    }
+}
+
+QString formatNumber(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    // Plain digits across the range people write by hand; exponent form only at the extremes.
+    const double magnitude = std::fabs(value);
+    const char format = magnitude >= 1e-6 && magnitude < 1e21 ? 'f' : 'g';
+    return QString::number(value, format, QLocale::FloatingPointShortest);
+}
+
+} // namespace tracking
