@@ -16,8 +16,8 @@ namespace tracking {
 class SCORM
 {
 public:
-    // A static facade: "Cannot initialize instance of static class SCORM".
-    SCORM() = delete;
+    // Static only; the compiler's note on a construction attempt shows the line below.
+    SCORM() = delete; // Cannot initialize instance of static class SCORM
 
     // The only lesson status the player writes.
     static inline const QString LESSON_PASSED = QStringLiteral("passed");
