@@ -18,18 +18,39 @@ public:
     explicit VirtualAnimationDriver(Clock *clock)
         : _clock(clock)
     {
+        // Qt adds this to the time it took when the driver started, so count from there.
+        connect(this, &QAnimationDriver::started, this, [this] { _startedAt = _clock->now(); });
     }
 
-    qint64 elapsed() const override { return _clock->now(); }
+    qint64 elapsed() const override { return _clock->now() - _startedAt; }
 
 private:
     Clock *_clock;
+    qint64 _startedAt = 0;
+};
+
+// Runs for ever, so that Qt never stops the driver: with only pauses left to run, Qt would
+// otherwise time them with a real timer, and restarting the driver would lose the time between.
+class KeepAliveAnimation : public QAbstractAnimation
+{
+public:
+    using QAbstractAnimation::QAbstractAnimation;
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { }
 };
 
 namespace {
 std::unique_ptr<Clock> &clockSlot()
 {
     static std::unique_ptr<Clock> clock;
+    static const bool once = [] {
+        // The clock's timers and animations must go while the application still exists.
+        qAddPostRoutine([] { clockSlot().reset(); });
+        return true;
+    }();
+    Q_UNUSED(once)
     return clock;
 }
 } // namespace
@@ -60,6 +81,7 @@ Clock::Clock(bool isVirtual)
         _virtualEpoch = QDateTime::currentDateTimeUtc();
         _driver = new VirtualAnimationDriver(this);
         _driver->install();
+        (new KeepAliveAnimation(this))->start();
     } else {
         _realTimer = new QTimer(this);
         _realTimer->setSingleShot(true);
@@ -171,7 +193,10 @@ void Clock::setFrameRate(double framesPerSecond)
 qint64 Clock::nextFrameTime(qint64 after) const
 {
     const double period = 1000.0 / _frameRate;
-    const auto n = qint64(std::floor(double(after - _frameOrigin) / period)) + 1;
+    auto n = qint64(std::floor(double(after - _frameOrigin) / period)) + 1;
+    // Frame times are rounded to the millisecond, so frame n may fall on `after` itself.
+    while (_frameOrigin + qint64(std::llround(double(n) * period)) <= after)
+        ++n;
     return _frameOrigin + qint64(std::llround(double(n) * period));
 }
 

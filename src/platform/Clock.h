@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -41,10 +40,16 @@ public:
     QDateTime currentDateTime() const;
 
     // Runs callback once after ms. With a context, the timer is dropped when the context goes away.
-    TimerId singleShot(qint64 ms, Callback callback) { return singleShot(ms, nullptr, std::move(callback)); }
+    TimerId singleShot(qint64 ms, Callback callback)
+    {
+        return singleShot(ms, nullptr, std::move(callback));
+    }
     TimerId singleShot(qint64 ms, const QObject *context, Callback callback);
     // Runs callback every intervalMs until cancelled.
-    TimerId repeating(qint64 intervalMs, Callback callback) { return repeating(intervalMs, nullptr, std::move(callback)); }
+    TimerId repeating(qint64 intervalMs, Callback callback)
+    {
+        return repeating(intervalMs, nullptr, std::move(callback));
+    }
     TimerId repeating(qint64 intervalMs, const QObject *context, Callback callback);
     bool cancel(TimerId id);
     bool isActive(TimerId id) const;

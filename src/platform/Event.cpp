@@ -7,8 +7,7 @@ Event::Event(const QString &type, bool bubbles, bool cancelable, const QVariantM
     , _bubbles(bubbles)
     , _cancelable(cancelable)
     , _payload(payload)
-{
-}
+{ }
 
 Event::~Event() = default;
 

@@ -27,8 +27,7 @@ void HttpLoader::setNetwork(QNetworkAccessManager *manager)
 
 HttpLoader::HttpLoader(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 HttpLoader::~HttpLoader()
 {
@@ -48,8 +47,8 @@ void HttpLoader::load(const Request &request)
     if (request.method == Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QStringLiteral("application/x-www-form-urlencoded"));
-        _reply = network()->post(networkRequest,
-                                 request.form.toString(QUrl::FullyEncoded).toUtf8());
+        _reply
+            = network()->post(networkRequest, request.form.toString(QUrl::FullyEncoded).toUtf8());
     } else {
         _reply = network()->get(networkRequest);
     }
@@ -112,7 +111,8 @@ void HttpLoader::onFinished()
         break;
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::InsecureRedirectError:
-        logDebug(lcPlatform(), QStringLiteral("HttpLoader"), QStringLiteral("securityError"), detail);
+        logDebug(lcPlatform(), QStringLiteral("HttpLoader"), QStringLiteral("securityError"),
+                 detail);
         Q_EMIT securityError(reply->errorString());
         break;
     default:

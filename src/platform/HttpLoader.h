@@ -31,7 +31,7 @@ public:
 
     // Starts the request; a request still running is cancelled first.
     virtual void load(const Request &request);
-    void load(const QUrl &url) { load(Request{url, Method::Get, {}}); }
+    void load(const QUrl &url) { load(Request {url, Method::Get, {}}); }
     // Cancels the running request; nothing more is announced for it.
     void cancel();
     bool isLoading() const { return _reply != nullptr; }

@@ -20,7 +20,7 @@ public:
 
     Id add(Callback callback, bool once = false)
     {
-        auto entry = std::make_shared<Entry>(Entry{nextId(), std::move(callback), once, true});
+        auto entry = std::make_shared<Entry>(Entry {nextId(), std::move(callback), once, true});
         _entries.push_back(entry);
         return entry->id;
     }

@@ -88,8 +88,7 @@ void LocalStore::closeAll()
 
 LocalStore::LocalStore(const QString &name)
     : _name(name)
-{
-}
+{ }
 
 QString LocalStore::filePath() const
 {

@@ -5,7 +5,8 @@
 namespace platform {
 
 // What the runtime tells about itself: the operating system name, the device maker text (which
-// names the system family on phones and on Windows) and the player type (how the program is hosted).
+// names the system family on phones and on Windows) and the player type (how the program is
+// hosted).
 struct RuntimeFacts
 {
     // Player types.

@@ -77,7 +77,8 @@ void Tween::to(QObject *target, double seconds, const QVariantMap &properties,
                          if (onComplete)
                              onComplete();
                      });
-    QObject::connect(target, &QObject::destroyed, group, [target, group] { forget(target, group); });
+    QObject::connect(target, &QObject::destroyed, group,
+                     [target, group] { forget(target, group); });
     group->start();
 }
 

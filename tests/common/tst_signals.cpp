@@ -16,11 +16,13 @@ private Q_SLOTS:
     {
         Signal<int, QString> signal;
         QStringList calls;
-        signal.add([&](int n, const QString &s) { calls << QStringLiteral("a%1%2").arg(n).arg(s); });
-        signal.add([&](int n, const QString &s) { calls << QStringLiteral("b%1%2").arg(n).arg(s); });
+        signal.add(
+            [&](int n, const QString &s) { calls << QStringLiteral("a%1%2").arg(n).arg(s); });
+        signal.add(
+            [&](int n, const QString &s) { calls << QStringLiteral("b%1%2").arg(n).arg(s); });
         signal.dispatch(1, QStringLiteral("x"));
         signal.dispatch(2, QStringLiteral("y"));
-        QCOMPARE(calls, (QStringList{"a1x", "b1x", "a2y", "b2y"}));
+        QCOMPARE(calls, (QStringList {"a1x", "b1x", "a2y", "b2y"}));
     }
 
     void addOnceRunsAtTheNextDispatchOnly()
@@ -62,7 +64,7 @@ private Q_SLOTS:
         });
         second = signal.add([&] { calls << QStringLiteral("second"); });
         signal.dispatch();
-        QCOMPARE(calls, QStringList{"first"});
+        QCOMPARE(calls, QStringList {"first"});
     }
 
     void removeAllDuringDispatchStopsTheRest()
@@ -129,7 +131,8 @@ private Q_SLOTS:
         LoginStateSignalSet login;
         QCOMPARE(&login.loginComplete(), login.getSignal<bool>(QStringLiteral("loginComplete")));
         QCOMPARE(&login.changeStatus(), login.getSignal<>(QStringLiteral("changeStatus")));
-        QCOMPARE(&login.connectionStatus(), login.getSignal<bool>(QStringLiteral("connectionStatus")));
+        QCOMPARE(&login.connectionStatus(),
+                 login.getSignal<bool>(QStringLiteral("connectionStatus")));
         QCOMPARE(&login.confirmLogout(), login.getSignal<bool>(QStringLiteral("confirmLogout")));
         bool reached = false;
         login.connectionStatus().add([&](bool value) { reached = value; });

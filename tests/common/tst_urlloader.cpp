@@ -53,21 +53,20 @@ private Q_SLOTS:
         QCOMPARE(loader.timeout, 1000);
         QStringList order;
         connect(&loader, &URLLoaderDeluxe::loaderTimeout, this, [&] { order << "timeout"; });
-        connect(&loader, &URLLoaderDeluxe::completed, this, [&](const QByteArray &body) {
-            order << QString::fromUtf8("complete:" + body);
-        });
+        connect(&loader, &URLLoaderDeluxe::completed, this,
+                [&](const QByteArray &body) { order << QString::fromUtf8("complete:" + body); });
         loader.load(server.url());
         QTRY_VERIFY(server.hasRequest());
 
         Clock::instance().advance(999);
         QVERIFY(order.isEmpty());
         Clock::instance().advance(1);
-        QCOMPARE(order, QStringList{"timeout"});
+        QCOMPARE(order, QStringList {"timeout"});
         QVERIFY(!loader.isWaitingForActivity());
         QVERIFY(loader.isLoading()); // the request goes on
 
         server.write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate");
-        QTRY_COMPARE(order, (QStringList{"timeout", "complete:late"}));
+        QTRY_COMPARE(order, (QStringList {"timeout", "complete:late"}));
     }
 
     void firstActivityEndsTheTimeoutForGood()

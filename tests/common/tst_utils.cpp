@@ -21,11 +21,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only white space") << " \t\r\n " << "";
-        QTest::newRow("both ends") << "\t a b \n" << "a b";
-        QTest::newRow("nothing to strip") << "abc" << "abc";
-        QTest::newRow("other space kinds stay") << "\u00a0x\v" << "\u00a0x\v";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only white space") << " \t\r\n "
+                                          << "";
+        QTest::newRow("both ends") << "\t a b \n"
+                                   << "a b";
+        QTest::newRow("nothing to strip") << "abc"
+                                          << "abc";
+        QTest::newRow("other space kinds stay") << "\u00a0x\v"
+                                                << "\u00a0x\v";
     }
     void trimDefaultSet()
     {
@@ -39,10 +44,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("chars");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("slashes, inner stay") << "/a/b/" << "/" << "a/b";
-        QTest::newRow("only set characters") << "////" << "/" << "";
-        QTest::newRow("several characters") << "xyaxyx" << "xy" << "a";
-        QTest::newRow("empty set strips nothing") << " a " << "" << " a ";
+        QTest::newRow("slashes, inner stay") << "/a/b/"
+                                             << "/"
+                                             << "a/b";
+        QTest::newRow("only set characters") << "////"
+                                             << "/"
+                                             << "";
+        QTest::newRow("several characters") << "xyaxyx"
+                                            << "xy"
+                                            << "a";
+        QTest::newRow("empty set strips nothing") << " a "
+                                                  << ""
+                                                  << " a ";
     }
     void trimWithCharacters()
     {
@@ -57,9 +70,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("chars");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first character of each") << "abcxbca" << QStringList{"ab", "c"} << "bcxb";
-        QTest::newRow("b is not in the set") << "bab" << QStringList{"ab", "c"} << "bab";
-        QTest::newRow("empty elements ignored") << "-x-" << QStringList{"", "-"} << "x";
+        QTest::newRow("first character of each") << "abcxbca" << QStringList {"ab", "c"} << "bcxb";
+        QTest::newRow("b is not in the set") << "bab" << QStringList {"ab", "c"} << "bab";
+        QTest::newRow("empty elements ignored") << "-x-" << QStringList {"", "-"} << "x";
     }
     void trimWithList()
     {
@@ -76,17 +89,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("playerType");
         // mac linux windows android ios mobile app web standalone authoring
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Mac OS with version") << "Mac OS 10.15.7" << "Qt Macintosh" << "StandAlone" << "1000000010";
-        QTest::newRow("Mac OS bare") << "Mac OS" << "Qt Macintosh" << "StandAlone" << "1000000010";
-        QTest::newRow("MacOS with version") << "MacOS 14.1" << "Qt Macintosh" << "Desktop" << "1000001000";
-        QTest::newRow("MacOS bare") << "MacOS" << "Qt Macintosh" << "Desktop" << "1000001000";
-        QTest::newRow("desktop Linux") << "Linux 6.1.0" << "Qt Linux" << "StandAlone" << "0100000010";
-        QTest::newRow("Android") << "Linux 5.10" << "Android Linux" << "Desktop" << "0001011000";
-        QTest::newRow("iOS") << "iPhone OS 17.2" << "Qt iOS" << "Desktop" << "0000111000";
-        QTest::newRow("Windows plug-in") << "Windows 10" << "Qt Windows" << "PlugIn" << "0010000100";
-        QTest::newRow("Windows ActiveX") << "Windows 11" << "Qt Windows" << "ActiveX" << "0010000100";
-        QTest::newRow("authoring tool") << "Windows 10" << "Qt Windows" << "External" << "0010000001";
-        QTest::newRow("Macintosh is not Mac OS") << "Macintosh" << "" << "" << "0000000000";
+        QTest::newRow("Mac OS with version") << "Mac OS 10.15.7"
+                                             << "Qt Macintosh"
+                                             << "StandAlone"
+                                             << "1000000010";
+        QTest::newRow("Mac OS bare") << "Mac OS"
+                                     << "Qt Macintosh"
+                                     << "StandAlone"
+                                     << "1000000010";
+        QTest::newRow("MacOS with version") << "MacOS 14.1"
+                                            << "Qt Macintosh"
+                                            << "Desktop"
+                                            << "1000001000";
+        QTest::newRow("MacOS bare") << "MacOS"
+                                    << "Qt Macintosh"
+                                    << "Desktop"
+                                    << "1000001000";
+        QTest::newRow("desktop Linux") << "Linux 6.1.0"
+                                       << "Qt Linux"
+                                       << "StandAlone"
+                                       << "0100000010";
+        QTest::newRow("Android") << "Linux 5.10"
+                                 << "Android Linux"
+                                 << "Desktop"
+                                 << "0001011000";
+        QTest::newRow("iOS") << "iPhone OS 17.2"
+                             << "Qt iOS"
+                             << "Desktop"
+                             << "0000111000";
+        QTest::newRow("Windows plug-in") << "Windows 10"
+                                         << "Qt Windows"
+                                         << "PlugIn"
+                                         << "0010000100";
+        QTest::newRow("Windows ActiveX") << "Windows 11"
+                                         << "Qt Windows"
+                                         << "ActiveX"
+                                         << "0010000100";
+        QTest::newRow("authoring tool") << "Windows 10"
+                                        << "Qt Windows"
+                                        << "External"
+                                        << "0010000001";
+        QTest::newRow("Macintosh is not Mac OS") << "Macintosh"
+                                                 << ""
+                                                 << ""
+                                                 << "0000000000";
     }
     void systemInfo()
     {
@@ -95,11 +141,12 @@ private Q_SLOTS:
         QFETCH(QString, playerType);
         QFETCH(QString, expected);
         RuntimeFacts::override({os, manufacturer, playerType});
-        const bool answers[] = {SystemInfo::isMac(),      SystemInfo::isLinux(),
-                                SystemInfo::isWindows(),  SystemInfo::isAndroid(),
-                                SystemInfo::isIOS(),      SystemInfo::isMobile(),
-                                SystemInfo::isAppPlayer(), SystemInfo::isWebPlayer(),
-                                SystemInfo::isStandalone(), SystemInfo::isTestingFromAuthoringTool()};
+        const bool answers[]
+            = {SystemInfo::isMac(),        SystemInfo::isLinux(),
+               SystemInfo::isWindows(),    SystemInfo::isAndroid(),
+               SystemInfo::isIOS(),        SystemInfo::isMobile(),
+               SystemInfo::isAppPlayer(),  SystemInfo::isWebPlayer(),
+               SystemInfo::isStandalone(), SystemInfo::isTestingFromAuthoringTool()};
         QString actual;
         for (bool answer : answers)
             actual += answer ? u'1' : u'0';

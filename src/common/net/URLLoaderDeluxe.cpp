@@ -8,8 +8,7 @@ namespace common {
 URLLoaderDeluxe::URLLoaderDeluxe(int timeout, QObject *parent)
     : HttpLoader(parent)
     , timeout(timeout)
-{
-}
+{ }
 
 URLLoaderDeluxe::~URLLoaderDeluxe()
 {
@@ -19,7 +18,9 @@ URLLoaderDeluxe::~URLLoaderDeluxe()
 void URLLoaderDeluxe::load(const Request &request)
 {
     stopWaiting();
-    const auto onActivity = [this] { stopWaiting(); };
+    const auto onActivity = [this] {
+        stopWaiting();
+    };
     _activity = {
         connect(this, &HttpLoader::opened, this, onActivity),
         connect(this, &HttpLoader::progress, this, onActivity),
@@ -30,7 +31,8 @@ void URLLoaderDeluxe::load(const Request &request)
     _timer = platform::Clock::instance().singleShot(timeout, this, [this] {
         _timer = 0;
         stopWaiting();
-        platform::logDebug(lcCommon(), QStringLiteral("URLLoaderDeluxe"), QString::fromLatin1(TIMEOUT));
+        platform::logDebug(lcCommon(), QStringLiteral("URLLoaderDeluxe"),
+                           QString::fromLatin1(TIMEOUT));
         Q_EMIT loaderTimeout();
     });
     HttpLoader::load(request);

@@ -13,7 +13,10 @@ public:
     // The stored company path was set or restored.
     Signal<> &changeUserUrl() { return *getSignal<>(QStringLiteral("changeUserUrl")); }
     // Network reachability changed (true: reachable).
-    Signal<bool> &connectionStatus() { return *getSignal<bool>(QStringLiteral("connectionStatus")); }
+    Signal<bool> &connectionStatus()
+    {
+        return *getSignal<bool>(QStringLiteral("connectionStatus"));
+    }
     // A login request starts.
     Signal<> &login() { return *getSignal<>(QStringLiteral("login")); }
     // A login request ended (true: a response was handled).

@@ -8,7 +8,8 @@ namespace common {
 class SCORMSignalSet : public SignalSet
 {
 public:
-    // A tracking load ended (true: values obtained; false: the back-end goes on with what it holds).
+    // A tracking load ended (true: values obtained; false: the back-end goes on with what it
+    // holds).
     Signal<bool> &loaded() { return *getSignal<bool>(QStringLiteral("loaded")); }
 };
 

@@ -1,0 +1,4 @@
+# Tests of the platform core (time, tweens, events, stores).
+lectern_add_test(tst_clock SOURCES tst_clock.cpp DEPENDS lectern-core)
+lectern_add_test(tst_events SOURCES tst_events.cpp DEPENDS lectern-core)
+lectern_add_test(tst_localstore SOURCES tst_localstore.cpp DEPENDS lectern-core)

@@ -1,0 +1,123 @@
+#include "platform/EventTarget.h"
+
+#include <QTest>
+
+using platform::Event;
+using platform::EventTarget;
+
+// A chain of targets standing in for views, so bubbling can be tested without a display.
+class Node : public EventTarget
+{
+public:
+    explicit Node(Node *parent = nullptr)
+        : _parent(parent)
+    { }
+
+protected:
+    EventTarget *parentEventTarget() const override { return _parent; }
+
+private:
+    Node *_parent;
+};
+
+class TestEvents : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void bubblingEventsClimbTheChain()
+    {
+        Node root, child(&root), grandchild(&child);
+        QStringList seen;
+        auto record = [&](const QString &name) {
+            return [&seen, name, &grandchild](Event &event) {
+                QCOMPARE(event.target(), &grandchild);
+                seen << name;
+            };
+        };
+        root.addEventListener(QStringLiteral("ping"), record(QStringLiteral("root")));
+        child.addEventListener(QStringLiteral("ping"), record(QStringLiteral("child")));
+        grandchild.addEventListener(QStringLiteral("ping"), record(QStringLiteral("grandchild")));
+
+        grandchild.dispatchEvent(Event(QStringLiteral("ping"), true));
+        QCOMPARE(seen, (QStringList {"grandchild", "child", "root"}));
+
+        seen.clear();
+        grandchild.dispatchEvent(Event(QStringLiteral("ping"), false));
+        QCOMPARE(seen, QStringList {"grandchild"});
+    }
+
+    void stopPropagationAndStopImmediate()
+    {
+        Node root, child(&root);
+        QStringList seen;
+        child.addEventListener(QStringLiteral("e"), [&](Event &event) {
+            seen << QStringLiteral("child1");
+            if (event.value(QStringLiteral("mode")) == QLatin1String("stop"))
+                event.stopPropagation();
+            else
+                event.stopImmediatePropagation();
+        });
+        child.addEventListener(QStringLiteral("e"), [&](Event &event) {
+            QCOMPARE(event.currentTarget(), &child);
+            seen << QStringLiteral("child2");
+        });
+        root.addEventListener(QStringLiteral("e"),
+                              [&](Event &) { seen << QStringLiteral("root"); });
+
+        child.dispatchEvent(Event(QStringLiteral("e"), true, false, {{"mode", "stop"}}));
+        QCOMPARE(seen, (QStringList {"child1", "child2"}));
+        seen.clear();
+        child.dispatchEvent(Event(QStringLiteral("e"), true, false, {{"mode", "immediate"}}));
+        QCOMPARE(seen, QStringList {"child1"});
+    }
+
+    void listenersByTypeOnceAndRemoval()
+    {
+        Node node;
+        int a = 0, b = 0, once = 0;
+        const auto idA = node.addEventListener(QStringLiteral("a"), [&](Event &) { ++a; });
+        node.addEventListener(QStringLiteral("b"), [&](Event &) { ++b; });
+        node.addEventListenerOnce(QStringLiteral("a"), [&](Event &) { ++once; });
+        node.dispatchEvent(Event(QStringLiteral("a")));
+        node.dispatchEvent(Event(QStringLiteral("a")));
+        QCOMPARE(a, 2);
+        QCOMPARE(once, 1);
+        QCOMPARE(b, 0);
+        QVERIFY(node.removeEventListener(idA));
+        QVERIFY(!node.removeEventListener(idA));
+        node.dispatchEvent(Event(QStringLiteral("a")));
+        QCOMPARE(a, 2);
+        QVERIFY(!node.hasEventListener(QStringLiteral("a")));
+        QVERIFY(node.hasEventListener(QStringLiteral("b")));
+        node.removeEventListeners(QStringLiteral("b"));
+        QVERIFY(!node.hasEventListener(QStringLiteral("b")));
+    }
+
+    void listenerChangesDuringDispatch()
+    {
+        Node node;
+        QStringList seen;
+        EventTarget::ListenerId second = 0;
+        node.addEventListener(QStringLiteral("e"), [&](Event &) {
+            seen << QStringLiteral("first");
+            node.removeEventListener(second);
+            // Adding listeners of many new types may rehash the table mid-dispatch.
+            for (int i = 0; i < 100; ++i)
+                node.addEventListener(QStringLiteral("t%1").arg(i), [](Event &) {});
+        });
+        second = node.addEventListener(QStringLiteral("e"), [&](Event &) { seen << "second"; });
+        node.dispatchEvent(Event(QStringLiteral("e")));
+        QCOMPARE(seen, QStringList {"first"});
+    }
+
+    void preventDefaultOnlyWhenCancelable()
+    {
+        Node node;
+        node.addEventListener(QStringLiteral("e"), [](Event &event) { event.preventDefault(); });
+        QVERIFY(!node.dispatchEvent(Event(QStringLiteral("e"), false, true)));
+        QVERIFY(node.dispatchEvent(Event(QStringLiteral("e"), false, false)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEvents)
+#include "tst_events.moc"
