@@ -1,3 +1,3 @@
 #include "common/Log.h"
 
-Q_LOGGING_CATEGORY(lcCommon, "lectern.common")
+Q_LOGGING_CATEGORY(lcCommon, "lectern.common", QtInfoMsg)

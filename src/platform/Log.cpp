@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
-Q_LOGGING_CATEGORY(lcPlatform, "lectern.platform")
+// Debug lines are off unless asked for (QT_LOGGING_RULES="lectern.*.debug=true").
+Q_LOGGING_CATEGORY(lcPlatform, "lectern.platform", QtInfoMsg)
 
 namespace platform {
 
