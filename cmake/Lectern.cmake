@@ -27,3 +27,33 @@ function(lectern_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8")
 endfunction()
+
+# lectern_add_qml_module(NAME URI <Uri> [LAYOUTS qml/A.qml ...] [DEPENDENCIES <Uri> ...])
+# Makes lectern-NAME the backing library of the QML module URI (its QML_ELEMENT classes), and
+# bundles the module's authored layouts as resources at qrc:/lectern/NAME/<file name>.
+# The qmldir goes to qrc:/qt/qml/<Uri as path>/ and there is no plugin: the library is linked, so its
+# types register when it loads, and platform::QmlEngines adds "qrc:/qt/qml" to every engine's import
+# path. That is how content movies set from bytes at run time find Lectern.Movie and the rest.
+# Layouts are plain resources rather than QML_FILES, so a layout may share its root class's name.
+function(lectern_add_qml_module name)
+    cmake_parse_arguments(Q "" "URI" "LAYOUTS;DEPENDENCIES" ${ARGN})
+    set(target lectern-${name})
+    # qmltyperegistrar includes the headers by file name.
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "." "/" uri_path ${Q_URI})
+    qt_add_qml_module(${target}
+        URI ${Q_URI}
+        VERSION 1.0
+        RESOURCE_PREFIX /qt/qml
+        NO_PLUGIN
+        OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${uri_path}
+        DEPENDENCIES QtQuick ${Q_DEPENDENCIES}
+    )
+    if(Q_LAYOUTS)
+        qt_add_resources(${target} ${name}_layouts
+            PREFIX /lectern/${name}
+            BASE ${CMAKE_CURRENT_SOURCE_DIR}/qml
+            FILES ${Q_LAYOUTS}
+        )
+    endif()
+endfunction()

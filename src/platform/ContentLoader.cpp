@@ -1,0 +1,225 @@
+#include "platform/ContentLoader.h"
+#include "platform/Bitmap.h"
+#include "platform/CourseFiles.h"
+#include "platform/HttpLoader.h"
+#include "platform/Log.h"
+#include "platform/MovieClip.h"
+#include "platform/QmlEngines.h"
+
+#include <QFile>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace platform {
+
+namespace {
+QString errorText(const QList<QQmlError> &errors)
+{
+    QStringList lines;
+    for (const QQmlError &error : errors)
+        lines << error.toString();
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+ContentLoader::ContentLoader(QQuickItem *parent)
+    : View(parent)
+{ }
+
+ContentLoader::~ContentLoader()
+{
+    unload();
+}
+
+MovieClip *ContentLoader::movie() const
+{
+    return qobject_cast<MovieClip *>(_content.data());
+}
+
+void ContentLoader::load(const QString &path)
+{
+    unload();
+    _fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const auto url = CourseFiles::current().resolve(path);
+    if (!url) {
+        _status = Status::Fetching;
+        const quint64 generation = _generation;
+        // Failures are announced after load() returns, like every other outcome.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, path] {
+                if (generation == _generation)
+                    fail(QStringLiteral("Refused path outside the course folder: %1").arg(path));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    start(*url);
+}
+
+void ContentLoader::loadUrl(const QUrl &url)
+{
+    unload();
+    _fileName = url.fileName();
+    start(url);
+}
+
+void ContentLoader::start(const QUrl &url)
+{
+    _url = url;
+    _status = Status::Fetching;
+    const quint64 generation = _generation;
+    if (url.isLocalFile()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation != _generation)
+                    return;
+                QFile file(_url.toLocalFile());
+                if (!file.open(QIODevice::ReadOnly)) {
+                    fail(QStringLiteral("Error #2035: URL Not Found. %1: %2")
+                             .arg(_url.toString(), file.errorString()));
+                    return;
+                }
+                const QByteArray bytes = file.readAll();
+                _bytesLoaded = _bytesTotal = bytes.size();
+                Q_EMIT progress(_bytesLoaded, _bytesTotal);
+                if (generation == _generation)
+                    fetched(bytes);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    _http = new HttpLoader(this);
+    connect(_http, &HttpLoader::progress, this, [this](qint64 loaded, qint64 total) {
+        _bytesLoaded = loaded;
+        _bytesTotal = total;
+        Q_EMIT progress(loaded, total);
+    });
+    connect(_http, &HttpLoader::completed, this, &ContentLoader::fetched);
+    connect(_http, &HttpLoader::ioError, this, &ContentLoader::fail);
+    connect(_http, &HttpLoader::securityError, this, &ContentLoader::fail);
+    _http->load(url);
+}
+
+void ContentLoader::fetched(const QByteArray &bytes)
+{
+    _bytes = bytes;
+    _status = Status::Instantiating;
+    if (_url.path().endsWith(QLatin1String(".qml"), Qt::CaseInsensitive))
+        instantiateMovie();
+    else
+        instantiatePicture();
+}
+
+void ContentLoader::instantiateMovie()
+{
+    QQmlEngine *engine = _engine ? _engine.data() : QmlEngines::shared();
+    _component = new QQmlComponent(engine, this);
+    _component->setData(_bytes, _url);
+    if (_component->isLoading()) {
+        const quint64 generation = _generation;
+        connect(_component, &QQmlComponent::statusChanged, this, [this, generation] {
+            if (generation == _generation && _component && !_component->isLoading())
+                finishMovie(_component);
+        });
+        return;
+    }
+    finishMovie(_component);
+}
+
+void ContentLoader::finishMovie(QQmlComponent *component)
+{
+    if (component->isError()) {
+        fail(errorText(component->errors()));
+        return;
+    }
+    _context = new QQmlContext(component->engine()->rootContext(), this);
+    QObject *object = component->beginCreate(_context);
+    if (!object) {
+        fail(errorText(component->errors()));
+        return;
+    }
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    auto *clip = qobject_cast<MovieClip *>(object);
+    if (!clip) {
+        component->completeCreate();
+        delete object;
+        fail(QStringLiteral("%1: the root of a content movie must be a MovieClip")
+                 .arg(_url.toString()));
+        return;
+    }
+    component->completeCreate();
+    if (component->isError()) {
+        delete clip;
+        fail(errorText(component->errors()));
+        return;
+    }
+    _content = clip;
+    Q_EMIT initialized();
+    if (_content == clip)
+        show(clip);
+}
+
+void ContentLoader::instantiatePicture()
+{
+    QImage image;
+    if (!image.loadFromData(_bytes)) {
+        fail(QStringLiteral("%1: not a picture this player can show").arg(_url.toString()));
+        return;
+    }
+    auto *bitmap = new Bitmap(image);
+    _content = bitmap;
+    Q_EMIT initialized();
+    if (_content == bitmap)
+        show(bitmap);
+}
+
+void ContentLoader::show(QQuickItem *content)
+{
+    content->setParentItem(this);
+    _status = Status::Ready;
+    Q_EMIT completed();
+}
+
+void ContentLoader::fail(const QString &message)
+{
+    _status = Status::Failed;
+    _error = message;
+    logDebug(lcPlatform(), QStringLiteral("ContentLoader"), QStringLiteral("load"), message);
+    Q_EMIT failed(message);
+}
+
+void ContentLoader::unload()
+{
+    ++_generation;
+    if (_http) {
+        _http->cancel();
+        _http->deleteLater();
+        _http = nullptr;
+    }
+    if (_content) {
+        if (auto *clip = qobject_cast<MovieClip *>(_content.data()))
+            clip->stopAll();
+        QQuickItem *content = _content;
+        _content = nullptr;
+        content->setParentItem(nullptr);
+        delete content;
+    }
+    if (_component) {
+        _component->deleteLater();
+        _component = nullptr;
+    }
+    if (_context) {
+        _context->deleteLater();
+        _context = nullptr;
+    }
+    _bytes.clear();
+    _bytesLoaded = _bytesTotal = 0;
+    _status = Status::Empty;
+    _error.clear();
+}
+
+} // namespace platform

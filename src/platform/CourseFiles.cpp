@@ -1,0 +1,179 @@
+#include "platform/CourseFiles.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QMutex>
+
+namespace platform {
+
+namespace {
+
+QMutex &currentLock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+CourseFiles &currentFiles()
+{
+    static CourseFiles files;
+    return files;
+}
+
+QUrl folderUrl(const QString &location)
+{
+    if (location.isEmpty())
+        return {};
+    QUrl url(location);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+        && scheme != QLatin1String("file") && scheme != QLatin1String("qrc"))
+        url = QUrl::fromLocalFile(QDir(location).absolutePath());
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        url.setPath(path + QLatin1Char('/'));
+    return url;
+}
+
+// The decoded path with "." and ".." worked out, as the file system or server will see it.
+QString cleanPath(const QUrl &url)
+{
+    return QDir::cleanPath(url.path(QUrl::FullyDecoded));
+}
+
+bool hasScheme(const QString &path)
+{
+    const qsizetype colon = path.indexOf(QLatin1Char(':'));
+    if (colon < 2)
+        return false; // "C:" stays a path, "" has no scheme
+    for (qsizetype i = 0; i < colon; ++i) {
+        const QChar c = path.at(i);
+        if (!c.isLetterOrNumber() && c != QLatin1Char('+') && c != QLatin1Char('-')
+            && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+void refuse(const QString &path, const QString &why)
+{
+    logDebug(lcPlatform(), QStringLiteral("CourseFiles"), QStringLiteral("resolve"),
+             QStringLiteral("refused %1: %2").arg(path, why));
+}
+
+} // namespace
+
+CourseFiles::CourseFiles(const QString &baseFolder, const QString &absoluteCoursePath)
+    : _base(folderUrl(baseFolder))
+    , _absoluteCoursePath(absoluteCoursePath)
+{ }
+
+CourseFiles CourseFiles::current()
+{
+    QMutexLocker lock(&currentLock());
+    return currentFiles();
+}
+
+void CourseFiles::setCurrent(const CourseFiles &files)
+{
+    QMutexLocker lock(&currentLock());
+    currentFiles() = files;
+}
+
+void CourseFiles::setAbsoluteCoursePath(const QString &path)
+{
+    _absoluteCoursePath = path;
+}
+
+QUrl CourseFiles::root() const
+{
+    QString prefix = _absoluteCoursePath;
+    prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (prefix.isEmpty())
+        return _base;
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    if (hasScheme(prefix))
+        return folderUrl(prefix);
+    if (prefix.startsWith(QLatin1Char('/')) && (_base.isEmpty() || _base.isLocalFile()))
+        return QUrl::fromLocalFile(prefix);
+    if (_base.isEmpty())
+        return {};
+    return _base.resolved(QUrl(prefix));
+}
+
+bool CourseFiles::isRemote() const
+{
+    const QString scheme = root().scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool CourseFiles::contains(const QUrl &url) const
+{
+    const QUrl folder = root();
+    if (folder.isEmpty() || !url.isValid())
+        return false;
+    if (url.scheme().compare(folder.scheme(), Qt::CaseInsensitive) != 0
+        || url.host().compare(folder.host(), Qt::CaseInsensitive) != 0
+        || url.port() != folder.port())
+        return false;
+    QString folderPath = cleanPath(folder);
+    if (!folderPath.endsWith(QLatin1Char('/')))
+        folderPath += QLatin1Char('/');
+    const QString path = cleanPath(url);
+    return path.startsWith(folderPath) || path + QLatin1Char('/') == folderPath;
+}
+
+bool CourseFiles::isMovieName(const QString &path)
+{
+    QString name = path;
+    const qsizetype query = name.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        name.truncate(query);
+    return name.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
+}
+
+QString CourseFiles::movieFileName(const QString &path)
+{
+    if (!isMovieName(path))
+        return path;
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    const qsizetype end = query >= 0 ? query : path.size();
+    return path.left(end - 4) + QStringLiteral(".qml") + path.mid(end);
+}
+
+std::optional<QUrl> CourseFiles::resolve(const QString &given) const
+{
+    const QUrl folder = root();
+    if (folder.isEmpty()) {
+        refuse(given, QStringLiteral("no course folder is set"));
+        return std::nullopt;
+    }
+    QString path = given.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path = movieFileName(path);
+
+    QString prefix = _absoluteCoursePath;
+    prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!prefix.isEmpty() && path.startsWith(prefix))
+        path = path.mid(prefix.size());
+
+    QUrl url;
+    if (hasScheme(path))
+        url = QUrl(path);
+    else if (path.startsWith(QLatin1Char('/')) && folder.isLocalFile())
+        url = QUrl::fromLocalFile(path);
+    else
+        url = folder.resolved(QUrl(path));
+
+    if (!url.isValid() || !contains(url)) {
+        refuse(given, QStringLiteral("outside the course folder"));
+        return std::nullopt;
+    }
+    // The address the file system or the server sees, with dot segments worked out.
+    if (url.isLocalFile())
+        url = QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()));
+    return url;
+}
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/MovieButton.h"
+#include "platform/MouseEvent.h"
+
+namespace platform {
+
+namespace {
+bool hitsIgnoringVisibility(const QQuickItem *item, const QPointF &point)
+{
+    if (auto *view = qobject_cast<const View *>(item))
+        return view->contains(point);
+    if ((item->flags() & QQuickItem::ItemHasContents) && item->QQuickItem::contains(point))
+        return true;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (child->isVisible() && hitsIgnoringVisibility(child, item->mapToItem(child, point)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+MovieButton::MovieButton(QQuickItem *parent)
+    : View(parent)
+{
+    setHandCursor(true);
+}
+
+QQuickItem *MovieButton::upState() const
+{
+    return _up ? _up.data() : childItem(QStringLiteral("up"));
+}
+
+QQuickItem *MovieButton::overState() const
+{
+    return _over ? _over.data() : childItem(QStringLiteral("over"));
+}
+
+QQuickItem *MovieButton::downState() const
+{
+    return _down ? _down.data() : childItem(QStringLiteral("down"));
+}
+
+void MovieButton::setUpState(QQuickItem *item)
+{
+    _up = item;
+    Q_EMIT statesChanged();
+    showLook();
+}
+
+void MovieButton::setOverState(QQuickItem *item)
+{
+    _over = item;
+    Q_EMIT statesChanged();
+    showLook();
+}
+
+void MovieButton::setDownState(QQuickItem *item)
+{
+    _down = item;
+    Q_EMIT statesChanged();
+    showLook();
+}
+
+void MovieButton::setHitArea(QQuickItem *item)
+{
+    _hitArea = item;
+    Q_EMIT statesChanged();
+}
+
+QQuickItem *MovieButton::look(ButtonState state) const
+{
+    QQuickItem *up = upState();
+    QQuickItem *over = overState();
+    switch (state) {
+    case Up:
+        return up;
+    case Over:
+        return over ? over : up;
+    case Down:
+        if (QQuickItem *down = downState())
+            return down;
+        return over ? over : up;
+    }
+    return up;
+}
+
+void MovieButton::showLook()
+{
+    if (!isComponentComplete())
+        return;
+    QQuickItem *shown = look(_state);
+    for (QQuickItem *item : {upState(), overState(), downState()}) {
+        if (item && item != _hitArea)
+            item->setVisible(item == shown);
+    }
+}
+
+void MovieButton::componentComplete()
+{
+    View::componentComplete();
+    if (_hitArea)
+        _hitArea->setVisible(false);
+    showLook();
+}
+
+void MovieButton::setState(ButtonState state)
+{
+    if (_state == state)
+        return;
+    _state = state;
+    showLook();
+    Q_EMIT buttonStateChanged();
+}
+
+bool MovieButton::contains(const QPointF &point) const
+{
+    if (QQuickItem *area = _hitArea ? _hitArea.data() : upState())
+        return hitsIgnoringVisibility(area, mapToItem(area, point));
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (child->isVisible() && hitsIgnoringVisibility(child, mapToItem(child, point)))
+            return true;
+    }
+    return false;
+}
+
+void MovieButton::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    View::itemChange(change, value);
+    // The looks are drawings of the button: the pointer acts on the button, not on them.
+    if (change == ItemChildAddedChange && value.item) {
+        value.item->setEnabled(false);
+        showLook();
+    }
+}
+
+void MovieButton::pointerAction(const QString &type)
+{
+    if (type == QLatin1String(MouseEvent::ROLL_OVER)) {
+        _hovered = true;
+        setState(_held ? Down : Over);
+        Q_EMIT rolledOver();
+    } else if (type == QLatin1String(MouseEvent::ROLL_OUT)) {
+        _hovered = false;
+        setState(Up);
+        Q_EMIT rolledOut();
+    } else if (type == QLatin1String(MouseEvent::MOUSE_DOWN)) {
+        _held = true;
+        setState(Down);
+        Q_EMIT pressed();
+    } else if (type == QLatin1String(MouseEvent::MOUSE_UP)) {
+        _held = false;
+        setState(_hovered ? Over : Up);
+        Q_EMIT released();
+    } else if (type == QLatin1String(MouseEvent::CLICK)) {
+        Q_EMIT clicked();
+    }
+}
+
+} // namespace platform

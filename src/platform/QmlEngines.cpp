@@ -1,0 +1,186 @@
+#include "platform/QmlEngines.h"
+#include "platform/CourseFiles.h"
+#include "platform/Fonts.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+// The folders Qt's own QML modules are read from (set once, read from the loader thread).
+QStringList &systemFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+QMutex &systemFoldersLock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void rememberSystemFolders(const QStringList &paths)
+{
+    QMutexLocker lock(&systemFoldersLock());
+    for (const QString &path : paths) {
+        if (path.startsWith(QLatin1String("qrc:")) || path.startsWith(QLatin1Char(':')))
+            continue;
+        QString folder = QDir::cleanPath(QDir(path).absolutePath());
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        if (!systemFolders().contains(folder))
+            systemFolders().append(folder);
+    }
+}
+
+bool inSystemFolder(const QUrl &url)
+{
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    QMutexLocker lock(&systemFoldersLock());
+    for (const QString &folder : std::as_const(systemFolders())) {
+        if (path.startsWith(folder) || path + QLatin1Char('/') == folder)
+            return true;
+    }
+    return false;
+}
+
+class CourseUrlInterceptor : public QQmlAbstractUrlInterceptor
+{
+public:
+    QUrl intercept(const QUrl &url, DataType) override
+    {
+        if (QmlEngines::isAllowed(url))
+            return url;
+        logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("intercept"),
+                 QStringLiteral("refused %1").arg(url.toString()));
+        // An address that loads nothing: the content gets an error, not the file.
+        return QUrl(QStringLiteral("refused:"));
+    }
+};
+
+// A reply that fails at once, for requests the content may not make.
+class RefusedReply : public QNetworkReply
+{
+public:
+    RefusedReply(const QNetworkRequest &request, QObject *parent)
+        : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOpenMode(QIODevice::ReadOnly);
+        setError(ContentAccessDenied,
+                 QStringLiteral("Access to %1 is not allowed").arg(request.url().toString()));
+        setFinished(true);
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT errorOccurred(ContentAccessDenied);
+            Q_EMIT finished();
+        });
+    }
+    void abort() override { }
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+class CourseNetworkAccessManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
+                                 QIODevice *data) override
+    {
+        const QUrl url = request.url();
+        const CourseFiles files = CourseFiles::current();
+        const bool web
+            = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+        const QUrl root = files.root();
+        const bool sameHost = web && root.scheme() == url.scheme()
+            && root.host().compare(url.host(), Qt::CaseInsensitive) == 0
+            && root.port() == url.port();
+        if (sameHost || (url.isLocalFile() && files.contains(url)))
+            return QNetworkAccessManager::createRequest(op, request, data);
+        logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("network"),
+                 QStringLiteral("refused %1").arg(url.toString()));
+        return new RefusedReply(request, this);
+    }
+};
+
+class CourseNetworkFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        auto *manager = new CourseNetworkAccessManager(parent);
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        return manager;
+    }
+};
+
+} // namespace
+
+bool QmlEngines::isAllowed(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("qrc"))
+        return true;
+    if (url.isLocalFile() && inSystemFolder(url))
+        return true;
+    return CourseFiles::current().contains(url);
+}
+
+void QmlEngines::addImportPaths(QQmlEngine *engine)
+{
+    engine->addImportPath(QLatin1String(IMPORT_PATH));
+}
+
+void QmlEngines::configure(QQmlEngine *engine)
+{
+    Fonts::install();
+    addImportPaths(engine);
+    rememberSystemFolders(engine->importPathList());
+    rememberSystemFolders({QLibraryInfo::path(QLibraryInfo::QmlImportsPath)});
+
+    auto *interceptor = new CourseUrlInterceptor;
+    auto *factory = new CourseNetworkFactory;
+    engine->addUrlInterceptor(interceptor);
+    engine->setNetworkAccessManagerFactory(factory);
+    QObject::connect(engine, &QObject::destroyed, [interceptor, factory] {
+        delete interceptor;
+        delete factory;
+    });
+}
+
+std::unique_ptr<QQmlEngine> QmlEngines::create(QObject *parent)
+{
+    auto engine = std::make_unique<QQmlEngine>(parent);
+    configure(engine.get());
+    return engine;
+}
+
+QQmlEngine *QmlEngines::shared()
+{
+    static QPointer<QQmlEngine> engine;
+    if (!engine) {
+        engine = new QQmlEngine(QCoreApplication::instance());
+        configure(engine);
+    }
+    return engine;
+}
+
+} // namespace platform

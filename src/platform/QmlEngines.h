@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QObject;
+class QQmlEngine;
+
+namespace platform {
+
+// QML engines set up the one way the player needs them: the player's own modules on the import
+// path (qrc:/qt/qml, where lectern_add_qml_module puts every Lectern.* module), and confinement
+// for content the course brings: a URL interceptor refuses every address outside the course
+// folder (CourseFiles::current()), the player's resources and Qt's QML modules, and the engine's
+// network access reaches only the course's own host.
+class QmlEngines
+{
+public:
+    QmlEngines() = delete;
+
+    static constexpr auto IMPORT_PATH = "qrc:/qt/qml";
+
+    // The player's engine for layouts and content movies, made on first use (owned by the app).
+    static QQmlEngine *shared();
+    // A new engine set up as above.
+    static std::unique_ptr<QQmlEngine> create(QObject *parent = nullptr);
+    // Sets up an engine made elsewhere.
+    static void configure(QQmlEngine *engine);
+    // Only the import path: for tools that load the project's own QML from the source tree.
+    static void addImportPaths(QQmlEngine *engine);
+
+    // Whether the engines let a QML document, script, module or resource address through.
+    static bool isAllowed(const QUrl &url);
+};
+
+} // namespace platform

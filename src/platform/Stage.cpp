@@ -1,0 +1,161 @@
+#include "platform/Stage.h"
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+#include "platform/KeyboardEvent.h"
+
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace platform {
+
+namespace {
+QList<QPointer<Stage>> &stages()
+{
+    static QList<QPointer<Stage>> list;
+    return list;
+}
+} // namespace
+
+Stage::Stage(QQuickWindow *window)
+    : QQuickItem(window ? window->contentItem() : nullptr)
+    , _window(window)
+{
+    Fonts::install();
+    setObjectName(QStringLiteral("stage"));
+    setTransformOrigin(TopLeft);
+    setSize(QSizeF(DEFAULT_WIDTH, DEFAULT_HEIGHT));
+    stages().append(this);
+    if (window) {
+        window->installEventFilter(this);
+        QQuickItem *content = window->contentItem();
+        connect(content, &QQuickItem::widthChanged, this, &Stage::layout);
+        connect(content, &QQuickItem::heightChanged, this, &Stage::layout);
+    }
+    layout();
+    _constructed = true;
+}
+
+Stage::~Stage()
+{
+    stages().removeAll(this);
+    stages().removeAll(nullptr);
+    if (_window)
+        _window->removeEventFilter(this);
+}
+
+Stage *Stage::current()
+{
+    auto &list = stages();
+    list.removeAll(nullptr);
+    return list.isEmpty() ? nullptr : list.last().data();
+}
+
+Stage *Stage::of(const QQuickItem *item)
+{
+    for (auto *current = const_cast<QQuickItem *>(item); current; current = current->parentItem()) {
+        if (auto *stage = qobject_cast<Stage *>(current))
+            return stage;
+    }
+    return nullptr;
+}
+
+void Stage::setScaleMode(ScaleMode mode)
+{
+    if (_scaleMode == mode)
+        return;
+    _scaleMode = mode;
+    layout();
+}
+
+void Stage::setAlign(Align align)
+{
+    if (_align == align)
+        return;
+    _align = align;
+    layout();
+}
+
+QSizeF Stage::windowSize() const
+{
+    if (!_window)
+        return QSizeF(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    return _window->contentItem()->size();
+}
+
+double Stage::frameRate() const
+{
+    return Clock::instance().frameRate();
+}
+
+void Stage::setFrameRate(double framesPerSecond)
+{
+    Clock::instance().setFrameRate(framesPerSecond);
+}
+
+bool Stage::hasPointer()
+{
+    const auto devices = QInputDevice::devices();
+    return std::any_of(devices.cbegin(), devices.cend(), [](const QInputDevice *device) {
+        return device->type() == QInputDevice::DeviceType::Mouse
+            || device->type() == QInputDevice::DeviceType::TouchPad;
+    });
+}
+
+void Stage::addChild(QQuickItem *item)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    const auto children = childItems();
+    if (children.size() > 1 && children.last() != item)
+        item->stackAfter(children.last());
+}
+
+QImage Stage::grab() const
+{
+    return _window ? _window->grabWindow() : QImage();
+}
+
+void Stage::layout()
+{
+    const QSizeF available = windowSize();
+    if (available.isEmpty())
+        return;
+    if (_scaleMode == ScaleMode::NoScale) {
+        setScale(1);
+        setPosition(QPointF(0, 0));
+        setSize(available);
+    } else {
+        setSize(QSizeF(DEFAULT_WIDTH, DEFAULT_HEIGHT));
+        const qreal factor
+            = std::min(available.width() / DEFAULT_WIDTH, available.height() / DEFAULT_HEIGHT);
+        setScale(factor);
+        const qreal x
+            = _align == Align::TopLeft ? 0 : (available.width() - DEFAULT_WIDTH * factor) / 2;
+        const qreal y
+            = _align == Align::Center ? (available.height() - DEFAULT_HEIGHT * factor) / 2 : 0;
+        setPosition(QPointF(x, y));
+    }
+    if (available != _lastWindowSize) {
+        _lastWindowSize = available;
+        if (_constructed)
+            dispatchEvent(Event(QLatin1String(RESIZE)));
+    }
+}
+
+bool Stage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _window
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const auto type
+            = event->type() == QEvent::KeyPress ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP;
+        KeyboardEvent keyboardEvent(QLatin1String(type), key->key(), key->modifiers(), key->text(),
+                                    key->isAutoRepeat());
+        dispatchEvent(keyboardEvent);
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/EventTarget.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+
+class QQuickWindow;
+
+namespace platform {
+
+// The display surface: the scene of 1070 x 650 that the whole player is laid out on, scaled into
+// its window. Events dispatched on the stage ("on the display surface") reach every listener on
+// it; events dispatched on views bubble up to it. The stage raises "resize" when its window
+// changes size and "keyDown"/"keyUp" (KeyboardEvent) for every key, whatever has the focus.
+class Stage : public QQuickItem, public EventTarget
+{
+    Q_OBJECT
+public:
+    static constexpr int DEFAULT_WIDTH = 1070;
+    static constexpr int DEFAULT_HEIGHT = 650;
+    static constexpr auto RESIZE = "resize";
+
+    // ShowAll: the whole scene is shown, scaled keeping its proportions; NoScale: one scene point
+    // per window unit, the stage as large as the window.
+    enum class ScaleMode { ShowAll, NoScale };
+    // Where the scaled scene sits in a window of other proportions.
+    enum class Align { Top, Center, TopLeft };
+
+    explicit Stage(QQuickWindow *window);
+    ~Stage() override;
+
+    // The stage created last that is still alive (the player has one).
+    static Stage *current();
+    // The stage that item is shown on (null when it is not on one).
+    static Stage *of(const QQuickItem *item);
+
+    ScaleMode scaleMode() const { return _scaleMode; }
+    void setScaleMode(ScaleMode mode);
+    Align align() const { return _align; }
+    void setAlign(Align align);
+
+    // The stage's size in scene points: the scene under ShowAll, the window under NoScale.
+    qreal stageWidth() const { return width(); }
+    qreal stageHeight() const { return height(); }
+    QSizeF windowSize() const;
+    // Window units per scene point.
+    qreal sceneScale() const { return scale(); }
+
+    // Frame ticks of the whole player (Clock::onFrame) run at this rate.
+    double frameRate() const;
+    void setFrameRate(double framesPerSecond);
+
+    // Whether a mouse (rather than touch only) is attached.
+    static bool hasPointer();
+
+    // Adds item on top of the stage's other children.
+    void addChild(QQuickItem *item);
+
+    // The window as it looks now (software renderer included).
+    QImage grab() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layout();
+
+    QPointer<QQuickWindow> _window;
+    ScaleMode _scaleMode = ScaleMode::ShowAll;
+    Align _align = Align::Top;
+    QSizeF _lastWindowSize;
+    bool _constructed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,353 @@
+#include "platform/View.h"
+#include "platform/Log.h"
+#include "platform/MouseEvent.h"
+#include "platform/Stage.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+
+#include <deque>
+
+namespace platform {
+
+namespace {
+
+// The views under the pointer, innermost first. Qt gives hover only to the innermost item, so
+// roll-over and roll-out of the views around it are worked out here: a view is rolled out only
+// when the pointer leaves it and everything inside it, as a learner would expect.
+class HoverTracker
+{
+public:
+    static HoverTracker &instance()
+    {
+        static HoverTracker tracker;
+        return tracker;
+    }
+
+    void entered(View *view, const QPointF &scenePosition, Qt::KeyboardModifiers modifiers)
+    {
+        _leavePending = false;
+        QList<QPointer<View>> chain;
+        for (QQuickItem *item = view; item; item = item->parentItem()) {
+            if (auto *v = qobject_cast<View *>(item))
+                chain.append(v);
+        }
+        update(chain, scenePosition, modifiers);
+    }
+
+    void left(const QPointF &scenePosition, Qt::KeyboardModifiers modifiers)
+    {
+        // Another view may be entered by the same pointer move; only then is it known what
+        // the pointer really left.
+        _leavePending = true;
+        _position = scenePosition;
+        _modifiers = modifiers;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this] {
+                if (_leavePending) {
+                    _leavePending = false;
+                    update({}, _position, _modifiers);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void forget(View *view) { _chain.removeAll(view); }
+
+private:
+    void update(const QList<QPointer<View>> &chain, const QPointF &scenePosition,
+                Qt::KeyboardModifiers modifiers)
+    {
+        const QList<QPointer<View>> old = _chain;
+        _chain = chain;
+        for (const auto &view : old) {
+            if (view && !chain.contains(view))
+                view->rollOut(view->mapFromScene(scenePosition), modifiers);
+        }
+        for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+            const auto &view = chain.at(i);
+            if (view && !old.contains(view))
+                view->rollOver(view->mapFromScene(scenePosition), modifiers);
+        }
+    }
+
+    QList<QPointer<View>> _chain;
+    bool _leavePending = false;
+    QPointF _position;
+    Qt::KeyboardModifiers _modifiers;
+};
+
+} // namespace
+
+View::View(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
+}
+
+View::~View()
+{
+    HoverTracker::instance().forget(this);
+}
+
+void View::rollOver(const QPointF &localPosition, Qt::KeyboardModifiers modifiers)
+{
+    dispatchMouse(QLatin1String(MouseEvent::ROLL_OVER), localPosition, modifiers);
+}
+
+void View::rollOut(const QPointF &localPosition, Qt::KeyboardModifiers modifiers)
+{
+    dispatchMouse(QLatin1String(MouseEvent::ROLL_OUT), localPosition, modifiers);
+}
+
+QQuickItem *View::childItem(const QString &name) const
+{
+    const auto children = childItems();
+    for (QQuickItem *item : children) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QQuickItem *View::findItem(const QQuickItem *root, const QString &path)
+{
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    auto *current = const_cast<QQuickItem *>(root);
+    for (const QString &name : names) {
+        QQuickItem *found = nullptr;
+        std::deque<QQuickItem *> queue(current->childItems().cbegin(),
+                                       current->childItems().cend());
+        while (!queue.empty() && !found) {
+            QQuickItem *item = queue.front();
+            queue.pop_front();
+            if (item->objectName() == name) {
+                found = item;
+                break;
+            }
+            const auto children = item->childItems();
+            queue.insert(queue.end(), children.cbegin(), children.cend());
+        }
+        if (!found)
+            return nullptr;
+        current = found;
+    }
+    return current == root ? nullptr : current;
+}
+
+void View::addChild(QQuickItem *item)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    const auto children = childItems();
+    if (children.size() > 1 && children.last() != item)
+        item->stackAfter(children.last());
+}
+
+void View::addChildAt(QQuickItem *item, int index)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    const auto children = childItems();
+    if (index >= 0 && index < children.size() && children.at(index) != item)
+        item->stackBefore(children.at(index));
+}
+
+void View::removeChild(QQuickItem *item)
+{
+    if (item && item->parentItem() == this)
+        item->setParentItem(nullptr);
+}
+
+Stage *View::stage() const
+{
+    return Stage::of(this);
+}
+
+void View::setHandCursor(bool on)
+{
+    if (_handCursor == on)
+        return;
+    _handCursor = on;
+    if (on)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    Q_EMIT handCursorChanged();
+}
+
+void View::setIgnoresPointer(bool ignores)
+{
+    if (_ignoresPointer == ignores)
+        return;
+    _ignoresPointer = ignores;
+    // A disabled item and everything inside it lets pointer events through to what lies below.
+    setEnabled(!ignores);
+    Q_EMIT ignoresPointerChanged();
+}
+
+void View::snapshot(std::function<void(const QImage &)> done, const QSize &size)
+{
+    if (!window() || width() <= 0 || height() <= 0) {
+        done(QImage());
+        return;
+    }
+    const QSharedPointer<QQuickItemGrabResult> result = grabToImage(size);
+    if (!result) {
+        done(QImage());
+        return;
+    }
+    connect(result.data(), &QQuickItemGrabResult::ready, this,
+            [result, done = std::move(done)] { done(result->image()); });
+}
+
+void View::dispatch(const QString &type, const QVariantMap &payload)
+{
+    Event event(type, true, false, payload);
+    dispatchEvent(event);
+}
+
+bool View::contains(const QPointF &point) const
+{
+    if (hitsOwnContent(point))
+        return true;
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (hits(child, mapToItem(child, point)))
+            return true;
+    }
+    return false;
+}
+
+bool View::hitsOwnContent(const QPointF &point) const
+{
+    Q_UNUSED(point)
+    return false;
+}
+
+// Views decide for themselves; other items are hit where they draw (or where their children do).
+bool View::hits(const QQuickItem *item, const QPointF &point)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return false;
+    if (auto *view = qobject_cast<const View *>(item))
+        return view->contains(point);
+    if ((item->flags() & ItemHasContents) && item->QQuickItem::contains(point))
+        return true;
+    if (item->clip() && !item->QQuickItem::contains(point))
+        return false;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (hits(child, item->mapToItem(child, point)))
+            return true;
+    }
+    return false;
+}
+
+EventTarget *View::parentEventTarget() const
+{
+    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
+        if (auto *target = dynamic_cast<EventTarget *>(item))
+            return target;
+    }
+    return nullptr;
+}
+
+void View::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    const bool onStage = value.window != nullptr;
+    if (onStage == _onStage)
+        return;
+    _onStage = onStage;
+    if (onStage) {
+        onAddedToStage();
+        Q_EMIT addedToStage();
+        if (hasEventListener(QLatin1String(ADDED_TO_STAGE)))
+            dispatchEvent(Event(QLatin1String(ADDED_TO_STAGE)));
+    } else {
+        _pressed = false;
+        onRemovedFromStage();
+        Q_EMIT removedFromStage();
+        if (hasEventListener(QLatin1String(REMOVED_FROM_STAGE)))
+            dispatchEvent(Event(QLatin1String(REMOVED_FROM_STAGE)));
+    }
+}
+
+void View::dispatchMouse(const QString &type, const QPointF &localPosition,
+                         Qt::KeyboardModifiers modifiers)
+{
+    pointerAction(type);
+    const Stage *s = stage();
+    const QPointF stagePosition = s ? mapToItem(s, localPosition) : mapToScene(localPosition);
+    MouseEvent event(type, localPosition, stagePosition, modifiers);
+    dispatchEvent(event);
+}
+
+void View::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    _pressed = true;
+    dispatchMouse(QLatin1String(MouseEvent::MOUSE_DOWN), event->position(), event->modifiers());
+    event->accept();
+}
+
+void View::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !_pressed) {
+        event->ignore();
+        return;
+    }
+    _pressed = false;
+    const QPointF position = event->position();
+    const QPointer<View> self(this);
+    dispatchMouse(QLatin1String(MouseEvent::MOUSE_UP), position, event->modifiers());
+    if (self && contains(position))
+        dispatchMouse(QLatin1String(MouseEvent::CLICK), position, event->modifiers());
+    event->accept();
+}
+
+void View::mouseMoveEvent(QMouseEvent *event)
+{
+    if (hasEventListener(QLatin1String(MouseEvent::MOUSE_MOVE)))
+        dispatchMouse(QLatin1String(MouseEvent::MOUSE_MOVE), event->position(), event->modifiers());
+    event->accept();
+}
+
+void View::mouseUngrabEvent()
+{
+    _pressed = false;
+}
+
+void View::hoverEnterEvent(QHoverEvent *event)
+{
+    HoverTracker::instance().entered(this, mapToScene(event->position()), event->modifiers());
+    event->accept();
+}
+
+void View::hoverLeaveEvent(QHoverEvent *event)
+{
+    HoverTracker::instance().left(mapToScene(event->position()), event->modifiers());
+    event->accept();
+}
+
+void View::hoverMoveEvent(QHoverEvent *event)
+{
+    if (hasEventListener(QLatin1String(MouseEvent::MOUSE_MOVE)))
+        dispatchMouse(QLatin1String(MouseEvent::MOUSE_MOVE), event->position(), event->modifiers());
+    event->ignore();
+}
+
+} // namespace platform
