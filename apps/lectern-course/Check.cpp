@@ -1,0 +1,272 @@
+#include "Check.h"
+
+#include "CourseFolder.h"
+
+#include "course/SourceText.h"
+#include "course/XMLData.h"
+#include "course/values.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using course::values::text;
+
+class Checker
+{
+public:
+    Checker(const QString &folder, const course::SourceText &source, const course::XMLData &data)
+        : _folder(folder)
+        , _source(source)
+        , _data(data)
+    { }
+
+    QList<Finding> run()
+    {
+        const qint64 invalid = _source.invalidUtf8Offset();
+        if (invalid >= 0) {
+            _findings.append({_source.position(invalid).line, 0,
+                              QStringLiteral("the text is not valid UTF-8 from here on: save the "
+                                             "file as UTF-8 or name its encoding in the XML "
+                                             "declaration")});
+        }
+        checkScreens();
+        checkMenu();
+        checkIntro();
+        std::stable_sort(_findings.begin(), _findings.end(),
+                         [](const Finding &a, const Finding &b) { return a.line < b.line; });
+        return _findings;
+    }
+
+private:
+    int lineOf(pugi::xml_node node) const
+    {
+        const ptrdiff_t offset = node.offset_debug();
+        return offset < 0 ? 0 : _source.position(offset).line;
+    }
+
+    void report(pugi::xml_node at, const QString &message)
+    {
+        _findings.append({lineOf(at), 0, message});
+    }
+
+    static bool leavesFolder(const QString &path)
+    {
+        if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
+            return true;
+        static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+        if (scheme.match(path).hasMatch())
+            return true;
+        const QString clean = QDir::cleanPath(path);
+        return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
+    }
+
+    bool exists(const QString &relative) const
+    {
+        if (QFileInfo(QDir(_folder).filePath(relative)).isFile())
+            return true;
+        // The player addresses files by URL, so "%20" names a space.
+        const QString decoded = QUrl::fromPercentEncoding(relative.toUtf8());
+        return decoded != relative && QFileInfo(QDir(_folder).filePath(decoded)).isFile();
+    }
+
+    // A file the course names, relative to the course folder; `named` is the path as written.
+    void checkFile(pugi::xml_node at, const QString &what, const QString &named,
+                   const QString &path)
+    {
+        if (path.isEmpty())
+            return;
+        if (leavesFolder(path)) {
+            report(at,
+                   QStringLiteral("%1 %2 lies outside the course folder, so it is never "
+                                  "loaded")
+                       .arg(what, named));
+            return;
+        }
+        // Content movies are QML documents: "name.swf" loads "name.qml".
+        if (path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive)) {
+            const QString movie = path.chopped(4) + QLatin1String(".qml");
+            if (!exists(movie))
+                report(at, QStringLiteral("content movie %1 is missing (%2)").arg(named, movie));
+            return;
+        }
+        if (!exists(path))
+            report(at, QStringLiteral("%1 %2 is missing").arg(what, path));
+    }
+
+    void checkFile(pugi::xml_node element, const QString &what)
+    {
+        const QString path = text(element);
+        checkFile(element, what, path, path);
+    }
+
+    // Numbered children NAME1, NAME2, ...: the first missing number ends the series.
+    // Returns the series; reports the numbered children after a gap.
+    QList<pugi::xml_node> series(pugi::xml_node screen, const QString &prefix)
+    {
+        std::map<int, pugi::xml_node> numbered;
+        for (pugi::xml_node child = screen.first_child(); child; child = child.next_sibling()) {
+            const QString name = QString::fromUtf8(child.name());
+            if (child.type() != pugi::node_element || !name.startsWith(prefix))
+                continue;
+            bool ok = false;
+            const int n = QStringView(name).mid(prefix.size()).toInt(&ok);
+            if (ok && n > 0 && name == prefix + QString::number(n) && !numbered.count(n))
+                numbered.emplace(n, child);
+        }
+        QList<pugi::xml_node> present;
+        int next = 1;
+        for (; numbered.count(next); ++next)
+            present.append(numbered.at(next));
+        for (const auto &[n, element] : numbered) {
+            if (n > next) {
+                report(element,
+                       QStringLiteral("%1%2 is never shown: the series stops at the "
+                                      "missing %1%3")
+                           .arg(prefix)
+                           .arg(n)
+                           .arg(next));
+            }
+        }
+        return present;
+    }
+
+    void checkScreens()
+    {
+        const course::ScreensList &list = _data.screensList();
+        QHash<QString, int> firstLine;
+        for (int position = 0; position < list.length(); ++position) {
+            const pugi::xml_node screen = list.getScreenNode(position);
+            const pugi::xml_node idElement = screen.child("screen_id");
+            const QString id = list.getScreenID(position);
+            const pugi::xml_node at = idElement ? idElement : screen;
+            if (!idElement)
+                report(screen, QStringLiteral("the screen has no screen_id"));
+            if (const auto seen = firstLine.constFind(id); seen != firstLine.constEnd()) {
+                report(at,
+                       QStringLiteral("screen ID \"%1\" is used again (first at line %2); "
+                                      "lookups by ID find the first one")
+                           .arg(id)
+                           .arg(*seen));
+            } else {
+                firstLine.insert(id, lineOf(at));
+            }
+            const bool main = course::ScreensList::isMainScreen(id);
+            if (!main && list.getMainScreenIndex(position) < 0) {
+                report(at,
+                       QStringLiteral("sub-screen %1 comes before every main screen, so it "
+                                      "belongs to none")
+                           .arg(id));
+            }
+            if (main) {
+                if (const pugi::xml_node number = screen.child("Template");
+                    number && coursefolder::templateNumber(screen) == 0) {
+                    report(number,
+                           QStringLiteral("Template \"%1\" is outside 1-14: screen %2 "
+                                          "shows as a plain screen")
+                               .arg(text(number), id));
+                }
+            }
+            checkScreenFiles(screen);
+        }
+    }
+
+    void checkScreenFiles(pugi::xml_node screen)
+    {
+        const pugi::xml_node image = screen.child("Image");
+        const pugi::xml_node flash = screen.child("Flash");
+        checkFile(image, QStringLiteral("picture"));
+        checkFile(flash, QStringLiteral("picture"));
+        if (!image && !flash)
+            checkFile(screen.child("img"), QStringLiteral("picture"));
+        for (const pugi::xml_node &picture : series(screen, QStringLiteral("Image_")))
+            checkFile(picture, QStringLiteral("picture"));
+        series(screen, QStringLiteral("Content_"));
+
+        const pugi::xml_node video = screen.child("Video");
+        checkFile(video ? video : screen.child("video"), QStringLiteral("video"));
+
+        if (const pugi::xml_node narrator = screen.child("Narrator"))
+            checkFile(narrator, QStringLiteral("narrator file"));
+        else
+            checkFile(course::values::findDescendant(screen, "narrator_flv"),
+                      QStringLiteral("narrator file"));
+
+        if (const pugi::xml_node background = screen.child("Background")) {
+            const QString path = text(background);
+            if (path.contains(QLatin1String(".swf")))
+                report(background,
+                       QStringLiteral("background %1 is a content movie, which is "
+                                      "never shown as a background")
+                           .arg(path));
+            else
+                checkFile(background, QStringLiteral("background"));
+        } else {
+            checkFile(screen.child("photos"), QStringLiteral("background"));
+        }
+    }
+
+    void checkMenu()
+    {
+        const course::ScreensList &list = _data.screensList();
+        for (const pugi::xml_node &item : _data.menu().getItemsList()) {
+            const QString url = QString::fromUtf8(item.attribute("item_url").value());
+            const QString label = QString::fromUtf8(item.attribute("item_label").value());
+            if (list.getScreenIndexByID(url) < 0) {
+                report(item,
+                       QStringLiteral("menu item \"%1\" opens screen \"%2\", which the "
+                                      "course does not have")
+                           .arg(label, url));
+            }
+            const QString thumbnail = QString::fromUtf8(item.attribute("thumbnail").value());
+            if (thumbnail.isEmpty()) {
+                report(item, QStringLiteral("menu item \"%1\" names no thumbnail").arg(label));
+            } else {
+                checkFile(item, QStringLiteral("thumbnail"), thumbnail,
+                          QStringLiteral("images/thumbs/") + thumbnail);
+            }
+            // Menu pictures live in "images"; a leading "images/" is that folder already.
+            const QString pic = coursefolder::menuPicture(item);
+            const QString file = pic.startsWith(QLatin1String("images/")) ? pic.mid(7) : pic;
+            checkFile(item, QStringLiteral("menu picture"), pic, QStringLiteral("images/") + file);
+        }
+    }
+
+    void checkIntro()
+    {
+        const course::IntroXMLData &intro = _data.intro();
+        if (intro.showIntro()) {
+            const pugi::xml_node flag
+                = course::values::findDescendant(intro.rawXML(), "show_intro");
+            checkFile(flag, QStringLiteral("intro movie"), QStringLiteral("intro.swf"),
+                      QStringLiteral("intro.swf"));
+        }
+        for (const char *key : {"loading_image1", "loading_image2"})
+            checkFile(intro.rawXML().child(key), QStringLiteral("loading picture"));
+    }
+
+    QString _folder;
+    const course::SourceText &_source;
+    const course::XMLData &_data;
+    QList<Finding> _findings;
+};
+
+} // namespace
+
+QList<Finding> checkCourse(const QString &folder, const QByteArray &definition)
+{
+    const course::ParseResult parsed = course::XMLData::parse(definition);
+    if (!parsed.isOk()) {
+        const course::ParseError &error = parsed.error();
+        return {{error.line, error.column, error.message}};
+    }
+    const course::SourceText source = course::SourceText::decode(definition);
+    return Checker(folder, source, parsed.xmlData()).run();
+}

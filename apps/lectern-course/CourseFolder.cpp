@@ -1,0 +1,49 @@
+#include "CourseFolder.h"
+
+#include "course/values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace coursefolder {
+
+ReadStatus readDefinition(const QString &folder, QByteArray &bytes, QString &reason)
+{
+    const QFileInfo dir(folder);
+    if (!dir.isDir()) {
+        reason = QStringLiteral("%1 is not a folder").arg(folder);
+        return ReadStatus::Unreadable;
+    }
+    QFile file(QDir(folder).filePath(DEFINITION));
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+        return ReadStatus::Unreadable;
+    }
+    if (file.size() > course::XMLData::MAX_DOCUMENT_SIZE) {
+        reason = QStringLiteral("the document is too large (%1 MB; at most %2 MB are read)")
+                     .arg(file.size() / (1024 * 1024))
+                     .arg(course::XMLData::MAX_DOCUMENT_SIZE / (1024 * 1024));
+        return ReadStatus::TooLarge;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+        return ReadStatus::Unreadable;
+    }
+    return ReadStatus::Read;
+}
+
+int templateNumber(pugi::xml_node screen)
+{
+    const qint32 number = course::values::toInt(course::values::textUtf8(screen.child("Template")));
+    return number >= 1 && number <= 14 ? number : 0;
+}
+
+QString menuPicture(pugi::xml_node item)
+{
+    const QString pic = QString::fromUtf8(item.attribute("pic").value());
+    return pic.isEmpty() ? QStringLiteral("2.jpg") : pic;
+}
+
+} // namespace coursefolder

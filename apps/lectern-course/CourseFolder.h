@@ -1,0 +1,24 @@
+#pragma once
+
+#include "course/XMLData.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Course-folder conventions the tool shares between its commands.
+namespace coursefolder {
+
+inline const QString DEFINITION = QStringLiteral("xml/information.xml");
+
+enum class ReadStatus { Read, Unreadable, TooLarge };
+
+// Reads DIR/xml/information.xml; otherwise gives why it could not.
+ReadStatus readDefinition(const QString &folder, QByteArray &bytes, QString &reason);
+
+// The Template number a main screen is shown with: 1 to 14, else 0 (the plain screen).
+int templateNumber(pugi::xml_node screen);
+
+// The menu picture of an item: `pic`, or "2.jpg" when it is absent or empty.
+QString menuPicture(pugi::xml_node item);
+
+} // namespace coursefolder

@@ -1,0 +1,3 @@
+#include "course/Log.h"
+
+Q_LOGGING_CATEGORY(lcCourse, "lectern.course", QtInfoMsg)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "course/BaseXMLData.h"
+
+#include <optional>
+
+namespace course {
+
+// The `settings` section.
+class SettingsXMLData : public BaseXMLData
+{
+public:
+    static constexpr const char *TITLE_COLOR = "title_color";
+
+    using BaseXMLData::BaseXMLData;
+
+    // Fetch the narrator videos before the menu starts: on when `preloader` is absent, else only
+    // for a non-zero number ("true" is off).
+    bool preloader() const;
+    // The section banner's tint from `title_color` (decimal or "0x"); none when the key is absent.
+    std::optional<quint32> titleColor() const;
+    // Narrator and screen video fades; both on unless the text is exactly "false".
+    bool fadeNarrator() const;
+    bool videoFadesIn() const;
+};
+
+} // namespace course
