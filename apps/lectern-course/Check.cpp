@@ -33,9 +33,8 @@ public:
         const qint64 invalid = _source.invalidUtf8Offset();
         if (invalid >= 0) {
             _findings.append({_source.position(invalid).line, 0,
-                              QStringLiteral("the text is not valid UTF-8 from here on: save the "
-                                             "file as UTF-8 or name its encoding in the XML "
-                                             "declaration")});
+                              QStringLiteral("the text is not valid UTF-8 here: save the file as "
+                                             "UTF-8 or name its encoding in the XML declaration")});
         }
         checkScreens();
         checkMenu();

@@ -1,0 +1,164 @@
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(LECTERN_COURSE_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
+}
+
+} // namespace
+
+class TestTool : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // `inspect` prints the course as the player reads it; compared with reviewed JSON.
+    void inspectMatchesGolden_data()
+    {
+        QTest::addColumn<QString>("course");
+        QTest::newRow("worked example with every section") << "ok-course-basic";
+        QTest::newRow("s IDs, four-character IDs, no sections") << "ok-course-sids";
+    }
+    void inspectMatchesGolden()
+    {
+        QFETCH(QString, course);
+        const Run run = runTool({"inspect", fixture(course.toLatin1())});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QByteArray());
+        QFile golden(QStringLiteral(GOLDEN_DIR "/") + course + QStringLiteral(".json"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument actual = QJsonDocument::fromJson(run.out, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        const QJsonDocument expected = QJsonDocument::fromJson(golden.readAll());
+        QVERIFY(!expected.isNull());
+        if (actual != expected)
+            qWarning().noquote() << run.out;
+        QCOMPARE(actual, expected);
+    }
+
+    void inspectReportsParseErrors()
+    {
+        const Run run = runTool({"inspect", fixture("broken-course-xml")});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray("xml/information.xml:5:5: Start-end tags mismatch\n"));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("clean course") << "ok-course-basic" << 0 << QStringList();
+        QTest::newRow("clean s IDs") << "ok-course-sids" << 0 << QStringList();
+        QTest::newRow("not well-formed")
+            << "broken-course-xml" << 1
+            << QStringList {"xml/information.xml:5:5: Start-end tags mismatch"};
+        QTest::newRow("empty file")
+            << "broken-course-empty" << 1
+            << QStringList {"xml/information.xml:1:1: No document element found"};
+        QTest::newRow("not UTF-8")
+            << "broken-course-encoding" << 1
+            << QStringList {"xml/information.xml:3: the text is not valid UTF-8 here: save the "
+                            "file as UTF-8 or name its encoding in the XML declaration"};
+        const QString at = QStringLiteral("xml/information.xml:");
+        QTest::newRow("everything that will not work")
+            << "broken-course-check" << 1
+            << QStringList {
+                   at + "6: menu item \"Lost\" opens screen \"7\", which the course does not have",
+                   at + "6: thumbnail images/thumbs/t7.png is missing",
+                   at
+                       + "7: menu item \"No thumb\" opens screen \"2\", which the course does not "
+                         "have",
+                   at + "7: menu item \"No thumb\" names no thumbnail",
+                   at + "11: sub-screen 105 comes before every main screen, so it belongs to none",
+                   at + "15: Template \"15\" is outside 1-14: screen 1 shows as a plain screen",
+                   at + "16: picture images/missing.png is missing",
+                   at
+                       + "17: content movie movies/intro-movie.swf is missing "
+                         "(movies/intro-movie.qml)",
+                   at + "19: Image_3 is never shown: the series stops at the missing Image_2",
+                   at + "22: Content_4 is never shown: the series stops at the missing Content_3",
+                   at + "23: narrator file narrator/gone.mp4 is missing",
+                   at
+                       + "24: background images/bg.swf is a content movie, which is never shown as "
+                         "a background",
+                   at
+                       + "27: screen ID \"1\" is used again (first at line 14); lookups by ID find "
+                         "the first one",
+                   at
+                       + "29: video ../outside/clip.mp4 lies outside the course folder, so it is "
+                         "never loaded",
+                   at + "30: narrator file narrator/old.flv is missing",
+                   at + "31: background images/photo.jpg is missing",
+                   at + "33: the screen has no screen_id",
+                   at
+                       + "35: picture http://example.com/pic.png lies outside the course folder, "
+                         "so it is never loaded",
+                   at + "38: content movie intro.swf is missing (intro.qml)",
+                   at + "39: loading picture images/loading.png is missing",
+               };
+    }
+    void check()
+    {
+        QFETCH(QString, course);
+        QFETCH(int, status);
+        QFETCH(QStringList, lines);
+        const Run run = runTool({"check", fixture(course.toLatin1())});
+        const QStringList actual
+            = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(actual, lines);
+        QCOMPARE(run.status, status);
+    }
+
+    void unreadableFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("no such folder")
+            << QStringList {"check", fixture("no-such-course")} << QByteArray("is not a folder");
+        QTest::newRow("no course definition")
+            << QStringList {"check", QStringLiteral(LECTERN_FIXTURES_DIR)}
+            << QByteArray("cannot read");
+        QTest::newRow("inspect, no such folder")
+            << QStringList {"inspect", fixture("no-such-course")} << QByteArray("is not a folder");
+        QTest::newRow("unknown command")
+            << QStringList {"lint", fixture("ok-course-basic")} << QByteArray("usage:");
+    }
+    void unreadableFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, error);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(error), run.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTool)
+#include "tst_tool.moc"
