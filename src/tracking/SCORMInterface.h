@@ -50,6 +50,11 @@ public:
     // The back-end's own signals; the same set on every call.
     virtual common::SCORMSignalSet &signalSet() = 0;
     // The back-end's class name, for logs and the room's state dump ("SCORMSharedObject").
+    // The server back-end's tracking address; empty for the others.
+    virtual QString apiUrl() const { return {}; }
+    // Gives the server back-end a new address, which makes it reload; the others ignore it.
+    virtual void setApiUrl(const QString &url) { Q_UNUSED(url) }
+
     virtual QString name() const = 0;
 };
 
