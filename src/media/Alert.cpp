@@ -1,0 +1,507 @@
+#include "media/Alert.h"
+#include "media/Log.h"
+
+#include "BuildSettings.h"
+#include "platform/Layouts.h"
+#include "platform/Log.h"
+#include "platform/MouseEvent.h"
+#include "platform/MovieClip.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QQuickWindow>
+
+#include <cmath>
+
+namespace media {
+
+using platform::Clock;
+using platform::MouseEvent;
+using platform::Tween;
+
+namespace {
+
+const QString CLASS = QStringLiteral("Alert");
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void fadeTo(QQuickItem *item, qreal opacity, Tween::Callback done = {})
+{
+    if (item)
+        Tween::to(item, Alert::FADE_SECONDS, {{QStringLiteral("opacity"), opacity}},
+                  QEasingCurve::Linear, 0, std::move(done));
+}
+
+// The item and everything inside it leave the pointer to what lies below. Disabling alone is not
+// enough: Qt Quick still sends hover to disabled items, which would take roll-overs from the
+// button they belong to.
+void ignorePointer(QQuickItem *item)
+{
+    if (!item)
+        return;
+    if (auto *view = qobject_cast<platform::View *>(item))
+        view->setIgnoresPointer(true);
+    else
+        item->setEnabled(false);
+    item->setAcceptHoverEvents(false);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        ignorePointer(child);
+}
+
+} // namespace
+
+const QStringList &Alert::titleArray()
+{
+    static const QStringList titles {
+        QStringLiteral("Video File Missing"),
+        QStringLiteral("Seek Point In Video Not Found"),
+        QString(),
+        QStringLiteral("A Quick Message About the Video"),
+        QStringLiteral("Assessment Warning"),
+        QStringLiteral("Enter New Screen Number"),
+    };
+    return titles;
+}
+
+const QStringList &Alert::messageArray()
+{
+    const QString mailbox = QString::fromUtf8(build::SUPPORT_MAILBOX);
+    const QString website = QString::fromUtf8(build::WEBSITE);
+    static const QStringList messages {
+        QStringLiteral("<p>The narrator video for this screen could not be found. To be streamed "
+                       "locally, the video file must be present on the local server.<br></p>"
+                       "<p>You will find it in the <b>video</b> folder of the disc or download "
+                       "the course came on. If you no longer have it, write to <b>%1</b> for a "
+                       "copy.<br></p>"
+                       "<p>To take the course without the presenter, set "
+                       "<b>video_file_visible</b> to false in the course settings and start the "
+                       "course again.</p>")
+            .arg(mailbox),
+        QStringLiteral("<p>The narrator video has no bookmark with the name given in the "
+                       "<b>narrator_stop</b> node of this screen in the course definition "
+                       "file.<br></p>"
+                       "<p>Restore an earlier version of that file, or write to <b>%1</b> for a "
+                       "new video file.</p>")
+            .arg(mailbox),
+        QString(),
+        QStringLiteral("<p>This course is running over the internet. Installed on this "
+                       "computer or your local server, it plays the video and the animations "
+                       "faster and at a better quality.<br></p>"
+                       "<p>For a local installation, write to <b>%1</b> or visit <b>%2</b>.</p>")
+            .arg(mailbox, website),
+        QStringLiteral("You must return at a later time to carry out the assessment."),
+        QStringLiteral("You must enter the new position in which this screen will appear in your "
+                       "new course. 1 for first, 2 for second etc."),
+    };
+    return messages;
+}
+
+Alert::Alert(QQuickItem *parent)
+    : View(parent)
+{ }
+
+Alert::~Alert()
+{
+    cancelAutoClose();
+    stopDrag();
+    Tween::kill(this);
+    if (_overlay) {
+        Tween::kill(_overlay);
+        // The overlay may sit on the stage rather than inside the dialog.
+        delete _overlay.data();
+    }
+}
+
+Alert *Alert::create()
+{
+    return platform::Layouts::create<Alert>(QLatin1String(LAYOUT));
+}
+
+Alert *Alert::instance()
+{
+    return _instance;
+}
+
+bool Alert::isShowing()
+{
+    return _instance && _instance->parentItem() && _instance->isOnStage();
+}
+
+void Alert::setSceneSize(const QSizeF &size)
+{
+    _sceneSize = size;
+}
+
+QSizeF Alert::sceneSize()
+{
+    return _sceneSize;
+}
+
+void Alert::setStage(platform::Stage *stage)
+{
+    _stage = stage;
+}
+
+QString Alert::entryText(const QVariant &value, const QStringList &table, const char *what)
+{
+    if (!isNumber(value))
+        return value.toString();
+    const double number = value.toDouble();
+    const auto index = qsizetype(number);
+    if (double(index) == number && index >= 0 && index < table.size() && !table.at(index).isEmpty())
+        return table.at(index);
+    // Not a valid argument; the number itself is shown rather than an empty dialog.
+    platform::logDebug(
+        lcMedia(), CLASS, QStringLiteral("show"),
+        QStringLiteral("no built-in %1 %2").arg(QLatin1String(what), value.toString()));
+    return value.toString();
+}
+
+Alert *Alert::show(const QVariant &title, const QVariant &text)
+{
+    Alert *alert = _instance;
+    if (!alert) {
+        alert = create();
+        if (!alert) {
+            platform::logDebug(lcMedia(), CLASS, QStringLiteral("show"),
+                               QStringLiteral("the dialog layout cannot be made"));
+            return nullptr;
+        }
+        _instance = alert;
+        alert->setUpParts();
+    }
+    alert->_closing = false;
+    if (alert->_titleField)
+        alert->_titleField->setHtmlText(
+            QStringLiteral("<b>%1</b>").arg(entryText(title, titleArray(), "title")));
+    if (alert->_textField)
+        alert->_textField->setHtmlText(entryText(text, messageArray(), "message"));
+    alert->applyCloseMode();
+
+    platform::Stage *stage = _stage ? _stage.data() : platform::Stage::current();
+    if (!stage) {
+        platform::logDebug(lcMedia(), CLASS, QStringLiteral("show"),
+                           QStringLiteral("no stage to show the dialog on"));
+        return alert;
+    }
+    // The stage keeps the dialog alive between showings.
+    alert->setParent(stage);
+    if (alert->_overlay) {
+        alert->_overlay->setParent(stage);
+        stage->addChild(alert->_overlay);
+    }
+    stage->addChild(alert);
+    // Resizes and drags keep the overlay fitted; a show on the stage already refits it too.
+    alert->fitOverlay();
+
+    alert->setOpacity(0);
+    fadeTo(alert, 1);
+    if (alert->_overlay) {
+        alert->_overlay->setOpacity(0);
+        fadeTo(alert->_overlay, 1);
+    }
+    return alert;
+}
+
+void Alert::componentComplete()
+{
+    View::componentComplete();
+    findParts();
+}
+
+void Alert::findParts()
+{
+    _titleField = child<platform::TextField>(QStringLiteral("titleField"));
+    _textField = child<platform::TextField>(QStringLiteral("textField"));
+    _dragArea = childItem(QStringLiteral("dragArea"));
+    _closeButton = child<platform::MovieClip>(QStringLiteral("closeButton"));
+    _overlay = childItem(QStringLiteral("overlay"));
+    if (!_titleField)
+        _titleField = find<platform::TextField>(QStringLiteral("titleField"));
+    if (!_textField)
+        _textField = find<platform::TextField>(QStringLiteral("textField"));
+    if (!_dragArea)
+        _dragArea = find(QStringLiteral("dragArea"));
+    if (!_closeButton)
+        _closeButton = find<platform::MovieClip>(QStringLiteral("closeButton"));
+    if (!_overlay)
+        _overlay = find(QStringLiteral("overlay"));
+    const QStringList missing = [this] {
+        QStringList names;
+        if (!_titleField)
+            names << QStringLiteral("titleField");
+        if (!_textField)
+            names << QStringLiteral("textField");
+        if (!_dragArea)
+            names << QStringLiteral("dragArea");
+        if (!_closeButton)
+            names << QStringLiteral("closeButton");
+        if (!_overlay)
+            names << QStringLiteral("overlay");
+        return names;
+    }();
+    if (!missing.isEmpty())
+        platform::logDebug(
+            lcMedia(), CLASS, QStringLiteral("findParts"),
+            QStringLiteral("layout lacks %1").arg(missing.join(QLatin1String(", "))));
+}
+
+// What the layout's parts do, wired once for the dialog's life.
+void Alert::setUpParts()
+{
+    if (_partsSetUp)
+        return;
+    _partsSetUp = true;
+    ignorePointer(_titleField);
+
+    if (_closeButton) {
+        platform::MovieClip *button = _closeButton;
+        button->stop();
+        button->setHandCursor(true);
+        // Parts that come and go with the frames ignore the pointer too, whenever they come.
+        const auto ignoreParts = [button] {
+            const auto parts = button->childItems();
+            for (QQuickItem *part : parts)
+                ignorePointer(part);
+        };
+        ignoreParts();
+        connect(button, &QQuickItem::childrenChanged, this, ignoreParts);
+        // Each roll-over or roll-out plays to its labelled frame and rests there.
+        connect(button, &platform::MovieClip::currentFrameChanged, this,
+                &Alert::stopCloseButtonAtLabels);
+        button->addEventListener(QLatin1String(MouseEvent::ROLL_OVER), [button](platform::Event &) {
+            const auto labels = button->frameLabels();
+            if (!labels.isEmpty())
+                button->gotoAndPlay(labels.at(0).frame);
+        });
+        button->addEventListener(QLatin1String(MouseEvent::ROLL_OUT), [button](platform::Event &) {
+            const auto labels = button->frameLabels();
+            if (labels.size() > 1)
+                button->gotoAndPlay(labels.at(1).frame);
+        });
+        button->addEventListener(QLatin1String(MouseEvent::CLICK),
+                                 [this](platform::Event &) { closeClickHandler(); });
+    }
+
+    if (auto *area = qobject_cast<platform::View *>(_dragArea.data())) {
+        area->setHandCursor(draggable);
+        area->addEventListener(QLatin1String(MouseEvent::MOUSE_DOWN),
+                               [this, area](platform::Event &event) {
+                                   if (!draggable || !parentItem())
+                                       return;
+                                   auto &mouse = static_cast<MouseEvent &>(event);
+                                   startDrag(area->mapToItem(parentItem(), mouse.localPosition()));
+                               });
+    }
+}
+
+void Alert::stopCloseButtonAtLabels()
+{
+    if (!_closeButton || !_closeButton->isPlaying())
+        return;
+    const auto labels = _closeButton->frameLabels();
+    const int frame = _closeButton->currentFrame();
+    for (qsizetype i = 0; i < std::min<qsizetype>(labels.size(), 2); ++i) {
+        if (labels.at(i).frame == frame) {
+            _closeButton->stop();
+            return;
+        }
+    }
+}
+
+// The close button and the automatic close follow the flags as they are at each show.
+void Alert::applyCloseMode()
+{
+    cancelAutoClose();
+    if (auto *area = qobject_cast<platform::View *>(_dragArea.data()))
+        area->setHandCursor(draggable);
+    if (!_closeButton)
+        return;
+    if (autoClose) {
+        _closeButton->setVisible(false);
+        _autoCloseTimer = Clock::instance().singleShot(openDuration, this, [this] {
+            _autoCloseTimer = 0;
+            closeClickHandler();
+        });
+    } else {
+        _closeButton->setVisible(true);
+        // A button left in its roll-over look by an earlier showing starts at rest.
+        const auto labels = _closeButton->frameLabels();
+        if (labels.size() > 1)
+            _closeButton->gotoAndStop(labels.at(1).frame);
+        else
+            _closeButton->stop();
+        stopCloseButtonAtLabels();
+    }
+}
+
+void Alert::cancelAutoClose()
+{
+    if (_autoCloseTimer) {
+        Clock::instance().cancel(_autoCloseTimer);
+        _autoCloseTimer = 0;
+    }
+}
+
+void Alert::close()
+{
+    cancelAutoClose();
+    stopDrag();
+    _closing = false;
+    Tween::kill(this);
+    if (_overlay) {
+        Tween::kill(_overlay);
+        _overlay->setParentItem(nullptr);
+    }
+    setParentItem(nullptr);
+    // Taken out first: the callback may set a new one or show another alert.
+    auto callback = std::move(onClose);
+    onClose = nullptr;
+    if (callback)
+        callback();
+}
+
+void Alert::centerOn(int x, int y)
+{
+    setPosition(QPointF(x - width() / 2, y - height() / 2));
+}
+
+void Alert::closeClickHandler()
+{
+    cancelAutoClose();
+    _closing = true;
+    fadeTo(_overlay, 0);
+    const QPointer<Alert> self(this);
+    fadeTo(this, 0, [self] {
+        if (self)
+            self->close();
+    });
+}
+
+QString Alert::titlePlainText() const
+{
+    return _titleField ? _titleField->text() : QString();
+}
+
+QString Alert::bodyPlainText() const
+{
+    return _textField ? _textField->text() : QString();
+}
+
+void Alert::onAddedToStage()
+{
+    platform::Stage *stage = platform::Stage::of(this);
+    if (stage && stage != _resizeStage) {
+        if (_resizeStage)
+            _resizeStage->removeEventListener(_resizeListener);
+        _resizeStage = stage;
+        _resizeListener = stage->addEventListener(QLatin1String(platform::Stage::RESIZE),
+                                                  [this](platform::Event &) { fitOverlay(); });
+    }
+    fitOverlay();
+    if (_firstDisplayDone)
+        return; // later showings keep the place the learner left the dialog at
+    _firstDisplayDone = true;
+    QPointF centre(_sceneSize.width() / 2, _sceneSize.height() / 2);
+    if (mouseBased && window() && parentItem()) {
+        const QPointF inWindow = window()->mapFromGlobal(QCursor::pos());
+        centre = parentItem()->mapFromScene(inWindow);
+    }
+    centerOn(int(centre.x()), int(centre.y()));
+}
+
+void Alert::onRemovedFromStage()
+{
+    stopDrag();
+    if (_resizeStage)
+        _resizeStage->removeEventListener(_resizeListener);
+    _resizeStage = nullptr;
+    _resizeListener = 0;
+}
+
+// The overlay covers the whole window, wherever the scene sits in it and however it is scaled.
+void Alert::fitOverlay()
+{
+    QQuickWindow *win = window();
+    if (!win)
+        return;
+    const QSizeF windowSize = win->contentItem()->size();
+    const QQuickItem *reference
+        = _overlay && _overlay->parentItem() ? _overlay->parentItem() : parentItem();
+    if (!reference)
+        return;
+    const QRectF area = reference->mapRectFromScene(QRectF(QPointF(0, 0), windowSize));
+    _sceneX = int(-area.x());
+    _sceneY = int(-area.y());
+    if (!_overlay)
+        return;
+    const QPointF topLeft(std::floor(area.left()), std::floor(area.top()));
+    const QPointF bottomRight(std::ceil(area.right()), std::ceil(area.bottom()));
+    _overlay->setPosition(topLeft);
+    _overlay->setSize(QSizeF(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+void Alert::startDrag(const QPointF &pointInParent)
+{
+    stopDrag();
+    QQuickWindow *win = window();
+    if (!win)
+        return;
+    _dragging = true;
+    _dragWindow = win;
+    _dragOffset = position() - pointInParent;
+    win->installEventFilter(this);
+}
+
+void Alert::moveDrag(const QPointF &scenePosition)
+{
+    if (!parentItem())
+        return;
+    setPosition(parentItem()->mapFromScene(scenePosition) + _dragOffset);
+    fitOverlay();
+    if (_dragWindow)
+        _dragWindow->requestUpdate();
+}
+
+void Alert::stopDrag()
+{
+    if (_dragWindow)
+        _dragWindow->removeEventFilter(this);
+    _dragWindow = nullptr;
+    _dragging = false;
+}
+
+bool Alert::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_dragging && watched == _dragWindow) {
+        if (event->type() == QEvent::MouseMove) {
+            moveDrag(static_cast<QMouseEvent *>(event)->scenePosition());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            moveDrag(static_cast<QMouseEvent *>(event)->scenePosition());
+            stopDrag();
+        }
+    }
+    return View::eventFilter(watched, event);
+}
+
+} // namespace media

@@ -1,0 +1,18 @@
+#include "media/Alerts.h"
+#include "media/Alert.h"
+
+#include "platform/RichText.h"
+
+namespace media {
+
+Alert *Alerts::XMLLoadError(const QString &text)
+{
+    return Alert::show(XML_LOAD_ERROR_TITLE, platform::RichText::escape(text));
+}
+
+Alert *Alerts::SCORMLoadError()
+{
+    return Alert::show(SCORM_LOAD_ERROR_TITLE, SCORM_LOAD_ERROR_TEXT);
+}
+
+} // namespace media

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/MovieClip.h"
+
+namespace media {
+
+// A movie clip used as a button: its whole box takes the pointer, so it keeps getting roll-over,
+// roll-out and clicks when its own parts are made to ignore the pointer. Roll-over and roll-out
+// follow the pointer entering and leaving that box, and nothing else.
+class ButtonClip : public platform::MovieClip
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit ButtonClip(QQuickItem *parent = nullptr);
+
+protected:
+    bool hitsOwnContent(const QPointF &point) const override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+};
+
+} // namespace media
