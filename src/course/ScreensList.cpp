@@ -8,6 +8,7 @@ ScreensList::ScreensList(QList<pugi::xml_node> screens)
     : _screens(std::move(screens))
 {
     _ids.reserve(_screens.size());
+    _idHashes.reserve(_screens.size());
     _isMain.reserve(_screens.size());
     for (const pugi::xml_node &screen : std::as_const(_screens)) {
         QString id = values::text(screen.child("screen_id"));
@@ -18,6 +19,7 @@ ScreensList::ScreensList(QList<pugi::xml_node> screens)
             _mainScreenIndexes.append(int(_ids.size()));
         }
         _isMain.append(main);
+        _idHashes.append(qHash(id));
         _ids.append(std::move(id));
     }
 }
@@ -46,8 +48,9 @@ bool ScreensList::isMainScreen(const QString &id)
 
 int ScreensList::indexOfId(const QString &id, int from) const
 {
+    const size_t hash = qHash(id);
     for (int i = std::max(from, 0); i < length(); ++i) {
-        if (_ids.at(i) == id)
+        if (_idHashes.at(i) == hash && _ids.at(i) == id)
             return i;
     }
     return -1;

@@ -59,6 +59,7 @@ private:
     // Each screen's ID and whether it is a main one, read once with the list: every lookup scans
     // them, and the document does not change.
     QStringList _ids;
+    QList<size_t> _idHashes; // lets a scan skip most IDs without comparing text
     QList<bool> _isMain;
     QList<int> _mainScreenIndexes;
     QHash<QString, int> _mainScreenIdxDic;

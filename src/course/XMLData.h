@@ -12,6 +12,8 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 namespace course {
@@ -58,7 +60,10 @@ public:
     const pugi::xml_document &document() const { return *_document; }
 
 private:
-    explicit XMLData(std::shared_ptr<const pugi::xml_document> document);
+    // `source`: the text the document was parsed from, when known; it spares a walk over
+    // every node.
+    explicit XMLData(std::shared_ptr<const pugi::xml_document> document,
+                     std::optional<std::string_view> source = std::nullopt);
 
     std::shared_ptr<const pugi::xml_document> _document;
     ScreensList _screensList;

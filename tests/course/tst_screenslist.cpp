@@ -233,6 +233,18 @@ private Q_SLOTS:
         QCOMPARE(list.getScreenID(2), QStringLiteral("201"));
     }
 
+    // Screen-like text in comments or CDATA is no screen.
+    void markupInTextIsNoScreen()
+    {
+        const XMLData data = courseWith(
+            {"1"},
+            "<!-- <screen><screen_id>9</screen_id></screen> -->"
+            "<screen><screen_id>2</screen_id><Title><![CDATA[<screen>x</screen>]]></Title>"
+            "</screen>");
+        QCOMPARE(data.screensList().length(), 2);
+        QCOMPARE(data.screensList().getScreenID(1), QStringLiteral("2"));
+    }
+
     void screenWithoutIdIsAMainScreen()
     {
         const XMLData data = courseWith({}, "<screen><Title>t</Title></screen>");

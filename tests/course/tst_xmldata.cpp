@@ -309,6 +309,14 @@ private Q_SLOTS:
         QCOMPARE(course::MenuXMLData::getItemCategory(menu.getItem(4)), QStringLiteral("More"));
     }
 
+    void menuOfABackgroundAnywhere()
+    {
+        const XMLData data = parsed("<screens><screen><screen_id>1</screen_id></screen><group>"
+                                    "<background><menu><item item_url='1'/></menu></background>"
+                                    "</group></screens>");
+        QCOMPARE(data.menu().getItemIndex(QStringLiteral("1")), 0);
+    }
+
     void variablesInDocumentOrder()
     {
         const XMLData data = parsed("<screens><variables><score>10</score><!-- kept out -->"
