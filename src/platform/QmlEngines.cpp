@@ -173,14 +173,25 @@ std::unique_ptr<QQmlEngine> QmlEngines::create(QObject *parent)
     return engine;
 }
 
+namespace {
+QPointer<QQmlEngine> g_shared;
+
+// The engine goes while the application can still stop the engine's loader threads; left to
+// the application's own teardown, the picture loader thread never hears that it should end.
+void dropSharedEngine()
+{
+    delete g_shared.data();
+}
+} // namespace
+
 QQmlEngine *QmlEngines::shared()
 {
-    static QPointer<QQmlEngine> engine;
-    if (!engine) {
-        engine = new QQmlEngine(QCoreApplication::instance());
-        configure(engine);
+    if (!g_shared) {
+        g_shared = new QQmlEngine(QCoreApplication::instance());
+        configure(g_shared);
+        qAddPostRoutine(dropSharedEngine);
     }
-    return engine;
+    return g_shared;
 }
 
 } // namespace platform

@@ -145,6 +145,12 @@ private:
     void openTag(const Tag &tag);
     void closeTag(const QString &name);
     void closeAt(qsizetype index);
+    // QTextDocument drops a paragraph without text unless it is told the paragraph is empty.
+    static void markEmpty(Element &element)
+    {
+        element.open.replace(QLatin1String("style=\""),
+                             QLatin1String("style=\"-qt-paragraph-type:empty;"));
+    }
     void text(const QString &text);
     void lineBreak();
     void sync();
@@ -160,6 +166,7 @@ private:
     QList<Element> _written; // the elements open in the output, outermost first
     QString _out;
     int _lastId = 0;
+    bool _lineStarted = false; // text written outside paragraphs since the last one ended
 };
 
 qsizetype Converter::blockIndex() const
@@ -282,6 +289,7 @@ void Converter::openTag(const Tag &tag)
         const qsizetype open = blockIndex();
         if (open >= 0)
             closeAt(open);
+        _lineStarted = false;
     }
 
     Element element;
@@ -362,8 +370,11 @@ void Converter::closeTag(const QString &name)
 
 void Converter::closeAt(qsizetype index)
 {
+    if (_open.at(index).block)
+        _lineStarted = false;
     // An empty paragraph still makes its line.
     if (_open.at(index).block && !_open.at(index).written) {
+        markEmpty(_open[index]);
         const QList<Element> inner = _open.mid(index + 1);
         _open.resize(index + 1);
         sync();
@@ -374,16 +385,18 @@ void Converter::closeAt(qsizetype index)
 
 void Converter::lineBreak()
 {
-    if (blockIndex() < 0) {
+    if (blockIndex() < 0 && !_lineStarted) {
         // Between paragraphs a line break is an empty paragraph of its own.
         Element element;
         element.id = ++_lastId;
         element.block = true;
         element.open = QStringLiteral("<p style=\"margin-top:0px;margin-bottom:0px;\">");
         element.close = QStringLiteral("</p>");
+        markEmpty(element);
         _open.prepend(element);
         sync();
         _open.removeFirst();
+        _lineStarted = false;
         return;
     }
     sync();
@@ -425,13 +438,15 @@ void Converter::text(const QString &text)
             escaped += c;
         }
     }
-    // Blanks between paragraphs show nothing.
-    if (onlySpace && blockIndex() < 0)
+    // Blanks between paragraphs show nothing; between words they are kept.
+    if (onlySpace && blockIndex() < 0 && !_lineStarted)
         return;
     if (escaped.isEmpty())
         return;
     sync();
     _out += escaped;
+    if (blockIndex() < 0)
+        _lineStarted = true;
 }
 
 QString Converter::run(const QString &html)

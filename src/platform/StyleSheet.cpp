@@ -9,10 +9,16 @@ StyleSheet StyleSheet::fromCss(const QString &css)
     return sheet;
 }
 
-QString StyleSheet::cssName(const QString &name)
+QString StyleSheet::cssName(const QString &given)
 {
+    const QString name = given.trimmed();
+    // Only camel case is spelled out ("fontSize"); "FONT-SIZE" and "font-size" just lose case.
+    const bool camel = !name.contains(QLatin1Char('-'))
+        && std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLower(); });
+    if (!camel)
+        return name.toLower();
     QString result;
-    for (const QChar c : name.trimmed()) {
+    for (const QChar c : name) {
         if (c.isUpper()) {
             result += QLatin1Char('-');
             result += c.toLower();

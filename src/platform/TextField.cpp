@@ -162,6 +162,12 @@ void TextField::formatUpdated()
     Q_EMIT formatChanged();
     if (!isComponentComplete())
         return;
+    // What the learner typed stays when the field's format changes.
+    if (_editedByLearner) {
+        _html = text();
+        _plain = true;
+        _editedByLearner = false;
+    }
     applyFormat();
     // Links and relative sizes depend on the field's format, so the text is converted again.
     applyText();

@@ -1,0 +1,236 @@
+#include "platform/Bitmap.h"
+#include "platform/Clock.h"
+#include "platform/ContentLoader.h"
+#include "platform/CourseFiles.h"
+#include "platform/Log.h"
+#include "platform/MovieButton.h"
+#include "platform/MovieClip.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+QStringList g_log;
+void collectLog(const QString &line)
+{
+    g_log << line;
+}
+
+const QString OK_MOVIES = QStringLiteral(LECTERN_FIXTURES_DIR "/ok-movies");
+const QString BROKEN_MOVIES = QStringLiteral(LECTERN_FIXTURES_DIR "/broken-movies");
+
+bool near(QRgb a, QColor b, int tolerance = 8)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+        && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+class TestContentLoader : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> _window;
+    Stage *_stage = nullptr;
+
+    // Loading is asynchronous: what is due comes when the clock moves on.
+    void settle() { Clock::instance().advance(0); }
+
+    bool loadAndWait(ContentLoader &loader, const QString &path)
+    {
+        QSignalSpy completed(&loader, &ContentLoader::completed);
+        QSignalSpy failed(&loader, &ContentLoader::failed);
+        loader.load(path);
+        if (!completed.isEmpty() || !failed.isEmpty())
+            return false; // outcomes come after load() returns
+        for (int i = 0; i < 100 && completed.isEmpty() && failed.isEmpty(); ++i)
+            settle();
+        return !completed.isEmpty();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Clock::useVirtualTime();
+        setLogSink(collectLog);
+    }
+
+    void init()
+    {
+        CourseFiles::setCurrent(CourseFiles(OK_MOVIES));
+        _window = std::make_unique<QQuickWindow>();
+        _window->resize(Stage::DEFAULT_WIDTH, Stage::DEFAULT_HEIGHT);
+        _window->setColor(Qt::white);
+        _stage = new Stage(_window.get());
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        g_log.clear();
+    }
+
+    void cleanup()
+    {
+        delete _stage;
+        _window.reset();
+        CourseFiles::setCurrent(CourseFiles());
+    }
+
+    void loadsAContentMovie()
+    {
+        ContentLoader loader;
+        QSignalSpy initialized(&loader, &ContentLoader::initialized);
+        QVERIFY2(loadAndWait(loader, "TestMovie.swf"), qPrintable(loader.errorString()));
+        QCOMPARE(initialized.size(), 1);
+        QCOMPARE(loader.fileName(), QStringLiteral("TestMovie.swf"));
+        QVERIFY(loader.url().toString().endsWith("/ok-movies/TestMovie.qml"));
+        MovieClip *movie = loader.movie();
+        QVERIFY(movie);
+        QCOMPARE(movie->parentItem(), &loader);
+        QCOMPARE(movie->totalFrames(), 60);
+        QCOMPARE(movie->currentLabels(), (QStringList {"intro", "step0", "step1"}));
+        QVERIFY(movie->childByName("panel"));
+        QVERIFY(!movie->childByName("dot"));
+        QVERIFY(movie->buttons().isEmpty());
+        QCOMPARE(movie->callOperation("init", {"course/"}).toString(),
+                 QStringLiteral("ready:course/"));
+        QCOMPARE(movie->readProperty("pathPrefix").toString(), QStringLiteral("course/"));
+
+        // The movie's events reach its host.
+        QVariant value;
+        loader.addEventListener("answered", [&](Event &event) { value = event.value("value"); });
+        movie->callOperation("answer");
+        QCOMPARE(value.toInt(), 42);
+
+        // Its own picture came from its folder.
+        auto *logo = movie->childByName("logo");
+        QCOMPARE(logo->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(logo->width(), 64.0);
+
+        // It plays: the button and the input field arrive on frame 30, where it rests.
+        Clock::instance().advanceFrames(29);
+        QCOMPARE(movie->currentFrame(), 30);
+        QCOMPARE(movie->currentLabel(), QStringLiteral("step1"));
+        QCOMPARE(movie->buttons().size(), 1);
+        QCOMPARE(movie->inputFields().size(), 1);
+        Clock::instance().advanceFrames(5);
+        QCOMPARE(movie->currentFrame(), 30);
+
+        const QPointer<MovieClip> watch(movie);
+        loader.unload();
+        QVERIFY(!watch);
+        QCOMPARE(loader.content(), nullptr);
+        QCOMPARE(loader.status(), ContentLoader::Status::Empty);
+    }
+
+    void theRendererShowsTheMovie()
+    {
+        auto *loader = new ContentLoader;
+        QVERIFY(loadAndWait(*loader, "TestMovie.swf"));
+        _stage->addChild(loader);
+        QImage frame = _stage->grab();
+        frame.save(QDir::current().filePath("TestMovie-frame1.png"));
+        QVERIFY(near(frame.pixel(10, 10), QColor("#f4f1ea"))); // background
+        QVERIFY(near(frame.pixel(100, 280), QColor("#d03030"))); // panel
+        QVERIFY(qGray(frame.pixel(260, 303)) < qGray(QColor("#f4f1ea").rgb()) - 30); // its shadow
+        QVERIFY(near(frame.pixel(830, 160), QColor("#30a050"))); // arrow
+        QVERIFY(near(frame.pixel(640, 160), QColor("#f4f1ea"))); // no dot yet
+        QVERIFY(near(frame.pixel(92, 392), QColor(128, 0, 255))); // logo.png at x 60
+        int white = 0; // the title, in white on the panel
+        for (int x = 80; x < 440; ++x)
+            for (int y = 90; y < 140; ++y)
+                white += qGray(frame.pixel(x, y)) > 240;
+        QVERIFY(white > 100);
+
+        Clock::instance().advanceFrames(14); // frame 15
+        frame = _stage->grab();
+        frame.save(QDir::current().filePath("TestMovie-frame15.png"));
+        QVERIFY(near(frame.pixel(640, 160), QColor("#2060d0"))); // the dot is on frames 10 to 29
+
+        Clock::instance().advanceFrames(15); // frame 30: rest, button shown
+        frame = _stage->grab();
+        frame.save(QDir::current().filePath("TestMovie-frame30.png"));
+        QVERIFY(near(frame.pixel(640, 160), QColor("#f4f1ea")));
+        QVERIFY(near(frame.pixel(960, 545), QColor("#404040"))); // stepnext, up
+        QVERIFY(near(frame.pixel(192, 392), QColor(128, 0, 255))); // logo moved to x 160
+        QVERIFY(near(frame.pixel(70, 392), QColor("#f4f1ea")));
+        delete loader;
+    }
+
+    void brokenMovies_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not QML") << "NotQml.swf"
+                                 << "NotQml.qml:1";
+        QTest::newRow("root is not a MovieClip")
+            << "WrongRoot.qml"
+            << "the root of a content movie must be a MovieClip";
+        QTest::newRow("unknown type") << "UnknownType.qml"
+                                      << "NoSuchThing is not a type";
+        QTest::newRow("reads outside the course") << "EscapingImport.qml"
+                                                  << "EscapingImport.qml";
+        QTest::newRow("missing file") << "Missing.swf"
+                                      << "URL Not Found";
+        QTest::newRow("path leaving the course") << "../ok-movies/TestMovie.swf"
+                                                 << "Refused path outside the course folder";
+        QTest::newRow("not a picture") << "NotAPicture.png"
+                                       << "not a picture this player can show";
+    }
+
+    void brokenMovies()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        CourseFiles::setCurrent(CourseFiles(BROKEN_MOVIES));
+        ContentLoader loader;
+        QSignalSpy failed(&loader, &ContentLoader::failed);
+        QVERIFY(!loadAndWait(loader, path));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(loader.status(), ContentLoader::Status::Failed);
+        QCOMPARE(loader.content(), nullptr);
+        QVERIFY2(loader.errorString().contains(error), qPrintable(loader.errorString()));
+        QVERIFY(g_log.join('\n').contains("> ContentLoader > load > "));
+        if (path.startsWith(".."))
+            QVERIFY(g_log.join('\n').contains(
+                "> CourseFiles > resolve > refused ../ok-movies/TestMovie.swf"));
+        if (path == "EscapingImport.qml")
+            QVERIFY(g_log.join('\n').contains("> QmlEngines > intercept > refused file://"));
+    }
+
+    void loadsAPicture()
+    {
+        ContentLoader loader;
+        QVERIFY(loadAndWait(loader, "picture.png"));
+        auto *bitmap = qobject_cast<Bitmap *>(loader.content());
+        QVERIFY(bitmap);
+        QCOMPARE(bitmap->size(), QSizeF(40, 30));
+        QCOMPARE(QColor(bitmap->image().pixel(5, 5)), QColor(0, 160, 80));
+        QCOMPARE(loader.movie(), nullptr);
+    }
+
+    void contentStaysInsideItsCourse()
+    {
+        CourseFiles::setCurrent(CourseFiles(BROKEN_MOVIES));
+        ContentLoader loader;
+        QVERIFY(loadAndWait(loader, "ReachesOutside.qml"));
+        MovieClip *movie = loader.movie();
+        QVERIFY(movie);
+        QCOMPARE(movie->childByName("inside")->property("status").toInt(), 1); // Ready
+        QVERIFY(movie->childByName("outside")->property("status").toInt() != 1);
+        QVERIFY(
+            g_log.join('\n').contains("> QmlEngines > intercept > refused file:///etc/hostname"));
+        movie->callOperation("fetch", {"http://elsewhere.example/steal"});
+        QVERIFY(g_log.join('\n').contains(
+            "> QmlEngines > network > refused http://elsewhere.example/steal"));
+    }
+};
+
+QTEST_MAIN(TestContentLoader)
+#include "tst_contentloader.moc"

@@ -1,0 +1,167 @@
+#include "platform/CourseFiles.h"
+#include "platform/Log.h"
+
+#include <QTest>
+
+using platform::CourseFiles;
+
+namespace {
+QStringList g_log;
+void collectLog(const QString &line)
+{
+    g_log << line;
+}
+} // namespace
+
+class TestCourseFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { platform::setLogSink(collectLog); }
+    void init() { g_log.clear(); }
+
+    void resolve_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("absoluteCoursePath");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // empty: refused
+
+        const QString local = "/srv/course";
+        QTest::newRow("relative") << local << ""
+                                  << "images/a.jpg"
+                                  << "file:///srv/course/images/a.jpg";
+        QTest::newRow("movie name") << local << ""
+                                    << "Book.swf"
+                                    << "file:///srv/course/Book.qml";
+        QTest::newRow("movie name, any case") << local << ""
+                                              << "media/Intro.SWF?v=2"
+                                              << "file:///srv/course/media/Intro.qml";
+        QTest::newRow("inner dots") << local << ""
+                                    << "a/../b/./c.png"
+                                    << "file:///srv/course/b/c.png";
+        QTest::newRow("backslashes") << local << ""
+                                     << "images\\b.png"
+                                     << "file:///srv/course/images/b.png";
+        QTest::newRow("leaves the folder") << local << ""
+                                           << "../secret.txt"
+                                           << "";
+        QTest::newRow("leaves through a folder") << local << ""
+                                                 << "images/../../etc/passwd"
+                                                 << "";
+        QTest::newRow("encoded dots") << local << ""
+                                      << "%2e%2e/%2E%2E/etc/passwd"
+                                      << "";
+        QTest::newRow("backslash dots") << local << ""
+                                        << "..\\..\\etc\\passwd"
+                                        << "";
+        QTest::newRow("absolute elsewhere") << local << ""
+                                            << "/etc/passwd"
+                                            << "";
+        QTest::newRow("other scheme") << local << ""
+                                      << "http://evil.example/x.qml"
+                                      << "";
+        QTest::newRow("absolute inside") << local << ""
+                                         << "/srv/course/x.png"
+                                         << "file:///srv/course/x.png";
+        QTest::newRow("sibling folder with the same start") << local << ""
+                                                            << "/srv/course2/x.png"
+                                                            << "";
+
+        // A course path set by the host: addresses are absoluteCoursePath + relative path.
+        QTest::newRow("course path prefix") << local << "courses/c1/"
+                                            << "courses/c1/xml/information.xml"
+                                            << "file:///srv/course/courses/c1/xml/information.xml";
+        QTest::newRow("course path, bare relative")
+            << local << "courses/c1/"
+            << "xml/information.xml"
+            << "file:///srv/course/courses/c1/xml/information.xml";
+        QTest::newRow("course path, escaping") << local << "courses/c1/"
+                                               << "courses/c1/../c2/x.png"
+                                               << "";
+        QTest::newRow("absolute course path") << local << "/data/c9/"
+                                              << "/data/c9/intro.swf"
+                                              << "file:///data/c9/intro.qml";
+
+        const QString web = "https://courses.example.com/c1/";
+        QTest::newRow("web") << web << ""
+                             << "images/a.jpg"
+                             << "https://courses.example.com/c1/images/a.jpg";
+        QTest::newRow("web movie") << web << ""
+                                   << "Blocks3D.swf?v=2"
+                                   << "https://courses.example.com/c1/Blocks3D.qml?v=2";
+        QTest::newRow("web, leaving") << web << ""
+                                      << "../c2/a.jpg"
+                                      << "";
+        QTest::newRow("web, other host") << web << ""
+                                         << "https://other.example.com/c1/a.jpg"
+                                         << "";
+        QTest::newRow("web, other port") << web << ""
+                                         << "https://courses.example.com:8443/c1/a.jpg"
+                                         << "";
+        QTest::newRow("web, same folder absolute") << web << ""
+                                                   << "https://courses.example.com/c1/b/a.jpg"
+                                                   << "https://courses.example.com/c1/b/a.jpg";
+        QTest::newRow("web course path") << local << "http://host.example/c3/"
+                                         << "http://host.example/c3/a.png"
+                                         << "http://host.example/c3/a.png";
+        QTest::newRow("no folder") << ""
+                                   << ""
+                                   << "a.png"
+                                   << "";
+    }
+
+    void resolve()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, absoluteCoursePath);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const CourseFiles files(base, absoluteCoursePath);
+        const auto url = files.resolve(path);
+        if (expected.isEmpty()) {
+            QVERIFY2(!url, qPrintable(url ? url->toString() : QString()));
+            QCOMPARE(g_log.size(), 1);
+            QVERIFY(g_log.first().startsWith("> CourseFiles > resolve > refused " + path));
+        } else {
+            QVERIFY(url);
+            QCOMPARE(url->toString(), expected);
+            QVERIFY(g_log.isEmpty());
+        }
+    }
+
+    void movieNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("swf") << "intro.swf"
+                             << "intro.qml";
+        QTest::newRow("upper case") << "a/B.SWF"
+                                    << "a/B.qml";
+        QTest::newRow("picture") << "a/b.jpg"
+                                 << "a/b.jpg";
+        QTest::newRow("swf in the middle") << "swf.png"
+                                           << "swf.png";
+    }
+
+    void movieNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(CourseFiles::movieFileName(path), name);
+    }
+
+    void currentIsShared()
+    {
+        CourseFiles::setCurrent(CourseFiles("/srv/x", ""));
+        QCOMPARE(CourseFiles::current().root().toString(), QStringLiteral("file:///srv/x/"));
+        QVERIFY(CourseFiles::current().contains(QUrl("file:///srv/x/a/b.qml")));
+        QVERIFY(!CourseFiles::current().contains(QUrl("file:///srv/xy/a.qml")));
+        CourseFiles::setCurrent(CourseFiles());
+        QVERIFY(CourseFiles::current().root().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCourseFiles)
+#include "tst_coursefiles.moc"
