@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/ThumbsPreloader.h"
 #include "platform/ContentLoader.h"
 #include "platform/MovieClip.h"
 
@@ -7,9 +8,6 @@
 #include <QSizeF>
 
 namespace media {
-
-class ThumbsPreloader;
-
 // The course's own loading screen, from the intro settings of the course definition.
 struct LoadingScreenConfig
 {

@@ -211,8 +211,11 @@ void Clock::runDue(qint64 until)
         const auto it = _timers.find(id);
         if (it == _timers.end() || it->second.due != due)
             continue; // cancelled or re-timed
-        if (_virtual && due > _virtualNow)
+        if (_virtual && due > _virtualNow) {
             _virtualNow = due;
+            // Running animations reach this moment first, so one the callback starts begins here.
+            advanceAnimations();
+        }
         fire(id);
     }
 }
@@ -239,8 +242,12 @@ void Clock::fire(TimerId id)
         _timers.erase(it);
     }
     callback();
-    if (_virtual)
+    if (_virtual) {
+        // Animations the callback started are registered by queued calls: let them start at
+        // this moment, not at the end of the step.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         advanceAnimations();
+    }
 }
 
 void Clock::armRealTimer()

@@ -1,0 +1,369 @@
+#include "Driver.h"
+
+#include "course/XMLData.h"
+#include "media/Alert.h"
+#include "media/LoadingScreen.h"
+#include "media/ThumbsPreloader.h"
+#include "platform/Clock.h"
+#include "platform/TextField.h"
+#include "room/Narrator.h"
+#include "room/Room.h"
+#include "room/ScreenNavigator.h"
+#include "room/SectionTitle.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMInterface.h"
+#include "tracking/Variables.h"
+
+#include "common/events/MobileAppEvent.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <cmath>
+
+namespace roomhost {
+
+using platform::Clock;
+
+namespace {
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QJsonValue textOrNull(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+int keyCode(const QString &name)
+{
+    static const QHash<QString, int> keys = {
+        {"left", Qt::Key_Left},    {"right", Qt::Key_Right},         {"up", Qt::Key_Up},
+        {"down", Qt::Key_Down},    {"delete", Qt::Key_Delete},       {"escape", Qt::Key_Escape},
+        {"enter", Qt::Key_Return}, {"return", Qt::Key_Return},       {"space", Qt::Key_Space},
+        {"tab", Qt::Key_Tab},      {"backspace", Qt::Key_Backspace}, {"home", Qt::Key_Home},
+        {"end", Qt::Key_End},      {"pageup", Qt::Key_PageUp},       {"pagedown", Qt::Key_PageDown},
+    };
+    if (const auto it = keys.constFind(name); it != keys.constEnd())
+        return *it;
+    if (name.size() == 1)
+        return QKeySequence(name.toUpper())[0].key();
+    return 0;
+}
+} // namespace
+
+Driver::Driver(QQuickWindow *window, room::Room *room, std::FILE *out, QObject *parent)
+    : QObject(parent)
+    , _window(window)
+    , _room(room)
+    , _out(out)
+{ }
+
+void Driver::collectLog(const QString &line)
+{
+    logLines() << line;
+}
+
+void Driver::addLine(const QString &line)
+{
+    _lines.enqueue(line);
+    if (!_running)
+        QTimer::singleShot(0, this, &Driver::runNext);
+}
+
+void Driver::endOfInput()
+{
+    _inputEnded = true;
+    if (!_running)
+        QTimer::singleShot(0, this, &Driver::runNext);
+}
+
+void Driver::runNext()
+{
+    // Waiting lets queued calls run, this one among them: the loop below is already at work.
+    if (_quitting || _inRun)
+        return;
+    _inRun = true;
+    const auto leave = qScopeGuard([this] { _inRun = false; });
+    _running = true;
+    while (!_lines.isEmpty()) {
+        const QString line = _lines.dequeue();
+        QString error;
+        const auto command = DriveCommand::parse(line, &error);
+        if (!command) {
+            if (!error.isEmpty())
+                reportError(error);
+            continue;
+        }
+        settle();
+        if (command->kind == DriveCommand::Kind::Wait && !Clock::instance().isVirtual()) {
+            // Real time: let the event loop run for the while, then go on.
+            QTimer::singleShot(int(command->milliseconds), this, &Driver::runNext);
+            return;
+        }
+        execute(*command);
+        if (_quitting)
+            return;
+    }
+    _running = false;
+    if (_inputEnded) {
+        _quitting = true;
+        Q_EMIT finished(0);
+    }
+}
+
+void Driver::settle()
+{
+    // Let fetches of course files finish and what is due "now" run, within reason.
+    QElapsedTimer limit;
+    limit.start();
+    int quietRounds = 0;
+    while (limit.elapsed() < 10000 && quietRounds < 3) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (Clock::instance().isVirtual())
+            Clock::instance().advance(0);
+        quietRounds = _room && _room->isFetching() ? 0 : quietRounds + 1;
+    }
+}
+
+void Driver::execute(const DriveCommand &command)
+{
+    using Kind = DriveCommand::Kind;
+    switch (command.kind) {
+    case Kind::Wait: {
+        // Virtual time passes in frame steps, so that what the room starts on the way (a fetch,
+        // a fade) gets its turn in between.
+        auto &clock = Clock::instance();
+        const qint64 end = clock.now() + command.milliseconds;
+        while (clock.now() < end) {
+            const qint64 step
+                = std::min<qint64>(end - clock.now(), qint64(1000 / clock.frameRate()));
+            clock.advance(std::max<qint64>(step, 1));
+            settle();
+        }
+        break;
+    }
+    case Kind::Click:
+    case Kind::Press:
+    case Kind::Hover:
+    case Kind::Out:
+        pointer(command);
+        break;
+    case Kind::Key:
+        key(command);
+        break;
+    case Kind::Menu:
+        reportError(QStringLiteral("menu: the thumbnail menu is not running"));
+        break;
+    case Kind::Type:
+        type(command);
+        break;
+    case Kind::Pause:
+        if (_room)
+            _room->dispatchEvent(
+                common::MobileAppEvent(QString::fromLatin1(common::MobileAppEvent::PAUSE)));
+        break;
+    case Kind::Resume:
+        if (_room)
+            _room->dispatchEvent(common::MobileAppEvent(
+                QString::fromLatin1(common::MobileAppEvent::RESUME), command.text));
+        break;
+    case Kind::State:
+        print(state());
+        break;
+    case Kind::Screenshot:
+        screenshot(command.text);
+        break;
+    case Kind::Quit:
+        _quitting = true;
+        Q_EMIT finished(0);
+        break;
+    }
+    settle();
+}
+
+QQuickItem *Driver::itemAt(const QString &path)
+{
+    QQuickItem *item = _room ? platform::View::findItem(_room, path) : nullptr;
+    if (!item)
+        reportError(QStringLiteral("no view at ") + path);
+    return item;
+}
+
+void Driver::pointer(const DriveCommand &command)
+{
+    QQuickItem *item = itemAt(command.path);
+    if (!item)
+        return;
+    const QPointF inside = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF outside(-50, -50);
+    const auto send = [this](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, _window->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(_window, &event);
+    };
+    using Kind = DriveCommand::Kind;
+    switch (command.kind) {
+    case Kind::Hover:
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        break;
+    case Kind::Out:
+        send(QEvent::MouseMove, outside, Qt::NoButton);
+        break;
+    case Kind::Click:
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, inside, Qt::NoButton);
+        break;
+    case Kind::Press:
+        // Down on the view, up away from it: a press that is no click.
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, outside, Qt::NoButton);
+        break;
+    default:
+        break;
+    }
+}
+
+void Driver::key(const DriveCommand &command)
+{
+    const int code = keyCode(command.key);
+    if (!code) {
+        reportError(QStringLiteral("unknown key ") + command.key);
+        return;
+    }
+    Qt::KeyboardModifiers modifiers;
+    if (command.shift)
+        modifiers |= Qt::ShiftModifier;
+    if (command.ctrl)
+        modifiers |= Qt::ControlModifier;
+    if (command.alt)
+        modifiers |= Qt::AltModifier;
+    const auto send = [&](QEvent::Type type) {
+        QKeyEvent event(type, code, modifiers);
+        QCoreApplication::sendEvent(_window, &event);
+    };
+    if (command.keyPhase != DriveCommand::KeyPhase::Up)
+        send(QEvent::KeyPress);
+    if (command.keyPhase != DriveCommand::KeyPhase::Down)
+        send(QEvent::KeyRelease);
+}
+
+void Driver::type(const DriveCommand &command)
+{
+    auto *field = qobject_cast<platform::TextField *>(itemAt(command.path));
+    if (!field) {
+        reportError(command.path + QStringLiteral(" is not a text field"));
+        return;
+    }
+    field->setText(command.text);
+    Q_EMIT field->changed();
+}
+
+void Driver::screenshot(const QString &file)
+{
+    const QImage image = _window->grabWindow();
+    if (image.isNull() || !image.save(file, "PNG"))
+        reportError(QStringLiteral("cannot write the screenshot ") + file);
+}
+
+void Driver::reportError(const QString &message)
+{
+    logLines() << QStringLiteral("> Driver > error > ") + message;
+    std::fprintf(stderr, "room: %s\n", qPrintable(message));
+}
+
+void Driver::print(const QJsonObject &object)
+{
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(line.constData(), 1, size_t(line.size()), _out);
+    std::fputc('\n', _out);
+    std::fflush(_out);
+}
+
+QJsonObject Driver::state() const
+{
+    using tracking::SCORM;
+    QJsonObject state;
+    room::Room *room = _room;
+    auto *navigator = room ? room->screenNavigator() : nullptr;
+    const int screenIndex = navigator ? navigator->screenIndex() : -1;
+
+    state[QStringLiteral("phase")] = room ? room::Room::phaseName(room->phase()) : QString();
+    state[QStringLiteral("screenIndex")]
+        = screenIndex >= 0 ? QJsonValue(screenIndex) : QJsonValue();
+    state[QStringLiteral("screenID")] = QJsonValue();
+    state[QStringLiteral("mainScreenIndex")] = QJsonValue();
+    state[QStringLiteral("mainScreenID")] = navigator && !navigator->currentMainScreenId().isEmpty()
+        ? QJsonValue(navigator->currentMainScreenId())
+        : QJsonValue();
+    state[QStringLiteral("menuIndex")] = QJsonValue();
+    state[QStringLiteral("template")] = QJsonValue();
+    state[QStringLiteral("progress")] = room ? room->progressText() : QString();
+    auto *banner = room ? room->sectionTitle() : nullptr;
+    state[QStringLiteral("section")] = banner && banner->isVisible() ? banner->title() : QString();
+    state[QStringLiteral("title")] = QString();
+    state[QStringLiteral("content")] = QString();
+    state[QStringLiteral("nextVisible")] = false;
+    state[QStringLiteral("prevVisible")] = false;
+    state[QStringLiteral("canGoForward")] = false;
+    auto *moduleEnd = room ? room->moduleEnd() : nullptr;
+    state[QStringLiteral("moduleEndVisible")] = moduleEnd && moduleEnd->isVisible();
+
+    if (media::Alert::isShowing()) {
+        media::Alert *alert = media::Alert::instance();
+        state[QStringLiteral("alert")]
+            = QJsonObject {{"title", alert->titlePlainText()}, {"text", alert->bodyPlainText()}};
+    } else {
+        state[QStringLiteral("alert")] = QJsonValue();
+    }
+    if (media::LoadingScreen *loading = room ? room->loadingScreen() : nullptr) {
+        state[QStringLiteral("loading")]
+            = QJsonObject {{"caption", loading->preloader()->caption()},
+                           {"progress", loading->preloader()->percentText()}};
+    } else {
+        state[QStringLiteral("loading")] = QJsonValue();
+    }
+    auto *narrator = room ? room->narrator() : nullptr;
+    state[QStringLiteral("narrator")]
+        = QJsonObject {{"playing", narrator && narrator->isPlaying()},
+                       {"element",
+                        narrator && !narrator->element().isEmpty() ? QJsonValue(narrator->element())
+                                                                   : QJsonValue()}};
+
+    QJsonObject tracking;
+    if (auto *backend = SCORM::getInterface()) {
+        tracking[QStringLiteral("backend")] = SCORM::backendName();
+        tracking[QStringLiteral("lessonLocation")] = textOrNull(backend->lessonLocation());
+        tracking[QStringLiteral("newLessonLocation")] = textOrNull(backend->newLessonLocation());
+        tracking[QStringLiteral("lessonStatus")] = textOrNull(backend->lessonStatus());
+        tracking[QStringLiteral("score")] = backend->score();
+        QJsonObject variables;
+        const auto values = tracking::Variables::getInstance().getAll();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const double value = it.value().toDouble();
+            variables[it.key()]
+                = it.value().isValid() && !std::isnan(value) ? QJsonValue(value) : QJsonValue();
+        }
+        tracking[QStringLiteral("variables")] = variables;
+    }
+    state[QStringLiteral("tracking")] = tracking;
+
+    state[QStringLiteral("log")] = QJsonArray::fromStringList(logLines());
+    logLines().clear();
+    return state;
+}
+
+} // namespace roomhost

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DriveCommand.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QStringList>
+
+#include <cstdio>
+
+class QQuickWindow;
+class QQuickItem;
+
+namespace room {
+class Room;
+}
+
+namespace roomhost {
+
+// Walks the room through a drive script: one command a line, one JSON line for each `state`.
+// Every command waits until the room has nothing in flight (fetches of local files finish at
+// once), so transcripts come out the same on every run.
+class Driver : public QObject
+{
+    Q_OBJECT
+public:
+    Driver(QQuickWindow *window, room::Room *room, std::FILE *out, QObject *parent = nullptr);
+
+    // Commands arrive as lines (from a file at once, from standard input as they come).
+    void addLine(const QString &line);
+    void endOfInput();
+
+    // The debug lines since the last `state`.
+    static void collectLog(const QString &line);
+
+    QJsonObject state() const;
+
+Q_SIGNALS:
+    void finished(int exitCode);
+
+private:
+    void runNext();
+    void execute(const DriveCommand &command);
+    void settle();
+    void pointer(const DriveCommand &command);
+    void key(const DriveCommand &command);
+    void type(const DriveCommand &command);
+    void screenshot(const QString &file);
+    void reportError(const QString &message);
+    QQuickItem *itemAt(const QString &path);
+    void print(const QJsonObject &object);
+
+    QQuickWindow *_window;
+    QPointer<room::Room> _room;
+    std::FILE *_out;
+    QQueue<QString> _lines;
+    bool _running = false;
+    bool _inRun = false;
+    bool _inputEnded = false;
+    bool _quitting = false;
+};
+
+} // namespace roomhost

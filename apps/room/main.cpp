@@ -1,0 +1,219 @@
+// room: plays a course folder as a learner would (--course) or as the authoring tool does
+// (--authoring), in a window, headless, or walked through by a drive script.
+
+#include "Driver.h"
+
+#include "media/Alert.h"
+#include "platform/Clock.h"
+#include "platform/CourseFiles.h"
+#include "platform/Fonts.h"
+#include "platform/LocalStore.h"
+#include "platform/Log.h"
+#include "platform/RuntimeFacts.h"
+#include "platform/Stage.h"
+#include "room/Room.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "room: %s\n", qPrintable(message));
+    return 2;
+}
+
+// Reads standard input line by line off the main thread, so a script can be fed as it goes.
+class StdinReader : public QThread
+{
+    Q_OBJECT
+public:
+    using QThread::QThread;
+
+Q_SIGNALS:
+    void line(const QString &text);
+    void ended();
+
+protected:
+    void run() override
+    {
+        QTextStream in(stdin);
+        QString text;
+        while (in.readLineInto(&text))
+            Q_EMIT line(text);
+        Q_EMIT ended();
+    }
+};
+
+// Writes the window once the start-up has come to rest (the menu's turn, or an alert).
+void scheduleScreenshot(QQuickWindow *window, room::Room *room, const QString &file)
+{
+    auto *elapsed = new QElapsedTimer;
+    elapsed->start();
+    auto *poll = new QTimer(window);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, window, [=] {
+        const bool settled = room->phase() >= room::Room::Phase::Menu || media::Alert::isShowing();
+        if (!settled && elapsed->elapsed() < 15000)
+            return;
+        poll->stop();
+        // Give the fades their time, then write the picture.
+        QTimer::singleShot(900, window, [=] {
+            const QImage image = window->grabWindow();
+            const bool ok = !image.isNull() && image.save(file, "PNG");
+            if (!ok)
+                std::fprintf(stderr, "room: cannot write %s\n", qPrintable(file));
+            delete elapsed;
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    });
+    poll->start();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Headless runs need their platform before the application exists.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--offscreen") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+                qputenv("QT_QUICK_BACKEND", "software");
+        }
+    }
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Lectern"));
+    QCoreApplication::setApplicationName(QStringLiteral("room"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays a Lectern course folder."));
+    parser.addHelpOption();
+    const QCommandLineOption course(QStringLiteral("course"),
+                                    QStringLiteral("Play the course in DIR as a learner would."),
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption authoring(
+        QStringLiteral("authoring"),
+        QStringLiteral("Play DIR as the authoring tool does (sets the course path)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption apiUrl(QStringLiteral("api-url"),
+                                    QStringLiteral("Tracking address of the hosting server."),
+                                    QStringLiteral("URL"));
+    const QCommandLineOption reloadTo(QStringLiteral("reload-to"),
+                                      QStringLiteral("Screen to open when no progress is stored."),
+                                      QStringLiteral("ID"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of the local stores."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption offscreen(QStringLiteral("offscreen"),
+                                       QStringLiteral("Run without a window on screen."));
+    const QCommandLineOption virtualTime(
+        QStringLiteral("virtual-time"),
+        QStringLiteral("Run on a virtual clock that only drive commands move."));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Write the first screen to FILE (PNG) and exit."), QStringLiteral("FILE"));
+    const QCommandLineOption drive(
+        QStringLiteral("drive"),
+        QStringLiteral("Read drive commands from FILE (- for standard input)."),
+        QStringLiteral("FILE"));
+    parser.addOptions(
+        {course, authoring, apiUrl, reloadTo, dataDir, offscreen, virtualTime, screenshot, drive});
+    parser.process(app);
+
+    if (parser.isSet(course) == parser.isSet(authoring))
+        return fail(QStringLiteral("give exactly one of --course DIR and --authoring DIR"));
+    const bool asAuthoringTool = parser.isSet(authoring);
+    const QString folder = parser.value(asAuthoringTool ? authoring : course);
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return fail(QStringLiteral("%1 is not a course folder (no such directory)").arg(folder));
+
+    if (parser.isSet(virtualTime))
+        platform::Clock::useVirtualTime();
+    if (parser.isSet(dataDir)) {
+        QDir().mkpath(parser.value(dataDir));
+        platform::LocalStore::setDataDirectory(parser.value(dataDir));
+    }
+    platform::Fonts::install();
+    platform::RuntimeFacts::setPlayerType(
+        QString::fromLatin1(asAuthoringTool ? platform::RuntimeFacts::AUTHORING_TOOL
+                                            : platform::RuntimeFacts::STANDALONE));
+    // As a learner's player the room sits in the course folder; the authoring tool instead
+    // points the room at the folder through its course path.
+    const QString absoluteFolder = folderInfo.absoluteFilePath();
+    platform::CourseFiles::setCurrent(
+        platform::CourseFiles(asAuthoringTool ? QStringLiteral("/") : absoluteFolder));
+
+    std::unique_ptr<roomhost::Driver> driver;
+    if (parser.isSet(drive))
+        platform::setLogSink(&roomhost::Driver::collectLog);
+
+    QQuickWindow window;
+    window.setTitle(QStringLiteral("Lectern"));
+    window.resize(room::Room::DEFAULT_SCENE_WIDTH, room::Room::DEFAULT_SCENE_HEIGHT);
+    window.setColor(QColor(0x0b1220));
+    platform::Stage stage(&window);
+
+    room::Room *room = room::Room::create();
+    if (!room)
+        return fail(QStringLiteral("the room's layout could not be made"));
+    room->apiUrl = parser.value(apiUrl);
+    room->reloadToId = parser.value(reloadTo);
+    if (asAuthoringTool)
+        room->setCoursePath(absoluteFolder);
+    if (parser.isSet(drive)) {
+        room->openPage = [](const QUrl &url) {
+            platform::logDebug(lcPlatform(), QStringLiteral("room"), QStringLiteral("openPage"),
+                               QStringLiteral("would open ") + url.toString());
+        };
+    }
+    QObject::connect(room, &room::Room::closeRequested, &app, [&] {
+        if (!parser.isSet(drive))
+            QCoreApplication::quit();
+    });
+    stage.addChild(room);
+    window.show();
+
+    if (parser.isSet(drive)) {
+        const QString script = parser.value(drive);
+        driver = std::make_unique<roomhost::Driver>(&window, room, stdout);
+        QObject::connect(driver.get(), &roomhost::Driver::finished, &app,
+                         [](int code) { QCoreApplication::exit(code); });
+        if (script == u"-") {
+            auto *reader = new StdinReader(&app);
+            QObject::connect(reader, &StdinReader::line, driver.get(), &roomhost::Driver::addLine);
+            QObject::connect(reader, &StdinReader::ended, driver.get(),
+                             &roomhost::Driver::endOfInput);
+            reader->start();
+        } else {
+            QFile file(script);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                return fail(QStringLiteral("cannot read the drive script ") + script);
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (const QString &line : lines)
+                driver->addLine(line);
+            driver->endOfInput();
+        }
+    } else if (parser.isSet(screenshot)) {
+        scheduleScreenshot(&window, room, parser.value(screenshot));
+    }
+
+    const int code = app.exec();
+    driver.reset();
+    // The room leaves the stage while the stage can still hear it.
+    delete room;
+    return code;
+}
+
+#include "main.moc"

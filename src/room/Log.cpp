@@ -1,0 +1,3 @@
+#include "room/Log.h"
+
+Q_LOGGING_CATEGORY(lcRoom, "lectern.room", QtInfoMsg)

@@ -1,0 +1,682 @@
+#include "room/Room.h"
+#include "room/Background.h"
+#include "room/Log.h"
+#include "room/Narrator.h"
+#include "room/ScreenNavigator.h"
+#include "room/SectionTitle.h"
+#include "room/VariablesView.h"
+
+#include "common/ClickSound.h"
+#include "common/events/MobileAppEvent.h"
+#include "common/events/ScreenEvent.h"
+#include "common/utils/SystemInfo.h"
+#include "course/XMLData.h"
+#include "media/Alerts.h"
+#include "media/LoadingScreen.h"
+#include "media/ThumbsPreloader.h"
+#include "platform/Clock.h"
+#include "platform/ContentLoader.h"
+#include "platform/CourseFiles.h"
+#include "platform/HttpLoader.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/Layouts.h"
+#include "platform/Log.h"
+#include "platform/MouseEvent.h"
+#include "platform/MovieClip.h"
+#include "platform/ObjectAccess.h"
+#include "platform/PageBridge.h"
+#include "platform/PaintedView.h"
+#include "platform/RuntimeFacts.h"
+#include "platform/ShapeView.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMInterface.h"
+#include "tracking/Variables.h"
+
+#include <QDesktopServices>
+
+#include <cmath>
+#include <sstream>
+
+namespace room {
+
+using platform::CourseFiles;
+using platform::Event;
+using platform::Stage;
+using tracking::SCORM;
+
+namespace {
+void note(const QString &operation, const QString &detail = {})
+{
+    platform::logDebug(lcRoom(), QStringLiteral("Room"), operation, detail);
+}
+
+// The parts the room hides until a screen needs them.
+constexpr const char *HIDDEN_AT_START[]
+    = {"offlineDataAlert", "fastMenuBtn", "RefreshBtn",  "toggleNarrator",
+       "HomeBtn",          "progress",    "sectionTitle"};
+} // namespace
+
+Room::Room(QQuickItem *parent)
+    : View(parent)
+    , _clickSound(std::make_unique<common::ClickSound>())
+{
+    setWidth(DEFAULT_SCENE_WIDTH);
+    setHeight(DEFAULT_SCENE_HEIGHT);
+    openPage = [](const QUrl &url) {
+        QDesktopServices::openUrl(url);
+    };
+}
+
+Room::~Room()
+{
+    if (self == this)
+        self = nullptr;
+}
+
+Room *Room::create()
+{
+    return platform::Layouts::create<Room>(QStringLiteral("room/Room"));
+}
+
+QString Room::phaseName(Phase phase)
+{
+    switch (phase) {
+    case Phase::Waiting:
+    case Phase::Loading:
+        return QStringLiteral("loading");
+    case Phase::Intro:
+        return QStringLiteral("intro");
+    case Phase::Preloading:
+        return QStringLiteral("preloading");
+    case Phase::Menu:
+        return QStringLiteral("menu");
+    case Phase::Running:
+        return QStringLiteral("running");
+    }
+    return {};
+}
+
+void Room::setPhase(Phase phase)
+{
+    if (_phase == phase)
+        return;
+    _phase = phase;
+    note(QStringLiteral("phase"), phaseName(phase));
+    Q_EMIT phaseChanged();
+}
+
+platform::View *Room::part(const char *name) const
+{
+    return child<View>(QString::fromLatin1(name));
+}
+
+ScreenNavigator *Room::screenNavigator() const
+{
+    return child<ScreenNavigator>(QStringLiteral("screenNavigator"));
+}
+Background *Room::background() const
+{
+    return child<Background>(QStringLiteral("background"));
+}
+Narrator *Room::narrator() const
+{
+    return child<Narrator>(QStringLiteral("narrator"));
+}
+SectionTitle *Room::sectionTitle() const
+{
+    return child<SectionTitle>(QStringLiteral("sectionTitle"));
+}
+platform::MovieClip *Room::toggleNarrator() const
+{
+    return child<platform::MovieClip>(QStringLiteral("toggleNarrator"));
+}
+platform::View *Room::introHolder() const
+{
+    return part("introHolder");
+}
+platform::View *Room::moduleEnd() const
+{
+    return part("moduleEnd");
+}
+
+bool Room::isFetching() const
+{
+    return (_documentLoader && _documentLoader->isLoading())
+        || (_videoLoader && _videoLoader->isLoading())
+        || (_introLoader && _introLoader->status() == platform::ContentLoader::Status::Fetching);
+}
+
+// ---- start-up ----
+
+void Room::onAddedToStage()
+{
+    if (_started)
+        return;
+    _started = true;
+    // The host has given its settings by now: the room's own loading is complete.
+    onLoadComplete();
+}
+
+void Room::onLoadComplete()
+{
+    self = this;
+    setPhase(Phase::Loading);
+    for (const char *name : HIDDEN_AT_START) {
+        if (auto *view = part(name))
+            view->setVisible(false);
+    }
+    addEventListener(QString::fromLatin1(common::MobileAppEvent::PAUSE),
+                     [this](Event &) { pauseFromHost(); });
+    addEventListener(QString::fromLatin1(common::MobileAppEvent::RESUME), [this](Event &event) {
+        auto *app = dynamic_cast<common::MobileAppEvent *>(&event);
+        resumeFromHost(app ? app->apiUrl : QString());
+    });
+
+    SCORM::initialize(apiUrl);
+    stage = Stage::of(this);
+    if (screenSelectionEventHandler) {
+        addEventListener(QString::fromLatin1(common::ScreenEvent::SCREEN_SELECTED),
+                         [this](Event &event) {
+                             if (auto *screen = dynamic_cast<common::ScreenEvent *>(&event))
+                                 screenSelectionEventHandler(*screen);
+                         });
+    }
+
+    applyCoursePath();
+
+    setClip(true);
+    loadCourseDocument();
+    if (stage && !insideTessel) {
+        stage->setScaleMode(Stage::ScaleMode::ShowAll);
+        stage->setAlign(Stage::Align::Top);
+    }
+    if (stage) {
+        _stageListeners << stage->addEventListener(QString::fromLatin1(Stage::RESIZE),
+                                                   [this](Event &) { onResize(); });
+        _stageListeners << stage->addEventListener(
+            QString::fromLatin1(platform::KeyboardEvent::KEY_UP), [this](Event &event) {
+                if (auto *key = dynamic_cast<platform::KeyboardEvent *>(&event))
+                    onKeyUp(key->keyCode());
+            });
+    }
+    onResize();
+    if (auto *panel = moduleEnd()) {
+        panel->setX(1014 - panel->width());
+        panel->setY(DEFAULT_SCENE_HEIGHT - panel->height());
+    }
+
+    wireControls();
+    if (platform::RuntimeFacts::current().manufacturer == u"Google Pepper" && !insideTessel)
+        addKeepAliveDot();
+}
+
+void Room::applyCoursePath()
+{
+    if (!_coursePath.isEmpty()) {
+        absoluteCoursePath = _coursePath + QLatin1Char('/');
+        insideTessel = true;
+    } else {
+        absoluteCoursePath.clear();
+        insideTessel = false;
+    }
+    CourseFiles files = CourseFiles::current();
+    files.setAbsoluteCoursePath(absoluteCoursePath);
+    CourseFiles::setCurrent(files);
+}
+
+void Room::loadCourseDocument()
+{
+    const QString path = absoluteCoursePath + QString::fromLatin1(XML_PATH);
+    const auto url = CourseFiles::current().resolve(path);
+    if (!url) {
+        media::Alerts::XMLLoadError(
+            QStringLiteral("The course file %1 is outside the course folder.").arg(path));
+        return;
+    }
+    _documentLoader = new platform::HttpLoader(this);
+    connect(_documentLoader, &platform::HttpLoader::completed, this, &Room::onCourseDocument);
+    const auto failed = [this](const QString &message) {
+        note(QStringLiteral("loadCourseDocument"), message);
+        media::Alerts::XMLLoadError(message);
+    };
+    connect(_documentLoader, &platform::HttpLoader::ioError, this, failed);
+    connect(_documentLoader, &platform::HttpLoader::securityError, this, failed);
+    _documentLoader->load(*url);
+}
+
+void Room::onCourseDocument(const QByteArray &bytes)
+{
+    const course::ParseResult parsed = course::XMLData::parse(bytes);
+    if (!parsed.isOk()) {
+        const auto &error = parsed.error();
+        media::Alerts::XMLLoadError(QStringLiteral("%1 (line %2, column %3)")
+                                        .arg(error.message)
+                                        .arg(error.line)
+                                        .arg(error.column));
+        return;
+    }
+    xmlData = std::make_shared<course::XMLData>(parsed.xmlData());
+    tracking::Variables::setDeclarations(xmlData->getVariables());
+    courseName = xmlData->scorm().getCourseName();
+    if (const auto color = xmlData->settings().titleColor()) {
+        if (auto *title = sectionTitle()) {
+            if (auto *bg = qobject_cast<platform::PaintedView *>(title->bg())) {
+                bg->tint()->color = QColor::fromRgb(*color & 0xFFFFFF);
+                bg->tint()->amount = 1;
+                Q_EMIT bg->tint()->changed();
+            }
+        }
+    }
+    onCourseDocumentReady();
+}
+
+void Room::onCourseDocumentReady()
+{
+    if (auto *navigator = screenNavigator())
+        navigator->setScreensList(&xmlData->screensList());
+    const bool introWanted
+        = xmlData->intro().showIntro() && !insideTessel && !common::SystemInfo::isAppPlayer();
+    showSecondMenu = insideTessel || xmlData->showSecondMenu();
+    if (introWanted)
+        startIntro();
+    else
+        onIntroDone();
+}
+
+void Room::startIntro()
+{
+    setPhase(Phase::Intro);
+    auto *holder = introHolder();
+    _introLoader = new platform::ContentLoader(holder ? static_cast<QQuickItem *>(holder) : this);
+    connect(_introLoader, &platform::ContentLoader::completed, this, [this] {
+        platform::MovieClip *movie = _introLoader ? _introLoader->movie() : nullptr;
+        if (!movie) {
+            onIntroDone();
+            return;
+        }
+        onResize();
+        movie->addEventListenerOnce(QStringLiteral("complete"), [this](Event &) { onIntroDone(); });
+        if (platform::objectAccess::hasOperation(movie, QStringLiteral("setData"))) {
+            std::ostringstream xml;
+            xmlData->intro().rawXML().print(xml);
+            platform::objectAccess::call(movie, QStringLiteral("setData"),
+                                         {QString::fromStdString(xml.str())});
+        }
+    });
+    connect(_introLoader, &platform::ContentLoader::failed, this, [this](const QString &message) {
+        note(QStringLiteral("startIntro"), message);
+        onIntroDone();
+    });
+    _introLoader->load(absoluteCoursePath + QStringLiteral("intro.swf"));
+}
+
+void Room::onIntroDone()
+{
+    // A movie that completes after Escape skipped it must not start the course again.
+    if (_introDone)
+        return;
+    _introDone = true;
+    if (_introLoader) {
+        // The movie may be announcing its completion right now: stop it and let it go later.
+        if (auto *movie = _introLoader->movie())
+            movie->stopAll();
+        _introLoader->setVisible(false);
+        _introLoader->setParentItem(nullptr);
+        _introLoader->deleteLater();
+        _introLoader = nullptr;
+    }
+    const QStringList videos = xmlData->settings().preloader()
+        ? xmlData->screensList().getNarratorVideos()
+        : QStringList();
+    if (videos.isEmpty())
+        startMenu();
+    else
+        preloadNarratorVideos(videos);
+}
+
+void Room::preloadNarratorVideos(const QStringList &paths)
+{
+    setPhase(Phase::Preloading);
+    _narratorVideos = paths;
+    _loadIndex = 0;
+    showLoadingScreen(QStringLiteral("LOADING VIDEOS"),
+                      QStringLiteral("1 / %1").arg(_narratorVideos.size()));
+    _videoLoader = new platform::HttpLoader(this);
+    // The data only has to reach the platform's cache; whatever the outcome, go on.
+    const auto done = [this] {
+        const int count = int(_narratorVideos.size());
+        if (_loadIndex + 1 < count) {
+            if (_loadingScreen)
+                _loadingScreen->preloader()->setProgress(
+                    double(_loadIndex + 1) / count,
+                    QStringLiteral("%1 / %2").arg(_loadIndex + 2).arg(count));
+            note(QStringLiteral("preloadNarratorVideos"),
+                 QStringLiteral("%1 / %2").arg(_loadIndex + 2).arg(count));
+            ++_loadIndex;
+            preloadNext();
+        } else {
+            removeLoadingScreen();
+            startMenu();
+        }
+    };
+    connect(_videoLoader, &platform::HttpLoader::completed, this, done);
+    connect(_videoLoader, &platform::HttpLoader::ioError, this,
+            [this, done](const QString &message) {
+                note(QStringLiteral("preloadNarratorVideos"),
+                     _narratorVideos.value(_loadIndex) + QStringLiteral(": ") + message);
+                done();
+            });
+    connect(_videoLoader, &platform::HttpLoader::securityError, this,
+            [done](const QString &) { done(); });
+    note(QStringLiteral("preloadNarratorVideos"),
+         QStringLiteral("1 / %1").arg(_narratorVideos.size()));
+    preloadNext();
+}
+
+void Room::preloadNext()
+{
+    const QString path = absoluteCoursePath + _narratorVideos.value(_loadIndex);
+    const auto url = CourseFiles::current().resolve(path);
+    if (!url) {
+        Q_EMIT _videoLoader->ioError(QStringLiteral("refused"));
+        return;
+    }
+    _videoLoader->load(*url);
+}
+
+void Room::startMenu()
+{
+    setPhase(Phase::Menu);
+    if (auto *coordinator = background()) {
+        coordinator->setMenuData(xmlData->menu().rawXML());
+        coordinator->init();
+    }
+}
+
+// ---- controls, resizing, keys ----
+
+void Room::wireControls()
+{
+    if (auto *toggle = toggleNarrator()) {
+        toggle->gotoAndStop(1);
+        toggle->setHandCursor(true);
+    }
+    if (auto *home = part("HomeBtn"))
+        home->setHandCursor(true);
+    const auto onPress = [this](const char *name, std::function<void()> action) {
+        if (auto *view = part(name)) {
+            view->addEventListener(QString::fromLatin1(platform::MouseEvent::MOUSE_DOWN),
+                                   [action](Event &) { action(); });
+        }
+    };
+    onPress("HelpBtn", [this] { openCoursePage(QStringLiteral("docs/help.htm")); });
+    onPress("PrintableDocumentsBtn",
+            [this] { openCoursePage(QStringLiteral("docs/Printable_documents.htm")); });
+    onPress("GlossaryBtn", [this] { openCoursePage(QStringLiteral("docs/glossary.htm")); });
+    onPress("RefreshBtn", [this] {
+        if (auto *navigator = screenNavigator())
+            navigator->resetScreen();
+    });
+    onPress("HomeBtn", [this] { goHome(); });
+    onPress("toggleNarrator", [this] { flipNarrator(); });
+}
+
+void Room::openCoursePage(const QString &path)
+{
+    const auto url = CourseFiles::current().resolve(absoluteCoursePath + path);
+    if (!url)
+        return;
+    note(QStringLiteral("openPage"), url->toString());
+    if (openPage)
+        openPage(*url);
+}
+
+void Room::goHome()
+{
+    _clickSound->play();
+    auto &bridge = platform::PageBridge::instance();
+    if (bridge.isAvailable()) {
+        bridge.call(QString::fromLatin1(CLOSE_ROOM));
+        return;
+    }
+    note(QString::fromLatin1(CLOSE_ROOM));
+    if (dispatchEvent(Event(QString::fromLatin1(CLOSE_ROOM), true, true)))
+        Q_EMIT closeRequested();
+}
+
+void Room::flipNarrator()
+{
+    auto *toggle = toggleNarrator();
+    if (!toggle)
+        return;
+    toggle->gotoAndStop(toggle->currentFrame() == 1 ? 2 : 1);
+    if (auto *navigator = screenNavigator())
+        navigator->contentChangedHandler();
+}
+
+void Room::onResize()
+{
+    setClip(true);
+    if (auto *holder = introHolder()) {
+        for (QQuickItem *content : holder->childItems()) {
+            content->setWidth(DEFAULT_SCENE_WIDTH);
+            content->setHeight(DEFAULT_SCENE_HEIGHT);
+        }
+    }
+    if (auto *panel = moduleEnd(); panel && stage) {
+        panel->setX(stage->stageWidth() - panel->width() + 10);
+        panel->setY(stage->stageHeight() - panel->height() + 27);
+    }
+}
+
+void Room::onKeyUp(int key)
+{
+    if (key == Qt::Key_Escape && _introLoader && _introLoader->content()) {
+        note(QStringLiteral("skipIntro"));
+        onIntroDone();
+    }
+}
+
+// ---- offered to the other parts ----
+
+void Room::setProgress(double percent)
+{
+    auto *bar = part("progress");
+    if (!bar)
+        return;
+    if (auto *txt = bar->find<platform::TextField>(QStringLiteral("txt")))
+        txt->setText(QString::number(percent) + QLatin1Char('%'));
+    if (auto *p = bar->find(QStringLiteral("p")))
+        p->setProperty("scaleX", percent / 100);
+    bar->setVisible(true);
+}
+
+QString Room::progressText() const
+{
+    auto *bar = part("progress");
+    auto *txt = bar ? bar->find<platform::TextField>(QStringLiteral("txt")) : nullptr;
+    return txt && bar->isVisible() ? txt->text() : QString();
+}
+
+void Room::setSectionTitle(const QString &title)
+{
+    if (auto *banner = sectionTitle()) {
+        banner->setVisible(true);
+        banner->setTitle(title);
+    }
+    for (const char *name : {"RefreshBtn", "toggleNarrator", "HomeBtn"}) {
+        if (auto *view = part(name))
+            view->setVisible(true);
+    }
+}
+
+void Room::onScreenIndexSet(int screenIndex)
+{
+    if (auto *coordinator = background())
+        coordinator->onScreenIndexSet(screenIndex);
+}
+
+void Room::print(const QStringList &values)
+{
+    if (!_printField) {
+        _printField = new platform::TextField(this);
+        _printField->setX(10);
+        _printField->setY(10);
+        _printField->setWidth(300);
+        _printField->setHeight(100);
+        _printField->setMultiline(true);
+        _printField->setWordWrap(true);
+        _printField->setColor(QColor(0xFF0000));
+        _printField->setZ(1000);
+    }
+    QString line;
+    for (const QString &value : values)
+        line += value + QLatin1Char(' ');
+    _printField->setText(_printField->text() + line + QLatin1Char('\n'));
+}
+
+// ---- host commands, pause and resume ----
+
+void Room::suspend()
+{
+    if (auto *toggle = toggleNarrator(); toggle && toggle->currentFrame() == 1) {
+        toggle->gotoAndStop(2);
+        if (auto *navigator = screenNavigator())
+            navigator->contentChangedHandler();
+    }
+    if (auto *navigator = screenNavigator())
+        navigator->suspend();
+}
+
+void Room::resume()
+{
+    if (auto *navigator = screenNavigator())
+        navigator->resume();
+}
+
+void Room::destroy()
+{
+    if (auto *navigator = screenNavigator())
+        navigator->destroy();
+}
+
+void Room::pauseFromHost()
+{
+    note(QStringLiteral("pause"));
+    SCORM::commit();
+    if (auto *voice = narrator())
+        voice->pause();
+}
+
+void Room::resumeFromHost(const QString &newApiUrl)
+{
+    note(QStringLiteral("resume"),
+         newApiUrl.isEmpty() ? QString() : QStringLiteral("with a tracking address"));
+    if (auto *voice = narrator())
+        voice->pause();
+    showLoadingScreen(QStringLiteral("REFRESHING USER DATA"), QStringLiteral("..."));
+    tracking::SCORMInterface *backend = SCORM::getInterface();
+    if (!backend) {
+        onTrackingReloaded(false);
+        return;
+    }
+    backend->signalSet().loaded().addOnce([this](bool success) { onTrackingReloaded(success); });
+    // The server back-end takes a new address (and reloads by itself) when the shell's differs.
+    const QString current = backend->apiUrl();
+    if (!current.isEmpty() && !newApiUrl.isEmpty() && newApiUrl != current) {
+        note(QStringLiteral("reloadTracking"), QStringLiteral("new tracking address"));
+        backend->setApiUrl(newApiUrl);
+    } else {
+        note(QStringLiteral("reloadTracking"), QStringLiteral("load"));
+        SCORM::load();
+    }
+}
+
+void Room::onTrackingReloaded(bool success)
+{
+    removeLoadingScreen();
+    if (!success)
+        media::Alerts::SCORMLoadError();
+    auto *navigator = screenNavigator();
+    if (!navigator)
+        return;
+    const int storedMainId = SCORM::getNewLessonLocation().value_or(QString()).toInt();
+    const bool restore = storedMainId > 0 ? storedMainId > navigator->currentMainScreenId().toInt()
+                                          : SCORM::getLessonLocation() > navigator->screenIndex();
+    note(QStringLiteral("resume"),
+         restore ? QStringLiteral("restore progress") : QStringLiteral("carry on"));
+    if (restore)
+        navigator->restoreProgress();
+    else if (auto *voice = narrator())
+        voice->resume();
+}
+
+// ---- loading screen, keep-alive dot, removal ----
+
+void Room::showLoadingScreen(const QString &caption, const QString &progressText)
+{
+    removeLoadingScreen();
+    note(QStringLiteral("showLoadingScreen"), caption);
+    media::LoadingScreenConfig config;
+    if (xmlData) {
+        const auto configured = xmlData->intro().getLoadingScreenConfig();
+        config = {configured.text1, configured.text2, configured.image1, configured.image2};
+    }
+    _loadingScreen = media::LoadingScreen::create(caption, config);
+    if (!_loadingScreen)
+        return;
+    addChild(_loadingScreen);
+    _loadingScreen->preloader()->setProgress(0, progressText);
+}
+
+void Room::removeLoadingScreen()
+{
+    if (_loadingScreen) {
+        _loadingScreen->setParentItem(nullptr);
+        _loadingScreen->deleteLater();
+        _loadingScreen = nullptr;
+    }
+}
+
+void Room::addKeepAliveDot()
+{
+    _pepper = new platform::EllipseShape(this);
+    _pepper->setWidth(1);
+    _pepper->setHeight(1);
+    _pepper->setFillColor(QColor(0x444444));
+    moveKeepAliveDot();
+}
+
+void Room::moveKeepAliveDot()
+{
+    if (!_pepper || !stage)
+        return;
+    _pepper->setY(0);
+    platform::Tween::to(_pepper, 60, {{QStringLiteral("y"), stage->stageHeight()}},
+                        QEasingCurve::Linear, 0, [this] { moveKeepAliveDot(); });
+}
+
+void Room::onRemovedFromStage()
+{
+    removeEventListeners(QString::fromLatin1(common::MobileAppEvent::PAUSE));
+    removeEventListeners(QString::fromLatin1(common::MobileAppEvent::RESUME));
+    if (stage) {
+        for (const auto id : std::as_const(_stageListeners))
+            stage->removeEventListener(id);
+    }
+    _stageListeners.clear();
+    if (_videoLoader)
+        _videoLoader->cancel();
+    if (_pepper)
+        platform::Tween::kill(_pepper);
+    stage = nullptr;
+    if (self == this)
+        self = nullptr;
+    xmlData.reset();
+    absoluteCoursePath.clear();
+}
+
+} // namespace room

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "media/LoadingScreen.h"
+#include "platform/View.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace common {
+class ClickSound;
+class ScreenEvent;
+} // namespace common
+
+namespace course {
+class XMLData;
+}
+
+namespace platform {
+class ContentLoader;
+class EllipseShape;
+class HttpLoader;
+class MovieClip;
+class Stage;
+class TextField;
+} // namespace platform
+
+namespace room {
+
+class Background;
+class Narrator;
+class ScreenNavigator;
+class SectionTitle;
+class VariablesView;
+
+// The course player's top view. It owns the scene and the fixed controls around the screens,
+// and runs the start-up: tracking, course document, intro, narrator preloading, menu. From there
+// the menu coordinator and the navigator take over.
+class Room : public platform::View
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    static constexpr int DEFAULT_SCENE_WIDTH = 1070;
+    static constexpr int DEFAULT_SCENE_HEIGHT = 650;
+    static constexpr auto XML_PATH = "xml/information.xml";
+    static constexpr auto CLOSE_ROOM = "closeRoom";
+
+    // Where the start-up stands (the drive mode's `phase`).
+    enum class Phase { Waiting, Loading, Intro, Preloading, Menu, Running };
+
+    // Class-wide values of the one running room.
+    static inline Room *self = nullptr;
+    static inline QPointer<platform::Stage> stage;
+    static inline std::shared_ptr<course::XMLData> xmlData;
+    static inline QString courseName;
+    static inline QString absoluteCoursePath;
+    static inline bool insideTessel = false;
+    static inline bool showSecondMenu = false;
+
+    explicit Room(QQuickItem *parent = nullptr);
+    ~Room() override;
+
+    // The room's layout, ready to be given its host settings and added to the stage.
+    static Room *create();
+
+    int sceneWidth = DEFAULT_SCENE_WIDTH;
+    int sceneHeight = DEFAULT_SCENE_HEIGHT;
+
+    // Host settings, given before the room goes on the stage.
+    QString apiUrl; // the load parameter "apiUrl"
+    QString reloadToId; // the screen to open when no progress is stored
+    std::function<void(common::ScreenEvent &)> screenSelectionEventHandler;
+    void setCoursePath(const QString &path) { _coursePath = path; }
+    // How help pages open; the desktop's browser unless the host says otherwise.
+    std::function<void(const QUrl &)> openPage;
+
+    // For the other parts of the player.
+    void setProgress(double percent);
+    void setSectionTitle(const QString &title);
+    void onScreenIndexSet(int screenIndex);
+    void print(const QStringList &values);
+
+    // Host commands.
+    void suspend();
+    void resume();
+    void destroy();
+    // The shell's "pause" and "resume" (with the current tracking address, may be empty).
+    void pauseFromHost();
+    void resumeFromHost(const QString &newApiUrl);
+
+    Phase phase() const { return _phase; }
+    static QString phaseName(Phase phase);
+    // Whether a fetch of the room is under way (the drive mode waits for it).
+    bool isFetching() const;
+
+    ScreenNavigator *screenNavigator() const;
+    Background *background() const;
+    Narrator *narrator() const;
+    SectionTitle *sectionTitle() const;
+    platform::MovieClip *toggleNarrator() const;
+    media::LoadingScreen *loadingScreen() const { return _loadingScreen; }
+    platform::View *introHolder() const;
+    platform::View *moduleEnd() const;
+    QString progressText() const;
+
+Q_SIGNALS:
+    void phaseChanged();
+    // The learner pressed Home and the host takes the room away.
+    void closeRequested();
+
+protected:
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+
+private:
+    void onLoadComplete();
+    void applyCoursePath();
+    void loadCourseDocument();
+    void onCourseDocument(const QByteArray &bytes);
+    void onCourseDocumentReady();
+    void startIntro();
+    void onIntroDone();
+    void preloadNarratorVideos(const QStringList &paths);
+    void preloadNext();
+    void startMenu();
+    void onResize();
+    void onKeyUp(int key);
+    void wireControls();
+    void openCoursePage(const QString &path);
+    void goHome();
+    void flipNarrator();
+    void showLoadingScreen(const QString &caption, const QString &progressText);
+    void removeLoadingScreen();
+    void addKeepAliveDot();
+    void moveKeepAliveDot();
+    void setPhase(Phase phase);
+    void onTrackingReloaded(bool success);
+    platform::View *part(const char *name) const;
+
+    Phase _phase = Phase::Waiting;
+    QString _coursePath;
+    bool _started = false;
+    bool _introDone = false;
+
+    platform::HttpLoader *_documentLoader = nullptr;
+    platform::HttpLoader *_videoLoader = nullptr;
+    QStringList _narratorVideos;
+    int _loadIndex = 0;
+    QPointer<media::LoadingScreen> _loadingScreen;
+    QPointer<platform::ContentLoader> _introLoader;
+    QPointer<platform::EllipseShape> _pepper;
+    QPointer<platform::TextField> _printField;
+    std::unique_ptr<common::ClickSound> _clickSound;
+
+    QList<quint64> _stageListeners;
+};
+
+} // namespace room

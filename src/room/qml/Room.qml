@@ -1,0 +1,140 @@
+import QtQuick
+import Lectern.Movie
+import Lectern.Room
+import Lectern.Media
+
+// The room's layout: the scene of 1070 x 650 with the screens in the middle, the top bar with
+// the section banner and the controls, and the progress bar at the bottom.
+Room {
+    id: room
+    width: 1070
+    height: 650
+
+    RectangleShape {
+        objectName: "backdrop"
+        width: 1070; height: 650
+        fillColor: "#eef1f6"
+    }
+
+    BackgroundImages { objectName: "backgroundImages"; width: 1070; height: 650 }
+
+    ScreenNavigator { objectName: "screenNavigator"; y: 56; width: 1070; height: 544 }
+
+    View { objectName: "videoScreen"; x: 790; y: 76; width: 256; height: 192
+        View { objectName: "videoPlayer"; width: 256; height: 192 }
+    }
+    Narrator { objectName: "narrator"; x: 790; y: 76; width: 256; height: 192 }
+
+    // Top bar.
+    RectangleShape {
+        objectName: "topBar"
+        width: 1070; height: 56
+        fillColor: "#1d2b45"
+        shadow.enabled: true; shadow.distance: 2; shadow.angle: 90
+        shadow.blurX: 6; shadow.blurY: 6; shadow.alpha: 0.35; shadow.color: "#0b1220"
+    }
+    SectionTitle {
+        objectName: "sectionTitle"
+        x: 20; y: 10
+        width: 440; height: 36
+        RectangleShape { objectName: "bg"; width: 440; height: 36; radius: 18; fillColor: "#2f6fed" }
+        TextField {
+            objectName: "titleField"
+            x: 18; y: 7; width: 404; height: 24
+            fontFamily: "Arial"; fontSize: 15; bold: true; color: "#ffffff"
+            text: ""
+        }
+    }
+    RoomButton { objectName: "HelpBtn"; x: 738; y: 8; icon: "icons/help.svg" }
+    RoomButton { objectName: "PrintableDocumentsBtn"; x: 786; y: 8; icon: "icons/documents.svg" }
+    RoomButton { objectName: "GlossaryBtn"; x: 834; y: 8; icon: "icons/glossary.svg" }
+    RoomButton { objectName: "RefreshBtn"; x: 882; y: 8; icon: "icons/refresh.svg" }
+    // Frame 1: the narrator speaks; frame 2: it is silent.
+    MovieClip {
+        id: toggleNarrator
+        objectName: "toggleNarrator"
+        x: 930; y: 8; width: 40; height: 40
+        totalFrames: 2
+        FrameScript { frame: 1; onEntered: toggleNarrator.stop() }
+        RectangleShape {
+            Frames.from: 1; Frames.to: 1
+            width: 40; height: 40; radius: 20; fillColor: "#2b3b5e"
+            Image { anchors.centerIn: parent; source: "icons/narrator-on.svg"; sourceSize: Qt.size(22, 22) }
+        }
+        RectangleShape {
+            Frames.from: 2; Frames.to: 2
+            width: 40; height: 40; radius: 20; fillColor: "#56617a"
+            Image { anchors.centerIn: parent; source: "icons/narrator-off.svg"; sourceSize: Qt.size(22, 22) }
+        }
+    }
+    RoomButton { objectName: "HomeBtn"; x: 1010; y: 8; icon: "icons/home.svg" }
+
+    // Bottom bar.
+    RectangleShape {
+        objectName: "bottomBar"
+        y: 600; width: 1070; height: 50
+        fillColor: "#ffffff"
+        lineColor: "#dde2ea"; lineWidth: 1
+    }
+    View {
+        objectName: "progress"
+        x: 24; y: 617; width: 290; height: 18
+        RectangleShape { objectName: "track"; y: 5; width: 220; height: 8; radius: 4; fillColor: "#dde2ea" }
+        RectangleShape {
+            objectName: "p"
+            property real scaleX: 0
+            y: 5; width: 220; height: 8; radius: 4
+            fillColor: "#2f6fed"
+            transform: Scale { xScale: Math.max(0.0001, p.scaleX) }
+            id: p
+        }
+        TextField {
+            objectName: "txt"
+            x: 232; y: -1; width: 58; height: 20
+            fontFamily: "Arial"; fontSize: 12; bold: true; color: "#1d2b45"
+            text: "0%"
+        }
+    }
+    Variables {
+        objectName: "variables"
+        x: 340; y: 610; width: 400; height: 32
+        TextField {
+            objectName: "txt"
+            y: 7; width: 400; height: 20
+            fontFamily: "Arial"; fontSize: 11; color: "#56617a"
+        }
+    }
+    RectangleShape {
+        objectName: "offlineDataAlert"
+        x: 760; y: 612; width: 230; height: 26; radius: 13
+        fillColor: "#fff3d6"; lineColor: "#e7b84a"; lineWidth: 1
+        TextField {
+            x: 12; y: 4; width: 210; height: 18
+            fontFamily: "Arial"; fontSize: 11; color: "#7a5800"
+            text: "Offline: progress will be sent later"
+        }
+    }
+    RoomButton { objectName: "fastMenuBtn"; x: 1010; y: 605; icon: "icons/grid.svg" }
+
+    Background { objectName: "background"; width: 1070; height: 650 }
+
+    RectangleShape {
+        objectName: "moduleEnd"
+        width: 300; height: 96; radius: 14
+        fillColor: "#ffffff"
+        shadow.enabled: true; shadow.distance: 4; shadow.angle: 90
+        shadow.blurX: 14; shadow.blurY: 14; shadow.alpha: 0.3; shadow.color: "#0b1220"
+        visible: false
+        EllipseShape {
+            x: 20; y: 26; width: 44; height: 44; fillColor: "#1f9d62"
+            Image { anchors.centerIn: parent; source: "icons/check.svg"; sourceSize: Qt.size(24, 24) }
+        }
+        TextField {
+            x: 80; y: 24; width: 200; height: 50
+            multiline: true; wordWrap: true
+            htmlText: "<p><font face='Arial' size='15' color='#1d2b45'><b>Course complete</b></font></p><p><font face='Arial' size='12' color='#56617a'>Well done: your result is recorded.</font></p>"
+        }
+    }
+
+    View { objectName: "introHolder"; width: 1070; height: 650 }
+}

@@ -1,0 +1,187 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Drive-mode transcripts: the room program walked through scripts, headless, on virtual time.
+class TestDrive : public QObject
+{
+    Q_OBJECT
+
+    struct Run
+    {
+        QList<QJsonObject> states;
+        QByteArray err;
+        int exitCode = -1;
+        QStringList log() const
+        {
+            QStringList lines;
+            for (const QJsonObject &state : states) {
+                for (const QJsonValue &line : state.value(QStringLiteral("log")).toArray())
+                    lines << line.toString();
+            }
+            return lines;
+        }
+    };
+
+    QTemporaryDir _data;
+
+    static QString fixture(const char *name)
+    {
+        return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
+    }
+
+    Run drive(const QStringList &arguments, const QString &script)
+    {
+        QProcess room;
+        room.start(QStringLiteral(ROOM_BINARY),
+                   arguments
+                       + QStringList {"--offscreen", "--virtual-time", "--data-dir", _data.path(),
+                                      "--drive", "-"});
+        Run run;
+        if (!room.waitForStarted())
+            return run;
+        room.write(script.toUtf8());
+        room.closeWriteChannel();
+        room.waitForFinished(60000);
+        run.exitCode = room.exitCode();
+        run.err = room.readAllStandardError();
+        const QList<QByteArray> lines = room.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            if (!line.trimmed().isEmpty())
+                run.states << QJsonDocument::fromJson(line).object();
+        }
+        return run;
+    }
+
+private Q_SLOTS:
+    void sampleCourseStartsWithoutAlert()
+    {
+        const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
+                              "state\nwait 3000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        for (const QJsonObject &state : run.states)
+            QVERIFY2(state.value("alert").isNull(), run.err.constData());
+        const QJsonObject last = run.states.last();
+        QCOMPARE(last.value("phase").toString(), QStringLiteral("menu"));
+        QVERIFY(last.value("loading").isNull());
+        QCOMPARE(last.value("tracking").toObject().value("backend").toString(),
+                 QStringLiteral("SCORMSharedObject"));
+        for (const char *field :
+             {"screenIndex", "screenID", "mainScreenIndex", "mainScreenID", "menuIndex", "template",
+              "progress", "section", "title", "content", "nextVisible", "prevVisible",
+              "canGoForward", "moduleEndVisible", "narrator"})
+            QVERIFY2(last.contains(QLatin1String(field)), field);
+    }
+
+    void missingDocumentShowsTheConfigurationAlert()
+    {
+        const Run run = drive({"--course", fixture("broken-room-no-document")}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject alert = run.states[0].value("alert").toObject();
+        QCOMPARE(alert.value("title").toString(),
+                 QStringLiteral("Error loading configuration file."));
+        QVERIFY2(alert.value("text").toString().contains("information.xml"),
+                 qPrintable(alert.value("text").toString()));
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("loading"));
+    }
+
+    void malformedDocumentShowsLineAndColumn()
+    {
+        const Run run = drive({"--course", fixture("broken-room-malformed")}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject alert = run.states[0].value("alert").toObject();
+        QCOMPARE(alert.value("title").toString(),
+                 QStringLiteral("Error loading configuration file."));
+        const QString text = alert.value("text").toString();
+        QVERIFY2(text.contains(QRegularExpression("line \\d+, column \\d+")), qPrintable(text));
+    }
+
+    void narratorVideosArePreloadedOneByOne()
+    {
+        const Run run = drive({"--course", fixture("ok-room-preload")}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        const QStringList log = run.log();
+        const auto position = [&log](const QString &line) {
+            return log.indexOf(line);
+        };
+        const int shown = position("> Room > showLoadingScreen > LOADING VIDEOS");
+        const int first = position("> Room > preloadNarratorVideos > 1 / 2");
+        const int second = position("> Room > preloadNarratorVideos > 2 / 2");
+        const int menu = position("> Room > phase > menu");
+        QVERIFY2(shown >= 0 && first > shown && second > first && menu > second,
+                 qPrintable(log.join('\n')));
+        QVERIFY(run.states[0].value("loading").isNull());
+        QVERIFY(run.states[0].value("alert").isNull());
+    }
+
+    void resumeReloadsTrackingOnce_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("resume");
+        QTest::newRow("no address") << QStringList {} << "resume";
+        QTest::newRow("same address")
+            << QStringList {"--api-url", "http://127.0.0.1:9/a"} << "resume http://127.0.0.1:9/a";
+        QTest::newRow("other address")
+            << QStringList {"--api-url", "http://127.0.0.1:9/a"} << "resume http://127.0.0.1:9/b";
+    }
+    void resumeReloadsTrackingOnce()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, resume);
+        const Run run = drive(QStringList {"--course", fixture("ok-room-preload")} + arguments,
+                              "state\npause\n" + resume + "\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        const QStringList log = run.states[1].value("log").toVariant().toStringList();
+        QCOMPARE(log.filter("> Room > pause").size(), 1);
+        QCOMPARE(log.filter("> Room > reloadTracking").size(), 1);
+        QVERIFY2(log.contains("> Room > showLoadingScreen > REFRESHING USER DATA"),
+                 qPrintable(log.join('\n')));
+        // No screen has been entered yet, so the stored position is ahead of it.
+        QVERIFY(log.contains("> Room > resume > restore progress"));
+        QVERIFY(run.states[1].value("loading").isNull());
+        QVERIFY(run.states[1].value("alert").isNull());
+    }
+
+    void introPlaysForALearnerThenTheMenu()
+    {
+        const Run run
+            = drive({"--course", fixture("ok-room-intro")}, "state\nwait 1500\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("intro"));
+        QCOMPARE(run.states[1].value("phase").toString(), QStringLiteral("menu"));
+    }
+
+    void introIsSkippedInsideTheAuthoringTool()
+    {
+        const Run run = drive({"--authoring", fixture("ok-room-intro")}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("menu"));
+        QVERIFY(!run.log().contains("> Room > phase > intro"));
+    }
+
+    void escapeSkipsTheIntroAndItsLateCompletionStartsNothing()
+    {
+        const Run run = drive({"--course", fixture("ok-room-intro")},
+                              "wait 100\nkey escape\nstate\nwait 2000\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("menu"));
+        QCOMPARE(run.log().filter("> Room > phase > menu").size(), 1);
+        QCOMPARE(run.log().filter("> Background > init").size(), 1);
+    }
+
+    void missingCourseFolderIsAnError()
+    {
+        QProcess room;
+        room.start(QStringLiteral(ROOM_BINARY), {"--course", "/nonexistent/course", "--offscreen"});
+        QVERIFY(room.waitForFinished(30000));
+        QCOMPARE(room.exitCode(), 2);
+        QVERIFY(room.readAllStandardError().contains("/nonexistent/course"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrive)
+#include "tst_drive.moc"

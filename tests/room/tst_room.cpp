@@ -1,0 +1,165 @@
+#include "room/Room.h"
+#include "room/SectionTitle.h"
+
+#include "course/XMLData.h"
+#include "platform/Clock.h"
+#include "platform/CourseFiles.h"
+#include "platform/Fonts.h"
+#include "platform/LocalStore.h"
+#include "platform/MovieClip.h"
+#include "platform/RuntimeFacts.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "tracking/SCORM.h"
+
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::Clock;
+using platform::RuntimeFacts;
+using room::Room;
+
+// The room in-process, in an offscreen window on virtual time.
+class TestRoom : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _data;
+    std::unique_ptr<QQuickWindow> _window;
+    std::unique_ptr<platform::Stage> _stage;
+    QPointer<Room> _room;
+
+    static QString fixture(const char *name)
+    {
+        return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
+    }
+
+    // Lets the room's fetches of local files finish and what is due now run.
+    void settle()
+    {
+        for (int round = 0; round < 50; ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Clock::instance().advance(0);
+            if (_room && !_room->isFetching() && round > 3)
+                break;
+        }
+    }
+
+    Room *start(const QString &folder, const QString &coursePath = {})
+    {
+        platform::CourseFiles::setCurrent(
+            platform::CourseFiles(coursePath.isEmpty() ? folder : QStringLiteral("/")));
+        _room = Room::create();
+        if (!_room)
+            return nullptr;
+        _room->setCoursePath(coursePath);
+        _room->openPage = [](const QUrl &) {
+        };
+        _stage->addChild(_room);
+        settle();
+        return _room;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Clock::useVirtualTime();
+        platform::Fonts::install();
+        platform::LocalStore::setDataDirectory(_data.path());
+    }
+
+    void init()
+    {
+        _window = std::make_unique<QQuickWindow>();
+        _window->resize(1070, 650);
+        _stage = std::make_unique<platform::Stage>(_window.get());
+        _window->show();
+    }
+
+    void cleanup()
+    {
+        delete _room;
+        _stage.reset();
+        _window.reset();
+        tracking::SCORM::reset();
+        RuntimeFacts::clearOverride();
+    }
+
+    void introNeverPlaysInAnInstalledApp()
+    {
+        RuntimeFacts facts = RuntimeFacts::current();
+        facts.playerType = QString::fromLatin1(RuntimeFacts::INSTALLED_APP);
+        RuntimeFacts::override(facts);
+        Room *room = start(fixture("ok-room-intro"));
+        QVERIFY(room);
+        QCOMPARE(room->phase(), Room::Phase::Menu);
+        QVERIFY(Room::xmlData);
+        QVERIFY(Room::xmlData->intro().showIntro());
+    }
+
+    void introPlaysInTheStandalonePlayer()
+    {
+        Room *room = start(fixture("ok-room-intro"));
+        QVERIFY(room);
+        QCOMPARE(room->phase(), Room::Phase::Intro);
+        QCOMPARE(room->introHolder()->childItems().size(), 1);
+        Clock::instance().advance(2000);
+        settle();
+        QCOMPARE(room->phase(), Room::Phase::Menu);
+        QVERIFY(room->introHolder()->childItems().isEmpty());
+    }
+
+    void coursePathPutsTheRoomInsideTheAuthoringTool()
+    {
+        const QString folder = fixture("ok-room-intro");
+        Room *room = start(folder, folder);
+        QVERIFY(room);
+        QCOMPARE(Room::absoluteCoursePath, folder + QLatin1Char('/'));
+        QVERIFY(Room::insideTessel);
+        QVERIFY(Room::showSecondMenu);
+        QCOMPARE(room->phase(), Room::Phase::Menu); // no intro inside the authoring tool
+    }
+
+    void controlsStartHiddenAndTheOtherPartsShowThem()
+    {
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        for (const char *name : {"offlineDataAlert", "fastMenuBtn", "RefreshBtn", "toggleNarrator",
+                                 "HomeBtn", "progress", "sectionTitle"})
+            QVERIFY2(!room->child<QQuickItem>(QLatin1String(name))->isVisible(), name);
+        QVERIFY(room->child<QQuickItem>(QStringLiteral("HelpBtn"))->isVisible());
+
+        room->setProgress(45);
+        QCOMPARE(room->progressText(), QStringLiteral("45%"));
+        QCOMPARE(room->find(QStringLiteral("progress/p"))->property("scaleX").toDouble(), 0.45);
+
+        room->setSectionTitle(QStringLiteral("Basics"));
+        for (const char *name : {"RefreshBtn", "toggleNarrator", "HomeBtn", "sectionTitle"})
+            QVERIFY2(room->child<QQuickItem>(QLatin1String(name))->isVisible(), name);
+        QCOMPARE(room->sectionTitle()->title(), QStringLiteral("Basics"));
+        QCOMPARE(room->sectionTitle()->titleField()->text(), QStringLiteral("Basics"));
+        // The banner springs back in from the left over 1.5 s.
+        QVERIFY(room->sectionTitle()->x() < 0);
+        Clock::instance().advance(1600);
+        QCOMPARE(room->sectionTitle()->x(), 20.0);
+        QCOMPARE(room->toggleNarrator()->currentFrame(), 1);
+    }
+
+    void removalClearsTheClassWideValues()
+    {
+        const QString folder = fixture("ok-room-preload");
+        Room *room = start(folder, folder);
+        QVERIFY(room);
+        QCOMPARE(Room::self, room);
+        QVERIFY(Room::stage);
+        room->setParentItem(nullptr);
+        QVERIFY(!Room::self);
+        QVERIFY(!Room::stage);
+        QVERIFY(!Room::xmlData);
+        QCOMPARE(Room::absoluteCoursePath, QString());
+    }
+};
+
+QTEST_MAIN(TestRoom)
+#include "tst_room.moc"
