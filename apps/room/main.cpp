@@ -211,7 +211,6 @@ int main(int argc, char **argv)
 
     const int code = app.exec();
     driver.reset();
-    // The room leaves the stage while the stage can still hear it.
     delete room;
     return code;
 }

@@ -42,6 +42,10 @@ Stage::~Stage()
     stages().removeAll(nullptr);
     if (_window)
         _window->removeEventFilter(this);
+    // Views leaving the stage unregister from it: let them while the stage still is one.
+    const auto children = childItems();
+    for (QQuickItem *child : children)
+        child->setParentItem(nullptr);
 }
 
 Stage *Stage::current()
