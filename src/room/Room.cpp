@@ -1,5 +1,6 @@
 #include "room/Room.h"
 #include "room/Background.h"
+#include "room/ErrorFilter.h"
 #include "room/Log.h"
 #include "room/Narrator.h"
 #include "room/ScreenNavigator.h"
@@ -156,6 +157,7 @@ void Room::onAddedToStage()
     if (_started)
         return;
     _started = true;
+    ErrorFilter::install();
     // The host has given its settings by now: the room's own loading is complete.
     onLoadComplete();
 }
@@ -661,6 +663,7 @@ void Room::moveKeepAliveDot()
 
 void Room::onRemovedFromStage()
 {
+    ErrorFilter::remove();
     removeEventListeners(QString::fromLatin1(common::MobileAppEvent::PAUSE));
     removeEventListeners(QString::fromLatin1(common::MobileAppEvent::RESUME));
     if (stage) {

@@ -118,6 +118,18 @@ private Q_SLOTS:
         QVERIFY(run.states[0].value("alert").isNull());
     }
 
+    void aNarratorFileThatCannotBeFetchedIsSkipped()
+    {
+        const Run run = drive({"--course", fixture("ok-room-preload-missing")}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        const QStringList log = run.log();
+        QVERIFY2(!log.filter(QRegularExpression("preloadNarratorVideos > video/missing.mp4: "))
+                      .isEmpty(),
+                 qPrintable(log.join('\n')));
+        QVERIFY(log.contains("> Room > preloadNarratorVideos > 2 / 2"));
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("menu"));
+    }
+
     void resumeReloadsTrackingOnce_data()
     {
         QTest::addColumn<QStringList>("arguments");

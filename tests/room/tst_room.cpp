@@ -1,3 +1,4 @@
+#include "room/ErrorFilter.h"
 #include "room/Room.h"
 #include "room/SectionTitle.h"
 
@@ -144,6 +145,51 @@ private Q_SLOTS:
         Clock::instance().advance(1600);
         QCOMPARE(room->sectionTitle()->x(), 20.0);
         QCOMPARE(room->toggleNarrator()->currentFrame(), 1);
+    }
+
+    void streamErrorsAreDroppedWhileTheRoomRuns_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("missing picture")
+            << "qrc:/x.qml:3:5: QML Image: Cannot open: file:///c/images/4.jpg" << true;
+        QTest::newRow("unreachable file")
+            << "Error transferring http://h/c/v.mp4 - server replied: Not Found" << true;
+        QTest::newRow("other error") << "TypeError: Cannot read property 'x' of null" << false;
+        QTest::newRow("plain warning") << "Clock: switching to virtual time" << false;
+    }
+    void streamErrorsAreDroppedWhileTheRoomRuns()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, dropped);
+        QCOMPARE(room::ErrorFilter::isStreamIoError(message), dropped);
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        QVERIFY(room::ErrorFilter::isInstalled());
+        room->setParentItem(nullptr);
+        QVERIFY(!room::ErrorFilter::isInstalled());
+    }
+
+    void keepAliveDotOnPepperOnly()
+    {
+        RuntimeFacts facts = RuntimeFacts::current();
+        facts.manufacturer = QStringLiteral("Google Pepper");
+        RuntimeFacts::override(facts);
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        QQuickItem *dot = nullptr;
+        for (QQuickItem *item : room->childItems()) {
+            if (item->width() == 1 && item->height() == 1)
+                dot = item;
+        }
+        QVERIFY(dot);
+        Clock::instance().advance(30000);
+        QCOMPARE(dot->y(), 325.0);
+        Clock::instance().advance(30000);
+        QCOMPARE(dot->y(), 0.0); // round again, from the top
+        room->setParentItem(nullptr);
+        Clock::instance().advance(30000);
+        QCOMPARE(dot->y(), 0.0);
     }
 
     void removalClearsTheClassWideValues()
