@@ -1,8 +1,8 @@
 #include "room/Room.h"
+#include "media/Narrator.h"
 #include "room/Background.h"
 #include "room/ErrorFilter.h"
 #include "room/Log.h"
-#include "room/Narrator.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
 #include "room/VariablesView.h"
@@ -122,9 +122,9 @@ Background *Room::background() const
 {
     return child<Background>(QStringLiteral("background"));
 }
-Narrator *Room::narrator() const
+media::Narrator *Room::narrator() const
 {
-    return child<Narrator>(QStringLiteral("narrator"));
+    return child<media::Narrator>(QStringLiteral("narrator"));
 }
 SectionTitle *Room::sectionTitle() const
 {

@@ -18,6 +18,10 @@ namespace course {
 class XMLData;
 }
 
+namespace media {
+class Narrator;
+}
+
 namespace platform {
 class ContentLoader;
 class EllipseShape;
@@ -30,7 +34,6 @@ class TextField;
 namespace room {
 
 class Background;
-class Narrator;
 class ScreenNavigator;
 class SectionTitle;
 class VariablesView;
@@ -98,7 +101,7 @@ public:
 
     ScreenNavigator *screenNavigator() const;
     Background *background() const;
-    Narrator *narrator() const;
+    media::Narrator *narrator() const;
     SectionTitle *sectionTitle() const;
     platform::MovieClip *toggleNarrator() const;
     media::LoadingScreen *loadingScreen() const { return _loadingScreen; }

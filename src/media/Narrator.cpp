@@ -1,15 +1,15 @@
-#include "room/Narrator.h"
-#include "room/Log.h"
+#include "media/Narrator.h"
+#include "media/Log.h"
 
 #include "platform/Log.h"
 
-namespace room {
+namespace media {
 
 Narrator::Narrator(QQuickItem *parent)
     : View(parent)
 {
     if (s_self) {
-        qCWarning(lcRoom) << "Class Narrator is Singleton!";
+        qCWarning(lcMedia) << "Class Narrator is Singleton!";
         return;
     }
     s_self = this;
@@ -24,14 +24,14 @@ Narrator::~Narrator()
 void Narrator::pause()
 {
     _playing = false;
-    platform::logDebug(lcRoom(), QStringLiteral("Narrator"), QStringLiteral("pause"));
+    platform::logDebug(lcMedia(), QStringLiteral("Narrator"), QStringLiteral("pause"));
 }
 
 void Narrator::resume()
 {
     // Nothing to resume until a screen's narration has started.
     _playing = !_element.isEmpty();
-    platform::logDebug(lcRoom(), QStringLiteral("Narrator"), QStringLiteral("resume"));
+    platform::logDebug(lcMedia(), QStringLiteral("Narrator"), QStringLiteral("resume"));
 }
 
 void Narrator::stop()
@@ -40,4 +40,4 @@ void Narrator::stop()
     _element.clear();
 }
 
-} // namespace room
+} // namespace media

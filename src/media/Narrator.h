@@ -2,7 +2,7 @@
 
 #include "platform/View.h"
 
-namespace room {
+namespace media {
 
 // The narrator: plays each screen's stretch of narration in step with the screens. For now it
 // keeps the state the room drives (paused or playing) and the element it narrates.
@@ -32,4 +32,4 @@ private:
     QString _element;
 };
 
-} // namespace room
+} // namespace media
