@@ -202,11 +202,12 @@ void ContentLoader::unload()
     }
     if (_content) {
         if (auto *clip = qobject_cast<MovieClip *>(_content.data()))
-            clip->stopAll();
+            clip->unloadAndStop();
         QQuickItem *content = _content;
         _content = nullptr;
         content->setParentItem(nullptr);
-        delete content;
+        // Later: the unload may come from a listener that the content's own script called.
+        content->deleteLater();
     }
     if (_component) {
         _component->deleteLater();

@@ -20,7 +20,7 @@ class MovieClip;
 // picture is decoded. Announces progress and failure of the fetch, then `initialized` and
 // `completed` for the content; a movie that is not valid QML, or whose root is not a MovieClip,
 // fails with the QML error text. Removing the loader from the stage does not unload it; unload()
-// stops and drops the content.
+// stops the content at once and deletes it once control is back in the event loop.
 class ContentLoader : public View
 {
     Q_OBJECT

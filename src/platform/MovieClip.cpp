@@ -53,7 +53,7 @@ private:
         ++_serial;
         QList<QPointer<MovieClip>> roots;
         for (MovieClip *clip : std::as_const(_clips)) {
-            if (clip->_started && !clip->_absent && clip->isTopLevel())
+            if (clip->_started && !clip->_absent && !clip->_unloaded && clip->isTopLevel())
                 roots.append(clip);
         }
         for (const auto &clip : std::as_const(roots)) {
@@ -332,6 +332,15 @@ void MovieClip::stopAll()
         clip->stop();
 }
 
+void MovieClip::unloadAndStop()
+{
+    stopAll();
+    _unloaded = true;
+    const auto nested = findChildren<MovieClip *>();
+    for (MovieClip *clip : nested)
+        clip->_unloaded = true;
+}
+
 void MovieClip::goTo(int frame, bool play)
 {
     if (!_started)
@@ -352,12 +361,17 @@ void MovieClip::goTo(int frame, bool play)
 void MovieClip::enterCurrentFrame()
 {
     // Scripts that keep sending the playhead on are cut off rather than looping for ever.
+    const QPointer<MovieClip> self(this);
     int hops = 0;
     do {
         _pendingEnter = false;
         Q_EMIT currentFrameChanged();
+        if (!self)
+            return;
         updatePresence();
         runScripts(_currentFrame);
+        if (!self)
+            return;
     } while (_pendingEnter && ++hops < 100);
     if (_pendingEnter) {
         _pendingEnter = false;
@@ -373,8 +387,11 @@ void MovieClip::runScripts(int frame)
         return;
     const bool nested = _inScripts;
     _inScripts = true;
+    const QPointer<MovieClip> self(this);
     const auto scripts = _scripts;
     for (const auto &script : scripts) {
+        if (!self)
+            return;
         if (_currentFrame != frame)
             break;
         if (!script)
@@ -438,9 +455,10 @@ void MovieClip::bringBack(QQuickItem *item)
 
 void MovieClip::tick(quint64 serial)
 {
-    if (_lastTick == serial)
+    if (_lastTick == serial || _unloaded)
         return;
     _lastTick = serial;
+    const QPointer<MovieClip> self(this);
     if (!_started) {
         start();
     } else if (_playing && _totalFrames > 1) {
@@ -448,7 +466,8 @@ void MovieClip::tick(quint64 serial)
         _currentFrame = next;
         enterCurrentFrame();
     }
-    const QPointer<MovieClip> self(this);
+    if (!self)
+        return;
     Q_EMIT enterFrame();
     if (self && hasEventListener(QLatin1String(ENTER_FRAME)))
         dispatchEvent(Event(QLatin1String(ENTER_FRAME)));
@@ -459,8 +478,14 @@ void MovieClip::tick(quint64 serial)
 void MovieClip::tickChildren(QQuickItem *item, quint64 serial)
 {
     const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (auto *clip = qobject_cast<MovieClip *>(child))
+    if (children.isEmpty())
+        return;
+    // A child's frame may delete its siblings.
+    QList<QPointer<QQuickItem>> guarded(children.cbegin(), children.cend());
+    for (const auto &child : std::as_const(guarded)) {
+        if (!child)
+            continue;
+        if (auto *clip = qobject_cast<MovieClip *>(child.data()))
             clip->tick(serial);
         else
             tickChildren(child, serial);

@@ -68,6 +68,9 @@ public:
     Q_INVOKABLE void prevFrame();
     // Stops this clip and every clip inside it (present or not).
     void stopAll();
+    // Stops everything and takes the clip and its clips off the frame ticks for good: the
+    // movie is being unloaded (it is deleted later, once no script of it runs any more).
+    void unloadAndStop();
 
     // Present direct children.
     QList<QQuickItem *> presentChildren() const { return childItems(); }
@@ -132,6 +135,7 @@ private:
     bool _inScripts = false;
     bool _pendingEnter = false;
     bool _absent = false; // taken out of its parent clip's frame
+    bool _unloaded = false;
     quint64 _lastTick = 0;
     QList<FrameLabel *> _labels;
     mutable QList<Label> _sortedLabels;

@@ -22,12 +22,15 @@ bool isNameChar(QChar c)
         || c == QLatin1Char(':');
 }
 
+// Longer "tags" are taken as text, which keeps the work linear whatever the input.
+constexpr qsizetype MAX_TAG_LENGTH = 1024;
+
 // Reads the tag that starts at text[start] ('<'). Returns the index after its '>', or -1 when
 // the '<' does not start a tag (it is then text).
 qsizetype readTag(const QString &text, qsizetype start, Tag &tag)
 {
     qsizetype i = start + 1;
-    const qsizetype n = text.size();
+    const qsizetype n = std::min(text.size(), start + MAX_TAG_LENGTH);
     if (i < n && text.at(i) == QLatin1Char('/')) {
         tag.closing = true;
         ++i;
@@ -62,7 +65,7 @@ qsizetype readTag(const QString &text, qsizetype start, Tag &tag)
             if (i < n && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
                 const QChar quote = text.at(i);
                 const qsizetype end = text.indexOf(quote, i + 1);
-                if (end < 0)
+                if (end < 0 || end >= n)
                     return -1;
                 value = text.mid(i + 1, end - i - 1);
                 i = end + 1;
@@ -453,6 +456,7 @@ QString Converter::run(const QString &html)
 {
     QString pending;
     const qsizetype n = html.size();
+    const qsizetype lastClose = html.lastIndexOf(QLatin1Char('>')); // no tag can end after it
     auto flush = [&] {
         if (!pending.isEmpty())
             text(pending);
@@ -478,7 +482,7 @@ QString Converter::run(const QString &html)
             continue;
         }
         Tag tag;
-        const qsizetype end = readTag(html, i, tag);
+        const qsizetype end = i < lastClose ? readTag(html, i, tag) : -1;
         if (end < 0) {
             pending += c;
             continue;

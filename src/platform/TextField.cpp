@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/QmlEngines.h"
 #include "platform/RichText.h"
+#include "platform/ShapeView.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -154,6 +155,10 @@ LECTERN_SETTER(bool, setItalic, _italic)
 LECTERN_SETTER(bool, setUnderline, _underline)
 LECTERN_SETTER(qreal, setLetterSpacing, _letterSpacing)
 LECTERN_SETTER(Align, setAlign, _align)
+LECTERN_SETTER(bool, setBackground, _background)
+LECTERN_SETTER(const QColor &, setBackgroundColor, _backgroundColor)
+LECTERN_SETTER(bool, setBorder, _border)
+LECTERN_SETTER(const QColor &, setBorderColor, _borderColor)
 
 #undef LECTERN_SETTER
 
@@ -180,8 +185,35 @@ void TextField::componentComplete()
     applyText();
 }
 
+void TextField::updateBox()
+{
+    if (!_background && !_border) {
+        if (_box)
+            _box->setVisible(false);
+        return;
+    }
+    if (!_box) {
+        _box = new RectangleShape(this);
+        _box->setZ(-1);
+    }
+    _box->setVisible(true);
+    // The outline lies inside the field's bounds, on their outermost pixels.
+    _box->setPosition(QPointF(0.5, 0.5));
+    _box->setSize(size() - QSizeF(1, 1));
+    _box->setFillColor(_background ? _backgroundColor : QColor(Qt::transparent));
+    _box->setLineColor(_border ? _borderColor : QColor());
+    _box->setLineWidth(1);
+}
+
+void TextField::takeFocus()
+{
+    if (_edit)
+        _edit->forceActiveFocus();
+}
+
 void TextField::applyFormat()
 {
+    updateBox();
     if (!_edit)
         return;
     QFont font = Fonts::font(_fontFamily, _fontSize, _bold, _italic);
@@ -256,6 +288,8 @@ void TextField::fitToText()
         }
     }
     _edit->setSize(size());
+    if (_box)
+        _box->setSize(size() - QSizeF(1, 1));
     _fitting = false;
     Q_EMIT textLayoutChanged();
 }

@@ -10,6 +10,8 @@ class QTextDocument;
 
 namespace platform {
 
+class RectangleShape;
+
 // A text field: rich text in the course HTML subset (RichText), styled by a style sheet, or plain
 // text; sizing itself to its text (autoSize) or keeping its box; wrapping words or not; shown, or
 // edited by the learner (input). The box has a gutter of 2 points around the text. Font sizes are
@@ -36,6 +38,11 @@ class TextField : public View
     Q_PROPERTY(bool underline READ underline WRITE setUnderline NOTIFY formatChanged)
     Q_PROPERTY(qreal letterSpacing READ letterSpacing WRITE setLetterSpacing NOTIFY formatChanged)
     Q_PROPERTY(Align align READ align WRITE setAlign NOTIFY formatChanged)
+    Q_PROPERTY(bool background READ background WRITE setBackground NOTIFY formatChanged)
+    Q_PROPERTY(
+        QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY formatChanged)
+    Q_PROPERTY(bool border READ border WRITE setBorder NOTIFY formatChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY formatChanged)
     Q_PROPERTY(qreal textWidth READ textWidth NOTIFY textLayoutChanged)
     Q_PROPERTY(qreal textHeight READ textHeight NOTIFY textLayoutChanged)
     Q_PROPERTY(int numLines READ numLines NOTIFY textLayoutChanged)
@@ -94,6 +101,18 @@ public:
     void setLetterSpacing(qreal spacing);
     Align align() const { return _align; }
     void setAlign(Align align);
+    // A box behind the text, filled and/or outlined (1 point) in the field's bounds.
+    bool background() const { return _background; }
+    void setBackground(bool on);
+    QColor backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    bool border() const { return _border; }
+    void setBorder(bool on);
+    QColor borderColor() const { return _borderColor; }
+    void setBorderColor(const QColor &color);
+
+    // Puts the keyboard focus into the field (an input field takes typing from then on).
+    Q_INVOKABLE void takeFocus();
 
     // The size of the text itself, without the gutter.
     qreal textWidth() const;
@@ -130,7 +149,14 @@ private:
     void fitToText();
     void formatUpdated();
 
+    void updateBox();
+
     QPointer<QQuickItem> _edit;
+    RectangleShape *_box = nullptr;
+    bool _background = false;
+    QColor _backgroundColor = Qt::white;
+    bool _border = false;
+    QColor _borderColor = Qt::black;
     QString _html;
     bool _plain = false;
     QString _documentHtml;

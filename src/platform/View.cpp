@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QtQml/qqml.h>
 
 #include <deque>
 
@@ -191,6 +192,47 @@ void View::setIgnoresPointer(bool ignores)
     // A disabled item and everything inside it lets pointer events through to what lies below.
     setEnabled(!ignores);
     Q_EMIT ignoresPointerChanged();
+}
+
+namespace {
+// Qt Quick's Accessible attached object of an item, made when missing; null when Qt Quick
+// offers none.
+QObject *accessibleOf(QQuickItem *item)
+{
+    static const QMetaObject *meta = [] {
+        const QMetaType type = QMetaType::fromName("QQuickAccessibleAttached*");
+        return type.isValid() ? type.metaObject() : nullptr;
+    }();
+    if (!meta)
+        return nullptr;
+    return qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(nullptr, meta), true);
+}
+} // namespace
+
+void View::setAccessibleName(const QString &name)
+{
+    if (_accessibleName == name)
+        return;
+    _accessibleName = name;
+    applyAccessibility();
+    Q_EMIT accessibilityChanged();
+}
+
+void View::setAccessibleDescription(const QString &description)
+{
+    if (_accessibleDescription == description)
+        return;
+    _accessibleDescription = description;
+    applyAccessibility();
+    Q_EMIT accessibilityChanged();
+}
+
+void View::applyAccessibility()
+{
+    if (QObject *accessible = accessibleOf(this)) {
+        accessible->setProperty("name", _accessibleName);
+        accessible->setProperty("description", _accessibleDescription);
+    }
 }
 
 void View::snapshot(std::function<void(const QImage &)> done, const QSize &size)

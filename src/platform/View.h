@@ -63,6 +63,13 @@ public:
     bool ignoresPointer() const { return _ignoresPointer; }
     void setIgnoresPointer(bool ignores);
 
+    // What assistive technology reads out for the view (Qt Quick's Accessible name and
+    // description of the item).
+    QString accessibleName() const { return _accessibleName; }
+    void setAccessibleName(const QString &name);
+    QString accessibleDescription() const { return _accessibleDescription; }
+    void setAccessibleDescription(const QString &description);
+
     // A picture of the view as the window draws it; `done` gets it after the next frame (a null
     // image when the view is not on a stage or the grab fails).
     void snapshot(std::function<void(const QImage &)> done, const QSize &size = {});
@@ -82,6 +89,7 @@ Q_SIGNALS:
     void removedFromStage();
     void handCursorChanged();
     void ignoresPointerChanged();
+    void accessibilityChanged();
 
 protected:
     // Hooks for subclasses: the view (or an ancestor) entered or left a window with a stage.
@@ -109,7 +117,10 @@ protected:
 
 private:
     static bool hits(const QQuickItem *item, const QPointF &point);
+    void applyAccessibility();
 
+    QString _accessibleName;
+    QString _accessibleDescription;
     bool _handCursor = false;
     bool _ignoresPointer = false;
     bool _pressed = false;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace platform;
@@ -31,6 +33,52 @@ bool near(QRgb a, QColor b, int tolerance = 8)
     return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
         && std::abs(qBlue(a) - b.blue()) <= tolerance;
 }
+
+// Serves the files of a folder over HTTP on the loopback interface, and counts the requests.
+class FolderServer : public QTcpServer
+{
+public:
+    explicit FolderServer(const QString &folder)
+        : _folder(folder)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/course/").arg(serverPort()); }
+    QStringList requests;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        const QByteArray head = socket->peek(socket->bytesAvailable());
+        if (!head.contains("\r\n\r\n"))
+            return;
+        socket->readAll();
+        const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
+        const QString path = words.value(1).startsWith("/course/")
+            ? QString::fromUtf8(words.value(1).mid(8))
+            : QString();
+        requests << path;
+        QFile file(QDir(_folder).filePath(path));
+        QByteArray body;
+        QByteArray status = "404 Not Found";
+        if (!path.isEmpty() && !path.contains("..") && file.open(QIODevice::ReadOnly)) {
+            body = file.readAll();
+            status = "200 OK";
+        }
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QString _folder;
+};
 
 } // namespace
 
@@ -96,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(movie->totalFrames(), 60);
         QCOMPARE(movie->currentLabels(), (QStringList {"intro", "step0", "step1"}));
         QVERIFY(movie->childByName("panel"));
+        QCOMPARE(movie->clips().size(), 1);
         QVERIFY(!movie->childByName("dot"));
         QVERIFY(movie->buttons().isEmpty());
         QCOMPARE(movie->callOperation("init", {"course/"}).toString(),
@@ -123,10 +172,31 @@ private Q_SLOTS:
         QCOMPARE(movie->currentFrame(), 30);
 
         const QPointer<MovieClip> watch(movie);
+        const QPointer<MovieClip> spinner(movie->findChild<MovieClip *>("spinner"));
+        const int spinnerFrame = spinner->currentFrame();
         loader.unload();
+        QVERIFY(!movie->parentItem());
+        Clock::instance().advanceFrames(3); // stopped: nothing moves any more
+        QCOMPARE(spinner->currentFrame(), spinnerFrame);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!watch);
         QCOMPARE(loader.content(), nullptr);
         QCOMPARE(loader.status(), ContentLoader::Status::Empty);
+    }
+
+    // The host may unload the movie from a listener that the movie's own script set off.
+    void unloadFromTheMoviesOwnEvent()
+    {
+        ContentLoader loader;
+        QVERIFY(loadAndWait(loader, "TestMovie.swf"));
+        const QPointer<MovieClip> movie(loader.movie());
+        loader.addEventListener("answered", [&](Event &) { loader.unload(); });
+        bool ok = false;
+        movie->callOperation("answer", {}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(loader.content(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!movie);
     }
 
     void theRendererShowsTheMovie()
@@ -213,6 +283,33 @@ private Q_SLOTS:
         QCOMPARE(bitmap->size(), QSizeF(40, 30));
         QCOMPARE(QColor(bitmap->image().pixel(5, 5)), QColor(0, 160, 80));
         QCOMPARE(loader.movie(), nullptr);
+    }
+
+    // A course served over HTTP: the movie, its picture and its own requests come from the
+    // course's host; nothing else is reached.
+    void loadsAMovieFromTheCourseServer()
+    {
+        FolderServer server(OK_MOVIES);
+        QVERIFY(server.isListening());
+        CourseFiles::setCurrent(CourseFiles(server.base()));
+        ContentLoader loader;
+        QSignalSpy completed(&loader, &ContentLoader::completed);
+        QSignalSpy progress(&loader, &ContentLoader::progress);
+        loader.load("TestMovie.swf");
+        QVERIFY(completed.wait(5000)); // real network I/O on the loopback
+        QVERIFY(!progress.isEmpty());
+        MovieClip *movie = loader.movie();
+        QVERIFY(movie);
+        QCOMPARE(loader.url().toString(), server.base() + "TestMovie.qml");
+        auto *logo = movie->childByName("logo");
+        QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready, fetched from the server
+        QVERIFY(server.requests.contains("logo.png"));
+
+        ContentLoader missing;
+        QSignalSpy failed(&missing, &ContentLoader::failed);
+        missing.load("Missing.swf");
+        QVERIFY(failed.wait(5000));
+        QVERIFY(missing.errorString().contains("Missing.qml"));
     }
 
     void contentStaysInsideItsCourse()

@@ -47,6 +47,12 @@ QString alignmentName(Qt::Alignment alignment)
     return "left";
 }
 
+bool near(QRgb a, QColor b, int tolerance = 30)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+        && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
 void type(QWindow *window, const QString &text)
 {
     for (const QChar c : text)
@@ -249,6 +255,9 @@ private Q_SLOTS:
             "<font size='99999999999'>huge</font>",
             "&#99999999; &bogus; &",
             "<\u00e9t\u00e9>\u00e9t\u00e9</\u00e9t\u00e9>",
+            // Tags that never close, many times over: the work stays linear.
+            QStringLiteral("<a href=\"x ").repeated(20000),
+            QStringLiteral("<p a b c d ").repeated(20000),
         };
         QRandomGenerator random(7);
         const QStringList pieces
@@ -422,7 +431,7 @@ private Q_SLOTS:
         field->setText("set by code");
         QCOMPARE(changed.size(), 0);
 
-        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(390, 115));
+        field->takeFocus();
         QTest::keyClick(&window, Qt::Key_End);
         type(&window, "!");
         QCOMPARE(field->text(), QStringLiteral("set by code!"));
@@ -461,6 +470,16 @@ private Q_SLOTS:
                 red += qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 60;
         QVERIFY2(red > 200, qPrintable(QString::number(red)));
         QVERIFY(field->height() >= 40 && field->height() < 60);
+
+        // A box behind the text: filled, outlined.
+        field->setBackground(true);
+        field->setBackgroundColor(QColor("#ffff00"));
+        field->setBorder(true);
+        field->setBorderColor(Qt::blue);
+        const QImage boxed = stage->grab();
+        QVERIFY(near(boxed.pixel(field->x(), field->y() + field->height() / 2), Qt::blue));
+        QVERIFY(near(boxed.pixel(field->x() + 3, field->y() + 3), QColor("#ffff00")));
+        QVERIFY(near(boxed.pixel(field->x() + field->width() + 3, field->y() + 3), Qt::white));
         delete stage;
     }
 };

@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 using namespace platform;
 
@@ -106,6 +107,25 @@ private Q_SLOTS:
         QCOMPARE(root.find<TextField>("panel/label"), label);
         QCOMPARE(root.find("panel/missing"), nullptr);
         QCOMPARE(panel->find<TextField>("label"), label);
+    }
+
+    void accessibilityNames()
+    {
+        auto *view = new View(_stage);
+        view->setAccessibleName("Title");
+        view->setAccessibleDescription("The screen's title");
+        QCOMPARE(view->accessibleName(), QStringLiteral("Title"));
+        // The names reach Qt Quick's accessibility of the item.
+        QObject *accessible = qmlAttachedPropertiesObject(
+            view,
+            qmlAttachedPropertiesFunction(
+                nullptr, QMetaType::fromName("QQuickAccessibleAttached*").metaObject()),
+            false);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->property("name").toString(), QStringLiteral("Title"));
+        QCOMPARE(accessible->property("description").toString(),
+                 QStringLiteral("The screen's title"));
+        delete view;
     }
 
     void stageHooksFollowTheWindow()
