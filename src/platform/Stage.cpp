@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/KeyboardEvent.h"
+#include "platform/PaintedView.h"
 
 #include <QInputDevice>
 #include <QKeyEvent>
@@ -10,6 +11,16 @@
 namespace platform {
 
 namespace {
+// Painted views draw at the scale they are shown at, so a new scale means drawing again.
+void repaintAll(QQuickItem *item)
+{
+    if (auto *painted = qobject_cast<PaintedView *>(item))
+        painted->update();
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        repaintAll(child);
+}
+
 QList<QPointer<Stage>> &stages()
 {
     static QList<QPointer<Stage>> list;
@@ -126,6 +137,7 @@ void Stage::layout()
     const QSizeF available = windowSize();
     if (available.isEmpty())
         return;
+    const qreal oldScale = scale();
     if (_scaleMode == ScaleMode::NoScale) {
         setScale(1);
         setPosition(QPointF(0, 0));
@@ -141,6 +153,8 @@ void Stage::layout()
             = _align == Align::Center ? (available.height() - DEFAULT_HEIGHT * factor) / 2 : 0;
         setPosition(QPointF(x, y));
     }
+    if (scale() != oldScale)
+        repaintAll(this);
     if (available != _lastWindowSize) {
         _lastWindowSize = available;
         if (_constructed)

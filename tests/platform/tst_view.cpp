@@ -383,12 +383,16 @@ private Q_SLOTS:
     void shapesFollowTheStageScale()
     {
         // Painted views draw at the resolution they are shown at: no blurred edges when scaled.
+        auto *shape = rectangle(_stage, {100, 100, 50, 50}, Qt::black);
+        frame();
         _window->resize(2140, 1300);
         QTRY_COMPARE(_stage->sceneScale(), 2.0);
-        auto *shape = rectangle(_stage, {100, 100, 50, 50}, Qt::black);
         const QImage image = frame();
-        QVERIFY(near(image.pixel(201, 250), Qt::black));
-        QVERIFY(near(image.pixel(198, 250), Qt::white));
+        // The edge falls between two pixels, with nothing smeared on either side.
+        QVERIFY(near(image.pixel(200, 250), Qt::black, 2));
+        QVERIFY(near(image.pixel(199, 250), Qt::white, 2));
+        QVERIFY(near(image.pixel(299, 250), Qt::black, 2));
+        QVERIFY(near(image.pixel(300, 250), Qt::white, 2));
         delete shape;
     }
 
