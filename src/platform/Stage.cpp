@@ -2,10 +2,12 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
 #include "platform/PaintedView.h"
 
 #include <QInputDevice>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWindow>
 
 namespace platform {
@@ -36,6 +38,7 @@ Stage::Stage(QQuickWindow *window)
     setObjectName(QStringLiteral("stage"));
     setTransformOrigin(TopLeft);
     setSize(QSizeF(DEFAULT_WIDTH, DEFAULT_HEIGHT));
+    setAcceptedMouseButtons(Qt::LeftButton);
     stages().append(this);
     if (window) {
         window->installEventFilter(this);
@@ -160,6 +163,30 @@ void Stage::layout()
         if (_constructed)
             dispatchEvent(Event(QLatin1String(RESIZE)));
     }
+}
+
+void Stage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    MouseEvent press(QLatin1String(MouseEvent::MOUSE_DOWN), event->position(), event->position(),
+                     event->modifiers());
+    dispatchEvent(press);
+    event->accept();
+}
+
+void Stage::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    MouseEvent release(QLatin1String(MouseEvent::MOUSE_UP), at, at, event->modifiers());
+    dispatchEvent(release);
+    if (contains(at)) {
+        MouseEvent click(QLatin1String(MouseEvent::CLICK), at, at, event->modifiers());
+        dispatchEvent(click);
+    }
+    event->accept();
 }
 
 bool Stage::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@ namespace platform {
 // its window. Events dispatched on the stage ("on the display surface") reach every listener on
 // it; events dispatched on views bubble up to it. The stage raises "resize" when its window
 // changes size and "keyDown"/"keyUp" (KeyboardEvent) for every key, whatever has the focus.
+// Presses where no view takes the pointer are MouseEvents on the stage itself.
 class Stage : public QQuickItem, public EventTarget
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layout();

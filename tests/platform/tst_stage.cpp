@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardEvent.h"
+#include "platform/MouseEvent.h"
 #include "platform/QmlEngines.h"
 #include "platform/Stage.h"
 
@@ -126,6 +127,24 @@ private Q_SLOTS:
         _stage->addEventListener(KeyboardEvent::KEY_UP, record);
         QTest::keyClick(_window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(seen, (QStringList {"keyDown", "keyUp"}));
+    }
+
+    void pressesOnTheEmptyStage()
+    {
+        QStringList seen;
+        for (const char *type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK}) {
+            _stage->addEventListener(type, [&seen](Event &event) {
+                auto &mouse = static_cast<MouseEvent &>(event);
+                seen << QStringLiteral("%1 %2,%3")
+                            .arg(event.type())
+                            .arg(mouse.stagePosition().x())
+                            .arg(mouse.stagePosition().y());
+            });
+        }
+        resizeWindow(QSize(2140, 1300));
+        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(200, 100));
+        // In scene points.
+        QCOMPARE(seen, (QStringList {"mouseDown 100,50", "mouseUp 100,50", "click 100,50"}));
     }
 
     void frameRateDrivesTheFrameTicks()
