@@ -92,11 +92,6 @@ MovieClip::~MovieClip()
     }
 }
 
-void MovieClip::classBegin()
-{
-    View::classBegin();
-}
-
 void MovieClip::componentComplete()
 {
     View::componentComplete();

@@ -98,7 +98,6 @@ Q_SIGNALS:
     void playingChanged();
 
 protected:
-    void classBegin() override;
     void componentComplete() override;
 
 private:

@@ -133,6 +133,13 @@ private Q_SLOTS:
         QCOMPARE(clip->currentFrame(), 7);
         QVERIFY(g_log.join('\n').contains("> MovieClip > gotoAndPlay > no frame label nowhere"));
 
+        // From a script, a text is a label and a number a frame.
+        clip->gotoAndStop(1);
+        QVERIFY(clip->callOperation("gotoAndStop", {QStringLiteral("b")}).isNull());
+        QCOMPARE(clip->currentFrame(), 7);
+        clip->callOperation("gotoAndStop", {3});
+        QCOMPARE(clip->currentFrame(), 3);
+
         clip->gotoAndPlay(15);
         tick();
         QCOMPARE(clip->currentFrame(), 16);
