@@ -59,12 +59,14 @@ class TestDrive : public QObject
 private Q_SLOTS:
     void sampleCourseStartsWithoutAlert()
     {
+        // The sample course opens with its intro (114 frames at 30 a second), then the menu.
         const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
-                              "state\nwait 3000\nstate\nquit\n");
+                              "state\nwait 4500\nstate\nquit\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.states.size(), 2);
         for (const QJsonObject &state : run.states)
             QVERIFY2(state.value("alert").isNull(), run.err.constData());
+        QCOMPARE(run.states.first().value("phase").toString(), QStringLiteral("intro"));
         const QJsonObject last = run.states.last();
         QCOMPARE(last.value("phase").toString(), QStringLiteral("menu"));
         QVERIFY(last.value("loading").isNull());
