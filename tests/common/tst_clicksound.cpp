@@ -38,7 +38,7 @@ private Q_SLOTS:
         QCOMPARE(channel->loopCount(), 1);
         QCOMPARE(channel->source(), QUrl(QStringLiteral("qrc:/lectern/common/click.wav")));
 
-        channel = click.play(0, 2, ClickSound::SoundSettings{0.25});
+        channel = click.play(0, 2, ClickSound::SoundSettings {0.25});
         QCOMPARE(channel->volume(), 0.25f);
         QCOMPARE(channel->loopCount(), 3);
     }
@@ -55,7 +55,7 @@ private Q_SLOTS:
                            QStringLiteral("0"));
         platform::setLogSink(nullptr);
         platform::logDebug(lcPlatform(), QStringLiteral("Alert"), QStringLiteral("hide"));
-        QCOMPARE(g_lines, QStringList{"> Alert > show > 0"});
+        QCOMPARE(g_lines, QStringList {"> Alert > show > 0"});
     }
 };
 

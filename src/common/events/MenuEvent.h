@@ -18,8 +18,7 @@ public:
     explicit MenuEvent(const QString &type = QString::fromLatin1(SELECT), int index = -1)
         : Event(type)
         , index(index)
-    {
-    }
+    { }
 
     int index;
 };

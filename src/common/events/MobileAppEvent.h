@@ -15,8 +15,7 @@ public:
     explicit MobileAppEvent(const QString &type, const QString &apiUrl = {})
         : Event(type)
         , apiUrl(apiUrl)
-    {
-    }
+    { }
 
     // The tracking address on "resume"; empty on "pause".
     QString apiUrl;

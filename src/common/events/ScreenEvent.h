@@ -17,8 +17,7 @@ public:
                 bool cancelable = false)
         : Event(type, bubbles, cancelable)
         , id(id)
-    {
-    }
+    { }
 
     QString id;
 };
