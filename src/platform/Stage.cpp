@@ -4,6 +4,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/PaintedView.h"
+#include "platform/View.h"
 
 #include <QInputDevice>
 #include <QKeyEvent>
@@ -122,12 +123,7 @@ bool Stage::hasPointer()
 
 void Stage::addChild(QQuickItem *item)
 {
-    if (!item)
-        return;
-    item->setParentItem(this);
-    const auto children = childItems();
-    if (children.size() > 1 && children.last() != item)
-        item->stackAfter(children.last());
+    View::addOnTop(this, item);
 }
 
 QImage Stage::grab() const

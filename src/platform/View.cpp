@@ -141,12 +141,12 @@ QQuickItem *View::findItem(const QQuickItem *root, const QString &path)
     return current == root ? nullptr : current;
 }
 
-void View::addChild(QQuickItem *item)
+void View::addOnTop(QQuickItem *parent, QQuickItem *item)
 {
     if (!item)
         return;
-    item->setParentItem(this);
-    const auto children = childItems();
+    item->setParentItem(parent);
+    const auto children = parent ? parent->childItems() : QList<QQuickItem *>();
     if (children.size() > 1 && children.last() != item)
         item->stackAfter(children.last());
 }

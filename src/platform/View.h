@@ -48,8 +48,10 @@ public:
     static QQuickItem *findItem(const QQuickItem *root, const QString &path);
 
     // Adds item on top of the other children (taking it away from its old parent).
-    void addChild(QQuickItem *item);
+    void addChild(QQuickItem *item) { addOnTop(this, item); }
     void addChildAt(QQuickItem *item, int index);
+    // Makes item the topmost child of parent (taking it away from its old parent).
+    static void addOnTop(QQuickItem *parent, QQuickItem *item);
     void removeChild(QQuickItem *item);
 
     bool isOnStage() const { return window() != nullptr; }
