@@ -172,12 +172,10 @@ int main(int argc, char **argv)
     room->reloadToId = parser.value(reloadTo);
     if (asAuthoringTool)
         room->setCoursePath(absoluteFolder);
-    if (parser.isSet(drive)) {
-        room->openPage = [](const QUrl &url) {
-            platform::logDebug(lcPlatform(), QStringLiteral("room"), QStringLiteral("openPage"),
-                               QStringLiteral("would open ") + url.toString());
+    // A script's run opens no browser: the room's debug line records the page instead.
+    if (parser.isSet(drive))
+        room->openPage = [](const QUrl &) {
         };
-    }
     QObject::connect(room, &room::Room::closeRequested, &app, [&] {
         if (!parser.isSet(drive))
             QCoreApplication::quit();
