@@ -136,8 +136,9 @@ private Q_SLOTS:
         loader.close();
         QVERIFY(!loader.isLoading());
         Clock::instance().advance(2000);
-        server.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
-        QTest::qWait(50); // give a stray announcement the chance to show
+        // The cancelled request closed its connection: the server sees it go.
+        QTRY_COMPARE(server.socket->state(), QAbstractSocket::UnconnectedState);
+        QCoreApplication::processEvents();
         QCOMPARE(timeouts.count() + completed.count() + errors.count(), 0);
     }
 
