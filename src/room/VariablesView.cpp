@@ -9,15 +9,19 @@ VariablesView::VariablesView(QQuickItem *parent)
     : View(parent)
 { }
 
-VariablesView::~VariablesView()
-{
-    if (_changeListener)
-        tracking::Variables::getInstance().signalSet().change().remove(_changeListener);
-}
+VariablesView::~VariablesView() = default;
 
 void VariablesView::onAddedToStage()
 {
     setVisible(false);
+}
+
+void VariablesView::onRemovedFromStage()
+{
+    // Views unsubscribe when they leave the display, while the model is still the room's.
+    if (_changeListener)
+        tracking::Variables::getInstance().signalSet().change().remove(_changeListener);
+    _changeListener = 0;
 }
 
 void VariablesView::thumbsLoaded()

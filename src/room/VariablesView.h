@@ -19,6 +19,7 @@ public:
 
 protected:
     void onAddedToStage() override;
+    void onRemovedFromStage() override;
 
 private:
     void refresh();

@@ -1,6 +1,7 @@
 #include "room/ErrorFilter.h"
 #include "room/Room.h"
 #include "room/SectionTitle.h"
+#include "room/VariablesView.h"
 
 #include "course/XMLData.h"
 #include "platform/Clock.h"
@@ -12,6 +13,7 @@
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "tracking/SCORM.h"
+#include "tracking/Variables.h"
 
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -84,6 +86,7 @@ private Q_SLOTS:
         _stage.reset();
         _window.reset();
         tracking::SCORM::reset();
+        tracking::Variables::reset();
         RuntimeFacts::clearOverride();
     }
 
@@ -190,6 +193,34 @@ private Q_SLOTS:
         room->setParentItem(nullptr);
         Clock::instance().advance(30000);
         QCOMPARE(dot->y(), 0.0);
+    }
+
+    void variablesViewShowsTheDeclaredVariablesOnceTheMenuIsReady()
+    {
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        auto *view = room->child<room::VariablesView>(QStringLiteral("variables"));
+        QVERIFY(view);
+        QVERIFY(!view->isVisible());
+        tracking::SCORM::load(); // what the menu coordinator does once its thumbnails are in
+        tracking::Variables::getInstance();
+        view->thumbsLoaded();
+        QVERIFY(view->isVisible());
+        auto *txt = view->child<platform::TextField>(QStringLiteral("txt"));
+        QCOMPARE(txt->text(), QStringLiteral("found:3, label:NaN"));
+        tracking::Variables::getInstance().setAll(
+            {{QStringLiteral("found"), 4}, {QStringLiteral("label"), 1}});
+        QCOMPARE(txt->text(), QStringLiteral("found:4, label:1"));
+    }
+
+    void variablesViewStaysHiddenWithoutVariables()
+    {
+        Room *room = start(fixture("ok-room-intro"));
+        QVERIFY(room);
+        auto *view = room->child<room::VariablesView>(QStringLiteral("variables"));
+        tracking::SCORM::load();
+        view->thumbsLoaded();
+        QVERIFY(!view->isVisible());
     }
 
     void removalClearsTheClassWideValues()
