@@ -74,7 +74,7 @@ Room {
         objectName: "bottomBar"
         y: 600; width: 1070; height: 50
         fillColor: "#ffffff"
-        lineColor: "#dde2ea"; lineWidth: 1
+        RectangleShape { width: 1070; height: 1; fillColor: "#dde2ea" }
     }
     View {
         objectName: "progress"
