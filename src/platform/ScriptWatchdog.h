@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class QJSEngine;
+
+namespace platform {
+
+// Stops course scripts that run too long, so that a `while (true) {}` in a click script or a
+// content movie cannot freeze the player. Wrap every call into an engine in a Scope:
+//
+//     ScriptWatchdog::Scope scope(engine);
+//     const QJSValue result = function.call(arguments);
+//     if (scope.interrupted())
+//         log(ScriptWatchdog::errorText());   // the script was cut off; result is an error
+//
+// A real-time thread (the steady clock, not the player's Clock, so it also holds in virtual
+// time) calls QJSEngine::setInterrupted(true) once the outermost Scope of an engine has lasted
+// longer than limit(); the engine then throws out of the running script. Leaving that Scope
+// clears the interruption, so the next call runs. Scopes nest: inner ones share the outer one's
+// deadline. Thread-safe; one engine is normally used from one thread.
+class ScriptWatchdog
+{
+public:
+    ScriptWatchdog() = delete;
+
+    static constexpr int DEFAULT_LIMIT_MS = 1000;
+
+    // How long one guarded call may run, in milliseconds (a setting of the player).
+    static int limit();
+    static void setLimit(int milliseconds);
+
+    // The text callers report for an interrupted call.
+    static QString errorText();
+
+    class Scope
+    {
+    public:
+        explicit Scope(QJSEngine *engine);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+        // Whether the watchdog cut this call (or the call it is nested in) off so far.
+        bool interrupted() const;
+
+    private:
+        QJSEngine *_engine;
+    };
+};
+
+} // namespace platform
