@@ -3,7 +3,6 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ContentLoader.h"
-#include "platform/CourseFiles.h"
 #include "platform/Layouts.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -57,7 +56,7 @@ QRectF BackgroundImages::coverRect(const QSizeF &pictureSize)
 void BackgroundImages::loadImage(const QString &path)
 {
     Tween::kill(_loader);
-    _loader->load(platform::CourseFiles::current().absoluteCoursePath() + path);
+    _loader->load(path);
 }
 
 void BackgroundImages::hide()

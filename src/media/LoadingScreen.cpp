@@ -4,7 +4,6 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ContentLoader.h"
-#include "platform/CourseFiles.h"
 #include "platform/Layouts.h"
 #include "platform/Log.h"
 #include "platform/TextField.h"
@@ -100,7 +99,7 @@ void LoadingScreen::loadImage(int index, const QString &name, const QString &pat
         loader->setSize(fitted);
         Q_EMIT imageReady(index + 1);
     });
-    loader->load(platform::CourseFiles::current().absoluteCoursePath() + path);
+    loader->load(path);
 }
 
 } // namespace media

@@ -153,11 +153,6 @@ std::optional<QUrl> CourseFiles::resolve(const QString &given) const
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     path = movieFileName(path);
 
-    QString prefix = _absoluteCoursePath;
-    prefix.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!prefix.isEmpty() && path.startsWith(prefix))
-        path = path.mid(prefix.size());
-
     QUrl url;
     if (hasScheme(path))
         url = QUrl(path);

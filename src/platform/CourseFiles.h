@@ -30,9 +30,9 @@ public:
     QUrl root() const;
     bool isRemote() const;
 
-    // The address of a course file. The path may be relative to the course folder or written as
-    // absoluteCoursePath + relative path (the way the room composes addresses). A name ending in
-    // ".swf" (any case) is a content movie: its ".qml" of the same name is addressed.
+    // The address of a course file, given relative to the course folder: absoluteCoursePath is
+    // put in front here, so callers never compose it themselves. A name ending in ".swf" (any
+    // case) is a content movie: its ".qml" of the same name is addressed.
     // nullopt (and a log line) when the path leaves the course folder or no folder is set.
     std::optional<QUrl> resolve(const QString &path) const;
     // Whether an address lies inside the course folder.

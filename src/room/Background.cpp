@@ -1,6 +1,7 @@
 #include "room/Background.h"
 #include "room/Log.h"
 
+#include "course/MenuXMLData.h"
 #include "platform/Log.h"
 
 namespace room {
@@ -12,9 +13,7 @@ Background::Background(QQuickItem *parent)
 void Background::init()
 {
     _started = true;
-    int items = 0;
-    for (auto item : _menuData.select_nodes(".//item"))
-        (void)item, ++items;
+    const qsizetype items = _menuData ? _menuData->getItemsList().size() : 0;
     platform::logDebug(lcRoom(), QStringLiteral("Background"), QStringLiteral("init"),
                        QStringLiteral("menu of %1 items").arg(items));
     Q_EMIT started();

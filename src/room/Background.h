@@ -2,7 +2,11 @@
 
 #include "platform/View.h"
 
-#include <pugixml.hpp>
+#include <memory>
+
+namespace course {
+class MenuXMLData;
+}
 
 namespace room {
 
@@ -16,8 +20,12 @@ class Background : public platform::View
 public:
     explicit Background(QQuickItem *parent = nullptr);
 
-    void setMenuData(pugi::xml_node menu) { _menuData = menu; }
-    pugi::xml_node menuData() const { return _menuData; }
+    // The menu section; it shares the ownership of the course document.
+    void setMenuData(std::shared_ptr<const course::MenuXMLData> menu)
+    {
+        _menuData = std::move(menu);
+    }
+    const course::MenuXMLData *menuData() const { return _menuData.get(); }
     // Creates and starts the menu.
     void init();
     bool isStarted() const { return _started; }
@@ -28,7 +36,7 @@ Q_SIGNALS:
     void started();
 
 private:
-    pugi::xml_node _menuData;
+    std::shared_ptr<const course::MenuXMLData> _menuData;
     bool _started = false;
 };
 

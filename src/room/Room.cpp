@@ -77,6 +77,11 @@ Room::~Room()
         self = nullptr;
 }
 
+QString Room::absoluteCoursePath()
+{
+    return CourseFiles::current().absoluteCoursePath();
+}
+
 Room *Room::create()
 {
     return platform::Layouts::create<Room>(QStringLiteral("room/Room"));
@@ -217,21 +222,20 @@ void Room::onLoadComplete()
 
 void Room::applyCoursePath()
 {
-    if (!_coursePath.isEmpty()) {
-        absoluteCoursePath = _coursePath + QLatin1Char('/');
-        insideTessel = true;
-    } else {
-        absoluteCoursePath.clear();
-        insideTessel = false;
-    }
+    insideTessel = !_coursePath.isEmpty();
+    setAbsoluteCoursePath(insideTessel ? _coursePath + QLatin1Char('/') : QString());
+}
+
+void Room::setAbsoluteCoursePath(const QString &path)
+{
     CourseFiles files = CourseFiles::current();
-    files.setAbsoluteCoursePath(absoluteCoursePath);
+    files.setAbsoluteCoursePath(path);
     CourseFiles::setCurrent(files);
 }
 
 void Room::loadCourseDocument()
 {
-    const QString path = absoluteCoursePath + QString::fromLatin1(XML_PATH);
+    const QString path = QString::fromLatin1(XML_PATH);
     const auto url = CourseFiles::current().resolve(path);
     if (!url) {
         media::Alerts::XMLLoadError(
@@ -278,7 +282,7 @@ void Room::onCourseDocument(const QByteArray &bytes)
 void Room::onCourseDocumentReady()
 {
     if (auto *navigator = screenNavigator())
-        navigator->setScreensList(&xmlData->screensList());
+        navigator->setScreensList({xmlData, &xmlData->screensList()});
     const bool introWanted
         = xmlData->intro().showIntro() && !insideTessel && !common::SystemInfo::isAppPlayer();
     showSecondMenu = insideTessel || xmlData->showSecondMenu();
@@ -312,7 +316,7 @@ void Room::startIntro()
         note(QStringLiteral("startIntro"), message);
         onIntroDone();
     });
-    _introLoader->load(absoluteCoursePath + QStringLiteral("intro.swf"));
+    _introLoader->load(QStringLiteral("intro.swf"));
 }
 
 void Room::onIntroDone()
@@ -380,8 +384,7 @@ void Room::preloadNarratorVideos(const QStringList &paths)
 
 void Room::preloadNext()
 {
-    const QString path = absoluteCoursePath + _narratorVideos.value(_loadIndex);
-    const auto url = CourseFiles::current().resolve(path);
+    const auto url = CourseFiles::current().resolve(_narratorVideos.value(_loadIndex));
     if (!url) {
         Q_EMIT _videoLoader->ioError(QStringLiteral("refused"));
         return;
@@ -393,7 +396,7 @@ void Room::startMenu()
 {
     setPhase(Phase::Menu);
     if (auto *coordinator = background()) {
-        coordinator->setMenuData(xmlData->menu().rawXML());
+        coordinator->setMenuData({xmlData, &xmlData->menu()});
         coordinator->init();
     }
 }
@@ -428,7 +431,7 @@ void Room::wireControls()
 
 void Room::openCoursePage(const QString &path)
 {
-    const auto url = CourseFiles::current().resolve(absoluteCoursePath + path);
+    const auto url = CourseFiles::current().resolve(path);
     if (!url)
         return;
     note(QStringLiteral("openPage"), url->toString());
@@ -679,7 +682,7 @@ void Room::onRemovedFromStage()
     if (self == this)
         self = nullptr;
     xmlData.reset();
-    absoluteCoursePath.clear();
+    setAbsoluteCoursePath(QString());
 }
 
 } // namespace room

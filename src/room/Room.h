@@ -59,9 +59,12 @@ public:
     static inline QPointer<platform::Stage> stage;
     static inline std::shared_ptr<course::XMLData> xmlData;
     static inline QString courseName;
-    static inline QString absoluteCoursePath;
     static inline bool insideTessel = false;
     static inline bool showSecondMenu = false;
+
+    // The course path: "" or a folder path ending in "/". CourseFiles keeps it and puts it in
+    // front of every course file path it resolves.
+    static QString absoluteCoursePath();
 
     explicit Room(QQuickItem *parent = nullptr);
     ~Room() override;
@@ -121,6 +124,7 @@ protected:
 private:
     void onLoadComplete();
     void applyCoursePath();
+    static void setAbsoluteCoursePath(const QString &path);
     void loadCourseDocument();
     void onCourseDocument(const QByteArray &bytes);
     void onCourseDocumentReady();

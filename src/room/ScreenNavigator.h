@@ -2,6 +2,8 @@
 
 #include "platform/View.h"
 
+#include <memory>
+
 namespace course {
 class ScreensList;
 }
@@ -22,8 +24,13 @@ public:
     // The one navigator of the running room.
     static ScreenNavigator *instance() { return s_instance; }
 
-    void setScreensList(const course::ScreensList *list) { _screensList = list; }
-    const course::ScreensList *screensList() const { return _screensList; }
+    // The list shares the ownership of the course document, so its screen elements stay valid
+    // after the room has let the document go.
+    void setScreensList(std::shared_ptr<const course::ScreensList> list)
+    {
+        _screensList = std::move(list);
+    }
+    const course::ScreensList *screensList() const { return _screensList.get(); }
 
     // The current list position (-1 before the first screen) and its main screen's ID.
     int screenIndex() const { return _screenIndex; }
@@ -42,7 +49,7 @@ public:
 
 private:
     static inline ScreenNavigator *s_instance = nullptr;
-    const course::ScreensList *_screensList = nullptr;
+    std::shared_ptr<const course::ScreensList> _screensList;
     int _screenIndex = -1;
     QString _mainScreenId;
 };

@@ -69,20 +69,23 @@ private Q_SLOTS:
                                                             << "/srv/course2/x.png"
                                                             << "";
 
-        // A course path set by the host: addresses are absoluteCoursePath + relative path.
-        QTest::newRow("course path prefix") << local << "courses/c1/"
-                                            << "courses/c1/xml/information.xml"
-                                            << "file:///srv/course/courses/c1/xml/information.xml";
-        QTest::newRow("course path, bare relative")
+        // A course path set by the host goes in front of every relative path, once.
+        QTest::newRow("course path") << local << "courses/c1/"
+                                     << "xml/information.xml"
+                                     << "file:///srv/course/courses/c1/xml/information.xml";
+        QTest::newRow("course path, a folder of the same name")
             << local << "courses/c1/"
-            << "xml/information.xml"
-            << "file:///srv/course/courses/c1/xml/information.xml";
+            << "courses/c1/x.png"
+            << "file:///srv/course/courses/c1/courses/c1/x.png";
         QTest::newRow("course path, escaping") << local << "courses/c1/"
-                                               << "courses/c1/../c2/x.png"
+                                               << "../c2/x.png"
                                                << "";
         QTest::newRow("absolute course path") << local << "/data/c9/"
-                                              << "/data/c9/intro.swf"
+                                              << "intro.swf"
                                               << "file:///data/c9/intro.qml";
+        QTest::newRow("absolute course path, written out") << local << "/data/c9/"
+                                                           << "/data/c9/intro.swf"
+                                                           << "file:///data/c9/intro.qml";
 
         const QString web = "https://courses.example.com/c1/";
         QTest::newRow("web") << web << ""
@@ -104,7 +107,7 @@ private Q_SLOTS:
                                                    << "https://courses.example.com/c1/b/a.jpg"
                                                    << "https://courses.example.com/c1/b/a.jpg";
         QTest::newRow("web course path") << local << "http://host.example/c3/"
-                                         << "http://host.example/c3/a.png"
+                                         << "a.png"
                                          << "http://host.example/c3/a.png";
         QTest::newRow("no folder") << ""
                                    << ""

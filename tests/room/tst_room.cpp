@@ -1,8 +1,12 @@
 #include "room/ErrorFilter.h"
+#include "room/Background.h"
 #include "room/Room.h"
+#include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
 #include "room/VariablesView.h"
 
+#include "course/MenuXMLData.h"
+#include "course/ScreensList.h"
 #include "course/XMLData.h"
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
@@ -119,7 +123,7 @@ private Q_SLOTS:
         const QString folder = fixture("ok-room-intro");
         Room *room = start(folder, folder);
         QVERIFY(room);
-        QCOMPARE(Room::absoluteCoursePath, folder + QLatin1Char('/'));
+        QCOMPARE(Room::absoluteCoursePath(), folder + QLatin1Char('/'));
         QVERIFY(Room::insideTessel);
         QVERIFY(Room::showSecondMenu);
         QCOMPARE(room->phase(), Room::Phase::Menu); // no intro inside the authoring tool
@@ -234,7 +238,11 @@ private Q_SLOTS:
         QVERIFY(!Room::self);
         QVERIFY(!Room::stage);
         QVERIFY(!Room::xmlData);
-        QCOMPARE(Room::absoluteCoursePath, QString());
+        QCOMPARE(Room::absoluteCoursePath(), QString());
+        QCOMPARE(platform::CourseFiles::current().absoluteCoursePath(), QString());
+        // What the navigator and the menu coordinator were given outlives the room's document.
+        QCOMPARE(room->screenNavigator()->screensList()->getScreenID(2), QStringLiteral("2"));
+        QCOMPARE(room->background()->menuData()->getItemIndex(QStringLiteral("2")), 1);
     }
 };
 
