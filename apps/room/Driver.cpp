@@ -7,7 +7,9 @@
 #include "media/ThumbsPreloader.h"
 #include "platform/Clock.h"
 #include "platform/TextField.h"
+#include "room/ContentWrapper.h"
 #include "room/Room.h"
+#include "room/Screen.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
 #include "tracking/SCORM.h"
@@ -302,23 +304,40 @@ QJsonObject Driver::state() const
     const int screenIndex = navigator ? navigator->screenIndex() : -1;
 
     state[QStringLiteral("phase")] = room ? room::Room::phaseName(room->phase()) : QString();
-    state[QStringLiteral("screenIndex")]
-        = screenIndex >= 0 ? QJsonValue(screenIndex) : QJsonValue();
-    state[QStringLiteral("screenID")] = QJsonValue();
-    state[QStringLiteral("mainScreenIndex")] = QJsonValue();
-    state[QStringLiteral("mainScreenID")] = navigator && !navigator->currentMainScreenId().isEmpty()
-        ? QJsonValue(navigator->currentMainScreenId())
+    const auto positionOrNull = [](int position) {
+        return position >= 0 ? QJsonValue(position) : QJsonValue();
+    };
+    const auto textOrNullIfEmpty = [](const QString &text) {
+        return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+    };
+    const auto shownText = [](const room::ContentWrapper *box) {
+        return box && box->isVisible() ? box->text() : QString();
+    };
+    const auto shown = [](const QQuickItem *item) {
+        return item && item->isVisible();
+    };
+    state[QStringLiteral("screenIndex")] = positionOrNull(screenIndex);
+    state[QStringLiteral("screenID")]
+        = navigator ? textOrNullIfEmpty(navigator->screenID()) : QJsonValue();
+    state[QStringLiteral("mainScreenIndex")]
+        = navigator ? positionOrNull(navigator->mainScreenIndex()) : QJsonValue();
+    state[QStringLiteral("mainScreenID")]
+        = navigator ? textOrNullIfEmpty(navigator->mainScreenID()) : QJsonValue();
+    state[QStringLiteral("menuIndex")] = navigator && navigator->currentScreen()
+        ? QJsonValue(navigator->menuIndex())
         : QJsonValue();
-    state[QStringLiteral("menuIndex")] = QJsonValue();
-    state[QStringLiteral("template")] = QJsonValue();
+    room::Screen *screen = navigator ? navigator->currentScreen() : nullptr;
+    state[QStringLiteral("template")]
+        = screen ? QJsonValue(QJsonObject::fromVariantMap(screen->describe())) : QJsonValue();
     state[QStringLiteral("progress")] = room ? room->progressText() : QString();
     auto *banner = room ? room->sectionTitle() : nullptr;
     state[QStringLiteral("section")] = banner && banner->isVisible() ? banner->title() : QString();
-    state[QStringLiteral("title")] = QString();
-    state[QStringLiteral("content")] = QString();
-    state[QStringLiteral("nextVisible")] = false;
-    state[QStringLiteral("prevVisible")] = false;
-    state[QStringLiteral("canGoForward")] = false;
+    state[QStringLiteral("title")] = navigator ? shownText(navigator->titleField()) : QString();
+    state[QStringLiteral("content")] = navigator ? shownText(navigator->contentField()) : QString();
+    state[QStringLiteral("nextVisible")] = navigator && shown(navigator->nextScreenButton());
+    state[QStringLiteral("prevVisible")] = navigator && shown(navigator->prevScreenButton());
+    state[QStringLiteral("canGoForward")] = navigator && navigator->canGoForward();
+    state[QStringLiteral("scrolling")] = navigator && navigator->isBodyScrolling();
     auto *moduleEnd = room ? room->moduleEnd() : nullptr;
     state[QStringLiteral("moduleEndVisible")] = moduleEnd && moduleEnd->isVisible();
 

@@ -12,6 +12,7 @@
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "room/Room.h"
+#include "templates/registerTemplates.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
         platform::LocalStore::setDataDirectory(parser.value(dataDir));
     }
     platform::Fonts::install();
+    templates::registerTemplates();
     platform::RuntimeFacts::setPlayerType(
         QString::fromLatin1(asAuthoringTool ? platform::RuntimeFacts::AUTHORING_TOOL
                                             : platform::RuntimeFacts::STANDALONE));

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QQuickWindow>
 
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -185,6 +187,45 @@ void Stage::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+QList<View *> Stage::tabOrder() const
+{
+    QList<View *> views;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item->isVisible() || !item->isEnabled())
+            return;
+        if (auto *view = qobject_cast<View *>(item); view && view->tabIndex() >= 0)
+            views.append(view);
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child);
+    };
+    collect(const_cast<Stage *>(this));
+    std::stable_sort(views.begin(), views.end(),
+                     [](const View *a, const View *b) { return a->tabIndex() < b->tabIndex(); });
+    return views;
+}
+
+View *Stage::tabFocus() const
+{
+    return _tabFocus && _tabFocus->hasActiveFocus() ? _tabFocus.data() : nullptr;
+}
+
+bool Stage::moveTabFocus(bool backwards)
+{
+    const QList<View *> views = tabOrder();
+    if (views.isEmpty())
+        return false;
+    const qsizetype at = views.indexOf(tabFocus());
+    qsizetype next = 0;
+    if (at >= 0)
+        next = (at + (backwards ? views.size() - 1 : 1)) % views.size();
+    else if (backwards)
+        next = views.size() - 1;
+    _tabFocus = views.at(next);
+    _tabFocus->forceActiveFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
 bool Stage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _window
@@ -195,8 +236,34 @@ bool Stage::eventFilter(QObject *watched, QEvent *event)
         KeyboardEvent keyboardEvent(QLatin1String(type), key->key(), key->modifiers(), key->text(),
                                     key->isAutoRepeat());
         dispatchEvent(keyboardEvent);
+        if (event->type() == QEvent::KeyPress && handleTabKeys(key))
+            return true;
     }
     return QQuickItem::eventFilter(watched, event);
+}
+
+bool Stage::handleTabKeys(const QKeyEvent *key)
+{
+    const int code = key->key();
+    if ((code == Qt::Key_Tab || code == Qt::Key_Backtab)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        return moveTabFocus(code == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+    }
+    View *focused = tabFocus();
+    if (!focused || key->isAutoRepeat()
+        || (code != Qt::Key_Space && code != Qt::Key_Return && code != Qt::Key_Enter))
+        return false;
+    // A focused control acts on Space and Enter as on a click.
+    const QPointer<View> guard(focused);
+    const QPointF middle(focused->width() / 2, focused->height() / 2);
+    const QPointF at = focused->mapToItem(this, middle);
+    for (const char *type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK}) {
+        if (!guard)
+            break;
+        MouseEvent mouse(QLatin1String(type), middle, at, key->modifiers());
+        guard->dispatchEvent(mouse);
+    }
+    return true;
 }
 
 } // namespace platform

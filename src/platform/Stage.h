@@ -6,9 +6,12 @@
 #include <QPointer>
 #include <QQuickItem>
 
+class QKeyEvent;
 class QQuickWindow;
 
 namespace platform {
+
+class View;
 
 // The display surface: the scene of 1070 x 650 that the whole player is laid out on, scaled into
 // its window. Events dispatched on the stage ("on the display surface") reach every listener on
@@ -62,6 +65,14 @@ public:
     // The window as it looks now (software renderer included).
     QImage grab() const;
 
+    // The shown views that have a tab index, in tab order (index, then the display tree's order).
+    QList<View *> tabOrder() const;
+    // Moves the keyboard focus to the next (or previous) view of the tab order; false when the
+    // order is empty.
+    bool moveTabFocus(bool backwards = false);
+    // The view the tab keys last gave the focus to, while it still has it.
+    View *tabFocus() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -69,8 +80,10 @@ protected:
 
 private:
     void layout();
+    bool handleTabKeys(const QKeyEvent *key);
 
     QPointer<QQuickWindow> _window;
+    QPointer<View> _tabFocus;
     ScaleMode _scaleMode = ScaleMode::ShowAll;
     Align _align = Align::Top;
     QSizeF _lastWindowSize;

@@ -227,6 +227,14 @@ void View::setAccessibleDescription(const QString &description)
     Q_EMIT accessibilityChanged();
 }
 
+void View::setTabIndex(int index)
+{
+    if (_tabIndex == index)
+        return;
+    _tabIndex = index;
+    Q_EMIT tabIndexChanged();
+}
+
 void View::applyAccessibility()
 {
     if (QObject *accessible = accessibleOf(this)) {

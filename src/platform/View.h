@@ -24,6 +24,11 @@ class View : public QQuickItem, public EventTarget
     Q_PROPERTY(bool handCursor READ handCursor WRITE setHandCursor NOTIFY handCursorChanged)
     Q_PROPERTY(bool ignoresPointer READ ignoresPointer WRITE setIgnoresPointer NOTIFY
                    ignoresPointerChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName WRITE setAccessibleName NOTIFY
+                   accessibilityChanged)
+    Q_PROPERTY(QString accessibleDescription READ accessibleDescription WRITE
+                   setAccessibleDescription NOTIFY accessibilityChanged)
+    Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
 public:
     static constexpr auto ADDED_TO_STAGE = "addedToStage";
     static constexpr auto REMOVED_FROM_STAGE = "removedFromStage";
@@ -72,6 +77,12 @@ public:
     QString accessibleDescription() const { return _accessibleDescription; }
     void setAccessibleDescription(const QString &description);
 
+    // The view's place in the keyboard's tab order (lower first); -1: not in it. Tab and
+    // Shift+Tab move the focus among the shown views that have one, and Space or Enter
+    // clicks the focused view (Stage).
+    int tabIndex() const { return _tabIndex; }
+    void setTabIndex(int index);
+
     // A picture of the view as the window draws it; `done` gets it after the next frame (a null
     // image when the view is not on a stage or the grab fails).
     void snapshot(std::function<void(const QImage &)> done, const QSize &size = {});
@@ -92,6 +103,7 @@ Q_SIGNALS:
     void handCursorChanged();
     void ignoresPointerChanged();
     void accessibilityChanged();
+    void tabIndexChanged();
 
 protected:
     // Hooks for subclasses: the view (or an ancestor) entered or left a window with a stage.
@@ -123,6 +135,7 @@ private:
 
     QString _accessibleName;
     QString _accessibleDescription;
+    int _tabIndex = -1;
     bool _handCursor = false;
     bool _ignoresPointer = false;
     bool _pressed = false;

@@ -13,6 +13,7 @@
 #include "common/utils/SystemInfo.h"
 #include "course/XMLData.h"
 #include "media/Alerts.h"
+#include "media/BackgroundImages.h"
 #include "media/LoadingScreen.h"
 #include "media/ThumbsPreloader.h"
 #include "platform/Clock.h"
@@ -117,6 +118,20 @@ void Room::setPhase(Phase phase)
 platform::View *Room::part(const char *name) const
 {
     return child<View>(QString::fromLatin1(name));
+}
+
+void Room::playClickSound()
+{
+    _clickSound->play();
+}
+
+media::BackgroundImages *Room::backgroundImages() const
+{
+    return child<media::BackgroundImages>(QStringLiteral("backgroundImages"));
+}
+platform::View *Room::videoScreen() const
+{
+    return part("videoScreen");
 }
 
 ScreenNavigator *Room::screenNavigator() const
@@ -281,8 +296,12 @@ void Room::onCourseDocument(const QByteArray &bytes)
 
 void Room::onCourseDocumentReady()
 {
-    if (auto *navigator = screenNavigator())
+    if (auto *navigator = screenNavigator()) {
         navigator->setScreensList({xmlData, &xmlData->screensList()});
+        // The course runs from the first main screen the navigator builds.
+        connect(navigator, &ScreenNavigator::mainScreenBuilt, this,
+                [this] { setPhase(Phase::Running); });
+    }
     const bool introWanted
         = xmlData->intro().showIntro() && !insideTessel && !common::SystemInfo::isAppPlayer();
     showSecondMenu = insideTessel || xmlData->showSecondMenu();
@@ -398,6 +417,13 @@ void Room::startMenu()
     if (auto *coordinator = background()) {
         coordinator->setMenuData({xmlData, &xmlData->menu()});
         coordinator->init();
+    }
+    // Until the menu restores the stored progress, the course opens on its first screen.
+    if (auto *navigator = screenNavigator(); navigator && navigator->notBuildYet()) {
+        note(QStringLiteral("startMenu"),
+             QStringLiteral("no progress restore yet: entering position 0"));
+        navigator->openNavigation();
+        navigator->setScreenIndex(0);
     }
 }
 

@@ -19,8 +19,9 @@ class XMLData;
 }
 
 namespace media {
+class BackgroundImages;
 class Narrator;
-}
+} // namespace media
 
 namespace platform {
 class ContentLoader;
@@ -102,7 +103,12 @@ public:
     // Whether a fetch of the room is under way (the drive mode waits for it).
     bool isFetching() const;
 
+    // The room's click sound (buttons, jumps, the template's next).
+    void playClickSound();
+
     ScreenNavigator *screenNavigator() const;
+    media::BackgroundImages *backgroundImages() const;
+    platform::View *videoScreen() const;
     Background *background() const;
     media::Narrator *narrator() const;
     SectionTitle *sectionTitle() const;

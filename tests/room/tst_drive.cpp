@@ -68,7 +68,7 @@ private Q_SLOTS:
             QVERIFY2(state.value("alert").isNull(), run.err.constData());
         QCOMPARE(run.states.first().value("phase").toString(), QStringLiteral("intro"));
         const QJsonObject last = run.states.last();
-        QCOMPARE(last.value("phase").toString(), QStringLiteral("menu"));
+        QCOMPARE(last.value("phase").toString(), QStringLiteral("running"));
         QVERIFY(last.value("loading").isNull());
         QCOMPARE(last.value("tracking").toObject().value("backend").toString(),
                  QStringLiteral("SCORMSharedObject"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
                       .isEmpty(),
                  qPrintable(log.join('\n')));
         QVERIFY(log.contains("> Room > preloadNarratorVideos > 2 / 2"));
-        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("menu"));
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("running"));
     }
 
     void resumeReloadsTrackingOnce_data()
@@ -154,8 +154,8 @@ private Q_SLOTS:
         QCOMPARE(log.filter("> Room > reloadTracking").size(), 1);
         QVERIFY2(log.contains("> Room > showLoadingScreen > REFRESHING USER DATA"),
                  qPrintable(log.join('\n')));
-        // No screen has been entered yet, so the stored position is ahead of it.
-        QVERIFY(log.contains("> Room > resume > restore progress"));
+        // The stored position is the screen shown, so the course carries on.
+        QVERIFY2(log.contains("> Room > resume > carry on"), qPrintable(log.join('\n')));
         QVERIFY(run.states[1].value("loading").isNull());
         QVERIFY(run.states[1].value("alert").isNull());
     }
@@ -166,14 +166,14 @@ private Q_SLOTS:
             = drive({"--course", fixture("ok-room-intro")}, "state\nwait 1500\nstate\nquit\n");
         QCOMPARE(run.states.size(), 2);
         QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("intro"));
-        QCOMPARE(run.states[1].value("phase").toString(), QStringLiteral("menu"));
+        QCOMPARE(run.states[1].value("phase").toString(), QStringLiteral("running"));
     }
 
     void introIsSkippedInsideTheAuthoringTool()
     {
         const Run run = drive({"--authoring", fixture("ok-room-intro")}, "state\nquit\n");
         QCOMPARE(run.states.size(), 1);
-        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("menu"));
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("running"));
         QVERIFY(!run.log().contains("> Room > phase > intro"));
     }
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
         const Run run = drive({"--course", fixture("ok-room-intro")},
                               "wait 100\nkey escape\nstate\nwait 2000\nstate\nquit\n");
         QCOMPARE(run.states.size(), 2);
-        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("menu"));
+        QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("running"));
         QCOMPARE(run.log().filter("> Room > phase > menu").size(), 1);
         QCOMPARE(run.log().filter("> Background > init").size(), 1);
     }

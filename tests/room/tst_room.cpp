@@ -53,7 +53,7 @@ class TestRoom : public QObject
         }
     }
 
-    Room *start(const QString &folder, const QString &coursePath = {})
+    Room *start(const QString &folder, const QString &coursePath = {}, bool run = true)
     {
         platform::CourseFiles::setCurrent(
             platform::CourseFiles(coursePath.isEmpty() ? folder : QStringLiteral("/")));
@@ -64,7 +64,8 @@ class TestRoom : public QObject
         _room->openPage = [](const QUrl &) {
         };
         _stage->addChild(_room);
-        settle();
+        if (run)
+            settle();
         return _room;
     }
 
@@ -101,7 +102,7 @@ private Q_SLOTS:
         RuntimeFacts::override(facts);
         Room *room = start(fixture("ok-room-intro"));
         QVERIFY(room);
-        QCOMPARE(room->phase(), Room::Phase::Menu);
+        QCOMPARE(room->phase(), Room::Phase::Running);
         QVERIFY(Room::xmlData);
         QVERIFY(Room::xmlData->intro().showIntro());
     }
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(room->introHolder()->childItems().size(), 1);
         Clock::instance().advance(2000);
         settle();
-        QCOMPARE(room->phase(), Room::Phase::Menu);
+        QCOMPARE(room->phase(), Room::Phase::Running);
         QVERIFY(room->introHolder()->childItems().isEmpty());
     }
 
@@ -126,12 +127,13 @@ private Q_SLOTS:
         QCOMPARE(Room::absoluteCoursePath(), folder + QLatin1Char('/'));
         QVERIFY(Room::insideTessel);
         QVERIFY(Room::showSecondMenu);
-        QCOMPARE(room->phase(), Room::Phase::Menu); // no intro inside the authoring tool
+        QCOMPARE(room->phase(), Room::Phase::Running); // no intro inside the authoring tool
     }
 
     void controlsStartHiddenAndTheOtherPartsShowThem()
     {
-        Room *room = start(fixture("ok-room-preload"));
+        // Before the course document has arrived and the first screen shows them.
+        Room *room = start(fixture("ok-room-preload"), {}, false);
         QVERIFY(room);
         for (const char *name : {"offlineDataAlert", "fastMenuBtn", "RefreshBtn", "toggleNarrator",
                                  "HomeBtn", "progress", "sectionTitle"})

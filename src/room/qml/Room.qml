@@ -18,7 +18,7 @@ Room {
 
     BackgroundImages { objectName: "backgroundImages"; width: 1070; height: 650 }
 
-    ScreenNavigator { objectName: "screenNavigator"; y: 56; width: 1070; height: 544 }
+    ScreenLayer { objectName: "screenNavigator" }
 
     View { objectName: "videoScreen"; x: 790; y: 76; width: 256; height: 192
         View { objectName: "videoPlayer"; width: 256; height: 192 }

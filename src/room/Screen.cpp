@@ -1,0 +1,82 @@
+#include "room/Screen.h"
+#include "room/Log.h"
+#include "room/Room.h"
+#include "room/ScreenNavigator.h"
+
+#include "common/utils/SystemInfo.h"
+#include "course/ScreensList.h"
+#include "platform/ContentLoader.h"
+#include "platform/Log.h"
+
+namespace room {
+
+namespace {
+// The loaders of the room's media classes unload themselves when they leave the display; only
+// a plain loader is the template's to unload.
+bool unloadsItself(const platform::ContentLoader *loader)
+{
+    return loader->inherits("media::SecureLoader");
+}
+} // namespace
+
+Screen::Screen(QQuickItem *parent)
+    : View(parent)
+    , _sn(ScreenNavigator::instance())
+{ }
+
+Screen::~Screen() = default;
+
+ScreenNavigator *Screen::sn() const
+{
+    return _sn;
+}
+
+void Screen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subData)
+{
+    _data = data;
+    _subData = subData;
+}
+
+QVariantMap Screen::describe() const
+{
+    return {{QStringLiteral("name"),
+             _templateName.isEmpty() ? QStringLiteral("Screen") : _templateName}};
+}
+
+void Screen::navigateToTarget(const QString &id)
+{
+    ScreenNavigator *navigator = _sn;
+    const course::ScreensList *list = navigator ? navigator->screensList() : nullptr;
+    const int position = list ? list->getScreenIndexByID(id) : -1;
+    if (position < 0) {
+        platform::logDebug(lcRoom(), QStringLiteral("Screen"), QStringLiteral("navigateToTarget"),
+                           QStringLiteral("nonexistant TargetId ") + id);
+        return;
+    }
+    if (Room::self)
+        Room::self->playClickSound();
+    // Going to the screen already shown changes nothing, so its text stays. From one of its own
+    // sub-screens the main screen is built again, so that its template starts from the beginning
+    // rather than leaving the screen without text.
+    if (position == navigator->screenIndex())
+        return;
+    navigator->hideTitleContentAndPictures();
+    navigator->setScreenIndex(position, false, false, position == navigator->mainScreenIndex());
+}
+
+void Screen::removedFromStageHandler()
+{
+    _sn = nullptr;
+    platform::ContentLoader *content = loader;
+    if (!content || unloadsItself(content))
+        return;
+    if (!common::SystemInfo::isIOS() || !_data.child("Flash"))
+        content->unload();
+}
+
+void Screen::onRemovedFromStage()
+{
+    removedFromStageHandler();
+}
+
+} // namespace room

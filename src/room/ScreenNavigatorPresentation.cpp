@@ -1,0 +1,462 @@
+// The presentation side of the navigator: laying out the current screen's texts and pictures,
+// the narrator's start, the body's scroll bar, and clearing the screen again.
+
+#include "room/ContentWrapper.h"
+#include "room/Log.h"
+#include "room/Room.h"
+#include "room/Screen.h"
+#include "room/ScreenNavigator.h"
+
+#include "course/XMLData.h"
+#include "course/values.h"
+#include "media/Narrator.h"
+#include "platform/ContentLoader.h"
+#include "platform/Log.h"
+#include "platform/MovieClip.h"
+#include "platform/ShapeView.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+
+namespace room {
+
+using platform::Clock;
+using platform::View;
+namespace values = course::values;
+
+namespace {
+void note(const char *operation, const QString &detail = {})
+{
+    platform::logDebug(lcRoom(), QStringLiteral("ScreenNavigator"), QString::fromLatin1(operation),
+                       detail);
+}
+
+constexpr double VIDEO_FADE_SECONDS = 0.3;
+
+// A box geometry value: the attribute of the box element as a real where present, else the
+// integer value of the legacy child (Title_x, Content_Width, ...).
+double boxValue(pugi::xml_node screen, pugi::xml_node box, const char *attribute,
+                const QString &legacy)
+{
+    if (const pugi::xml_attribute a = box.attribute(attribute))
+        return values::toReal(a.value());
+    return values::toInt(values::textUtf8(screen.child(legacy.toUtf8().constData())));
+}
+
+double attributeOr(pugi::xml_node element, const char *name, double fallback)
+{
+    const pugi::xml_attribute a = element.attribute(name);
+    return a ? values::toReal(a.value()) : fallback;
+}
+
+// Whether the element's first `name` child has a non-empty text; nullopt when it has none.
+std::optional<bool> hasText(pugi::xml_node screen, const char *name)
+{
+    const pugi::xml_node child = screen.child(name);
+    if (!child)
+        return std::nullopt;
+    return !values::text(child).isEmpty();
+}
+
+bool hasPicture(pugi::xml_node screen)
+{
+    for (const char *name : {"Image", "Flash", "img"}) {
+        if (const auto answer = hasText(screen, name))
+            return *answer;
+    }
+    return false;
+}
+
+// The colour of a "#RRGGBB" text.
+QColor hashColour(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return QColor::fromRgb(
+        values::toHashColour(std::string_view(utf8.constData(), size_t(utf8.size()))) & 0xFFFFFF);
+}
+} // namespace
+
+// ---- laying out ----
+
+void ScreenNavigator::setTitleAndContent()
+{
+    if (!_screensList)
+        return;
+    _revealedForId.clear();
+    _screenNode = _screensList->getScreenNode(_screenIndex);
+    const pugi::xml_node screen = _screenNode;
+
+    ContentWrapper *title = titleField();
+    ContentWrapper *body = contentField();
+    if (title) {
+        layoutBox(title, screen, "Title");
+        title->setAccessibleName(ContentWrapper::stripMarkup(title->htmlText()));
+        title->setAccessibleDescription(QStringLiteral("Title"));
+    }
+    if (body) {
+        layoutBox(body, screen, "Content");
+        if (View *mask = contentMask()) {
+            const pugi::xml_node content = screen.child("Content");
+            mask->setPosition(body->position());
+            mask->setSize(
+                QSizeF(boxValue(screen, content, "width", QStringLiteral("Content_Width")),
+                       boxValue(screen, content, "height", QStringLiteral("Content_Height"))));
+        }
+        body->setAccessibleName(ContentWrapper::stripMarkup(body->htmlText()));
+        body->setAccessibleDescription(QStringLiteral("Content"));
+    }
+    makeSubContent(screen);
+
+    if (isPictureTemplate(_template) && hasPicture(screen))
+        loadImages(screen);
+
+    if (!isRevealedLater(_template)) {
+        showText();
+        setupVideo();
+    }
+    contentChangedHandler();
+    Q_EMIT laidOut();
+}
+
+void ScreenNavigator::layoutBox(ContentWrapper *box, pugi::xml_node screen, const char *name)
+{
+    const QString legacy = QString::fromLatin1(name);
+    const pugi::xml_node element = screen.child(name);
+    box->setPosition(QPointF(boxValue(screen, element, "x", legacy + QStringLiteral("_x")),
+                             boxValue(screen, element, "y", legacy + QStringLiteral("_y"))));
+    box->setWidth(boxValue(screen, element, "width", legacy + QStringLiteral("_Width")));
+    box->setHeight(boxValue(screen, element, "height", legacy + QStringLiteral("_Height")));
+    box->setHtmlText(values::text(element));
+    const QString hasBackground = QString::fromUtf8(element.attribute("hasBackground").value());
+    if (hasBackground == u"true") {
+        const pugi::xml_attribute color = element.attribute("bgColor");
+        if (color)
+            box->addBackground(QString::fromUtf8(color.value()),
+                               ContentWrapper::DEFAULT_BACKGROUND_ALPHA);
+        else
+            box->addBackground(QStringLiteral("#FFFFFF"), 1);
+    } else {
+        box->removeBackground();
+    }
+}
+
+void ScreenNavigator::makeSubContent(pugi::xml_node screen)
+{
+    View *holder = _subcontHolder;
+    if (!holder)
+        return;
+    const auto old = holder->childItems();
+    for (QQuickItem *box : old) {
+        box->setParentItem(nullptr);
+        box->deleteLater();
+    }
+    if (_template == MULTI_CONTENT || _template == SORTABLE_LIST)
+        return;
+    for (int n = 1;; ++n) {
+        const QByteArray name = "Content_" + QByteArray::number(n);
+        const pugi::xml_node element = screen.child(name.constData());
+        if (!element)
+            break;
+        auto *box = new View(holder);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setIgnoresPointer(true);
+        box->setPosition(QPointF(attributeOr(element, "x", 100), attributeOr(element, "y", 100)));
+        auto *txt = new platform::TextField(box);
+        txt->setObjectName(QStringLiteral("txt"));
+        txt->setMultiline(true);
+        txt->setWordWrap(true);
+        txt->setSize(
+            QSizeF(attributeOr(element, "width", 200), attributeOr(element, "height", 50)));
+        txt->setStyleSheet(ContentWrapper::styleSheet());
+        txt->setHtmlText(ContentWrapper::mapStyles(values::text(element)));
+        if (QString::fromUtf8(element.attribute("hasBackground").value()) == u"true") {
+            const pugi::xml_attribute color = element.attribute("bgColor");
+            auto *back = new platform::RectangleShape(box);
+            back->setObjectName(QStringLiteral("background"));
+            back->setFillColor(color ? hashColour(QString::fromUtf8(color.value()))
+                                     : QColor(Qt::white));
+            back->setPosition(QPointF(-ContentWrapper::PADDING, -ContentWrapper::PADDING));
+            back->setSize(txt->size()
+                          + QSizeF(2 * ContentWrapper::PADDING, 2 * ContentWrapper::PADDING));
+            back->stackBefore(txt);
+        }
+    }
+}
+
+void ScreenNavigator::showText()
+{
+    if (_subcontHolder)
+        _subcontHolder->setVisible(true);
+    for (ContentWrapper *box : {titleField(), contentField()}) {
+        if (box)
+            box->setVisible(true);
+    }
+}
+
+void ScreenNavigator::onContentMovieLoaded()
+{
+    _contentMovieLoaded = true;
+    setTitleAndContent();
+}
+
+void ScreenNavigator::revealContent()
+{
+    const QString id = screenID();
+    if (_revealedForId == id && !id.isNull())
+        return;
+    showText();
+    // The accessibility records were assigned with the layout; assistive technology reads them
+    // once the boxes are shown.
+    if (View *holder = imageHolder())
+        holder->setVisible(true);
+    setupVideo();
+    _revealedForId = id;
+}
+
+// ---- pictures ----
+
+void ScreenNavigator::loadImages(pugi::xml_node screen)
+{
+    unloadImages();
+    const bool isSubScreen
+        = !course::ScreensList::isMainScreen(values::text(screen.child("screen_id")));
+    pugi::xml_node first = screen.child("Image");
+    if (!first && isSubScreen)
+        first = screen.child("Flash");
+    if (!first)
+        first = screen.child("img");
+    if (!first)
+        return;
+    _imageElements = {first};
+    for (int n = 1;; ++n) {
+        const QByteArray name = "Image_" + QByteArray::number(n);
+        const pugi::xml_node element = screen.child(name.constData());
+        if (!element)
+            break;
+        _imageElements.append(element);
+    }
+    if (isRevealedLater(_template))
+        if (View *holder = imageHolder())
+            holder->setVisible(false);
+    _imageLoadIndex = 0;
+    loadNextImage();
+}
+
+void ScreenNavigator::loadNextImage()
+{
+    View *holder = imageHolder();
+    const bool revealed = !isRevealedLater(_template) || _revealedForId == screenID();
+    const auto finish = [&] {
+        if (holder && revealed)
+            holder->setVisible(true);
+    };
+    if (_imageLoadIndex >= _imageElements.size() || !holder) {
+        finish();
+        return;
+    }
+    const pugi::xml_node element = _imageElements.at(_imageLoadIndex);
+    const QString path = values::text(element);
+    if (path.isEmpty()) {
+        if (_imageLoadIndex > 0)
+            finish();
+        return;
+    }
+    // Until the room's picture loader and screen picture classes exist, the platform's loader
+    // shows the picture at its element's place.
+    auto *picture = new platform::ContentLoader(holder);
+    picture->setObjectName(QString::fromUtf8(element.name()));
+    picture->setPosition(QPointF(values::toInt(element.attribute("x").value()),
+                                 values::toInt(element.attribute("y").value())));
+    _screenImages.append(picture);
+    const int width = values::toInt(element.attribute("width").value());
+    const int height = values::toInt(element.attribute("height").value());
+    const quint64 build = _build;
+    const QPointer<platform::ContentLoader> guard(picture);
+    connect(picture, &platform::ContentLoader::completed, this,
+            [this, guard, width, height, build] {
+                if (!guard || build != _build || !_screenImages.contains(guard))
+                    return;
+                if (QQuickItem *content = guard->content(); content && width > 0 && height > 0)
+                    content->setSize(QSizeF(width, height));
+                View::addOnTop(imageHolder(), guard);
+                ++_imageLoadIndex;
+                loadNextImage();
+            });
+    connect(picture, &platform::ContentLoader::failed, this,
+            [this, guard, path](const QString &message) {
+                if (!guard || !_screenImages.contains(guard))
+                    return;
+                // A picture that fails ends the sequence; the ones before it stay.
+                note("loadImages", path + QStringLiteral(": ") + message);
+                if (_imageLoadIndex > 0 && imageHolder()
+                    && (!isRevealedLater(_template) || _revealedForId == screenID()))
+                    imageHolder()->setVisible(true);
+            });
+    picture->load(path);
+}
+
+void ScreenNavigator::unloadImages()
+{
+    for (const auto &picture : std::as_const(_screenImages)) {
+        if (!picture)
+            continue;
+        picture->unload();
+        picture->setParentItem(nullptr);
+        picture->deleteLater();
+    }
+    _screenImages.clear();
+    _imageElements.clear();
+    _imageLoadIndex = 0;
+}
+
+void ScreenNavigator::sync(const QString &label)
+{
+    const auto goTo = [&label](platform::ContentLoader *loader) {
+        platform::MovieClip *movie = loader ? loader->movie() : nullptr;
+        if (movie && movie->frameOfLabel(label) > 0)
+            movie->gotoAndStop(label);
+    };
+    if (_currentScreen)
+        goTo(_currentScreen->loader);
+    for (qsizetype i = 0; i < _screenImages.size(); ++i) {
+        if (i < _imageElements.size() && qstrcmp(_imageElements.at(i).name(), "Flash") == 0)
+            goTo(_screenImages.at(i));
+    }
+}
+
+// ---- narrator and scrolling ----
+
+void ScreenNavigator::contentChangedHandler()
+{
+    if (!_currentScreen)
+        return;
+    ContentWrapper *body = contentField();
+    const bool hasContent = (body && !body->text().isEmpty())
+        || (_subcontHolder && !_subcontHolder->childItems().isEmpty());
+    const platform::MovieClip *toggle = Room::self ? Room::self->toggleNarrator() : nullptr;
+    const bool toggleOn = !toggle || toggle->currentFrame() == 1;
+    const bool wanted = toggleOn && (_template == MULTI_CONTENT || hasContent);
+    const bool fileVisible = Room::xmlData && Room::xmlData->video().getFileVisible();
+
+    Clock::instance().cancel(_setupNarratorID);
+    _setupNarratorID = 0;
+    if (fileVisible) {
+        if (wanted) {
+            const pugi::xml_node screen = _screenNode;
+            _setupNarratorID
+                = Clock::instance().singleShot(NARRATOR_DELAY_MS, this, [this, screen] {
+                      _setupNarratorID = 0;
+                      const pugi::xml_node narrator = screen.child("Narrator");
+                      setupNarrator(narrator ? narrator : screen);
+                  });
+        } else {
+            setupNarrator({});
+        }
+    }
+    updateScrolling();
+}
+
+void ScreenNavigator::updateScrolling()
+{
+    ContentWrapper *body = contentField();
+    View *mask = contentMask();
+    View *bar = scrollBar();
+    if (!body || !mask || !bar || body->text().isEmpty() || body->height() <= mask->height()) {
+        removeScrolling();
+        return;
+    }
+    _bodyScrolling = true;
+    mask->setVisible(true);
+    bar->setVisible(true);
+    View *track = bar->child<View>(QStringLiteral("track"));
+    View *thumb = bar->child<View>(QStringLiteral("thumb"));
+    View *up = bar->child<View>(QStringLiteral("up"));
+    View *down = bar->child<View>(QStringLiteral("down"));
+    if (track && up && down) {
+        track->setHeight(mask->height() - 2 * track->y());
+        down->setY(track->y() + track->height() + (track->y() - up->height()));
+        bar->setHeight(down->y() + down->height());
+    }
+    if (thumb && track)
+        thumb->setVisible(track->height() > thumb->height());
+    bar->setPosition(
+        QPointF(mask->x() + mask->width() + 5, mask->y() + (mask->height() - bar->height()) / 2));
+    // The clip of the body by the mask and the scroll controller come with the scrolling
+    // widgets; until then a long body shows whole.
+    note("contentChangedHandler", QStringLiteral("the body scrolls"));
+}
+
+void ScreenNavigator::removeScrolling()
+{
+    _bodyScrolling = false;
+    if (View *mask = contentMask())
+        mask->setVisible(false);
+    if (View *bar = scrollBar())
+        bar->setVisible(false);
+}
+
+// ---- clearing ----
+
+void ScreenNavigator::hideText()
+{
+    removeScrolling();
+    for (ContentWrapper *box : {titleField(), contentField()}) {
+        if (box)
+            box->setVisible(false);
+    }
+    if (_subcontHolder)
+        _subcontHolder->setVisible(false);
+}
+
+void ScreenNavigator::hideContent()
+{
+    stopAndHideVideo();
+    hideText();
+    if (Screen *screen = _currentScreen) {
+        _currentScreen = nullptr;
+        screen->setParentItem(nullptr);
+        screen->deleteLater();
+    }
+}
+
+void ScreenNavigator::hideTitleContentAndPictures()
+{
+    for (View *part :
+         {static_cast<View *>(titleField()), static_cast<View *>(contentField()), imageHolder()}) {
+        if (part)
+            part->setVisible(false);
+    }
+}
+
+void ScreenNavigator::stopAndHideVideo()
+{
+    View *videoScreen = Room::self ? Room::self->videoScreen() : nullptr;
+    if (videoScreen && _fadeVideo && videoScreen->isVisible()) {
+        const QPointer<View> guard(videoScreen);
+        platform::Tween::to(videoScreen, VIDEO_FADE_SECONDS, {{QStringLiteral("opacity"), 0.0}},
+                            QEasingCurve::Linear, 0, [guard] {
+                                if (guard)
+                                    guard->setVisible(false);
+                            });
+    }
+    if (auto *voice = media::Narrator::self())
+        voice->stop();
+}
+
+// ---- the media calls ----
+
+void ScreenNavigator::setupVideo()
+{
+    if (Room::xmlData && !Room::xmlData->settings().videoFadesIn())
+        _fadeVideo = false;
+    const pugi::xml_node screen = _screenNode;
+    const pugi::xml_node video
+        = screen.child("Video") ? screen.child("Video") : screen.child("video");
+    note("setupVideo", values::text(video));
+}
+
+void ScreenNavigator::setupNarrator(pugi::xml_node element)
+{
+    note("setupNarrator", element ? QString::fromUtf8(element.name()) : QStringLiteral("none"));
+}
+
+} // namespace room

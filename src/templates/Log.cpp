@@ -1,0 +1,3 @@
+#include "templates/Log.h"
+
+Q_LOGGING_CATEGORY(lcTemplates, "lectern.templates", QtInfoMsg)
