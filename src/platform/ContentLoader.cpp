@@ -5,12 +5,15 @@
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
 #include "platform/QmlEngines.h"
+#include "platform/ScriptWatchdog.h"
 
 #include <QFile>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+
+#include <optional>
 
 namespace platform {
 
@@ -26,7 +29,17 @@ QString errorText(const QList<QQmlError> &errors)
 
 ContentLoader::ContentLoader(QQuickItem *parent)
     : View(parent)
-{ }
+{
+    // A script of the shown movie ran too long: the movie is given up, as if it had not loaded.
+    addEventListener(QLatin1String(MovieClip::SCRIPT_TIMEOUT), [this](Event &event) {
+        event.stopPropagation();
+        if (!_content || _status != Status::Ready)
+            return;
+        const QString reason = event.value(QStringLiteral("reason")).toString();
+        unload();
+        fail(QStringLiteral("%1: movie abandoned: %2").arg(_url.toString(), reason));
+    });
+}
 
 ContentLoader::~ContentLoader()
 {
@@ -137,6 +150,9 @@ void ContentLoader::finishMovie(QQmlComponent *component)
         return;
     }
     _context = new QQmlContext(component->engine()->rootContext(), this);
+    // The movie's bindings and Component.onCompleted handlers run while it is made.
+    std::optional<ScriptWatchdog::Scope> scope;
+    scope.emplace(component->engine());
     QObject *object = component->beginCreate(_context);
     if (!object) {
         fail(errorText(component->errors()));
@@ -152,6 +168,14 @@ void ContentLoader::finishMovie(QQmlComponent *component)
         return;
     }
     component->completeCreate();
+    const bool interrupted = scope->interrupted();
+    scope.reset();
+    if (interrupted) {
+        clip->unloadAndStop();
+        clip->deleteLater();
+        fail(QStringLiteral("%1: %2").arg(_url.toString(), ScriptWatchdog::errorText()));
+        return;
+    }
     if (component->isError()) {
         delete clip;
         fail(errorText(component->errors()));

@@ -55,7 +55,8 @@ public:
 
 Q_SIGNALS:
     void progress(qint64 bytesLoaded, qint64 bytesTotal);
-    // The fetch failed, the path was refused, or the content could not be made.
+    // The fetch failed, the path was refused, or the content could not be made; or, after
+    // `completed`, the movie was given up because a script of it ran too long (ScriptWatchdog).
     void failed(const QString &message);
     // The content exists (a movie has run its first frame) but is not on the display yet.
     void initialized();

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MovieButton.h"
 #include "platform/ObjectAccess.h"
+#include "platform/ScriptWatchdog.h"
 #include "platform/TextField.h"
 
 #include <QQmlEngine>
@@ -336,6 +337,27 @@ void MovieClip::unloadAndStop()
         clip->_unloaded = true;
 }
 
+void MovieClip::abandon(const QString &reason)
+{
+    if (_abandoned)
+        return;
+    _abandoned = true;
+    logDebug(lcPlatform(), QStringLiteral("MovieClip"), QStringLiteral("abandon"),
+             objectName().isEmpty() ? reason : objectName() + QStringLiteral(": ") + reason);
+    unloadAndStop();
+    dispatchEvent(Event(QLatin1String(SCRIPT_TIMEOUT), true, false, {{"reason", reason}}));
+}
+
+template<typename Call>
+void MovieClip::guarded(const QString &operation, Call &&call)
+{
+    const QPointer<MovieClip> self(this);
+    ScriptWatchdog::Scope scope(qmlEngine(this));
+    call();
+    if (self && scope.interrupted())
+        abandon(operation + QStringLiteral(": ") + ScriptWatchdog::errorText());
+}
+
 void MovieClip::goTo(int frame, bool play)
 {
     if (!_started)
@@ -354,6 +376,11 @@ void MovieClip::goTo(int frame, bool play)
 }
 
 void MovieClip::enterCurrentFrame()
+{
+    guarded(QStringLiteral("frame %1").arg(_currentFrame), [this] { enterFrameScripts(); });
+}
+
+void MovieClip::enterFrameScripts()
 {
     // Scripts that keep sending the playhead on are cut off rather than looping for ever.
     const QPointer<MovieClip> self(this);
@@ -461,12 +488,15 @@ void MovieClip::tick(quint64 serial)
         _currentFrame = next;
         enterCurrentFrame();
     }
-    if (!self)
+    if (!self || _unloaded)
         return;
-    Q_EMIT enterFrame();
-    if (self && hasEventListener(QLatin1String(ENTER_FRAME)))
-        dispatchEvent(Event(QLatin1String(ENTER_FRAME)));
-    if (self)
+    guarded(QStringLiteral("enterFrame"), [this] {
+        const QPointer<MovieClip> alive(this);
+        Q_EMIT enterFrame();
+        if (alive && hasEventListener(QLatin1String(ENTER_FRAME)))
+            dispatchEvent(Event(QLatin1String(ENTER_FRAME)));
+    });
+    if (self && !_unloaded)
         tickChildren(this, serial);
 }
 

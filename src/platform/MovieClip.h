@@ -33,6 +33,9 @@ class MovieClip : public View
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
 public:
     static constexpr auto ENTER_FRAME = "enterFrame";
+    // Bubbles from a clip whose script ran longer than the watchdog allows (ScriptWatchdog);
+    // its payload "reason" says which. The clip is stopped for good; its host gives it up.
+    static constexpr auto SCRIPT_TIMEOUT = "scriptTimeout";
 
     struct Label
     {
@@ -71,6 +74,10 @@ public:
     // Stops everything and takes the clip and its clips off the frame ticks for good: the
     // movie is being unloaded (it is deleted later, once no script of it runs any more).
     void unloadAndStop();
+    // Stops the clip for good with a log line and dispatches SCRIPT_TIMEOUT (once): a script
+    // of it ran too long.
+    void abandon(const QString &reason);
+    bool isAbandoned() const { return _abandoned; }
 
     // Present direct children.
     QList<QQuickItem *> presentChildren() const { return childItems(); }
@@ -120,11 +127,15 @@ private:
     void restart();
     void goTo(int frame, bool play);
     void enterCurrentFrame();
+    void enterFrameScripts();
     void updatePresence();
     void bringBack(QQuickItem *item);
     void runScripts(int frame);
     void setPlaying(bool playing);
     void tickChildren(QQuickItem *item, quint64 serial);
+    // Runs the clip's scripts (frame scripts, enterFrame handlers) under the watchdog.
+    template<typename Call>
+    void guarded(const QString &operation, Call &&call);
     bool isTopLevel() const;
 
     int _totalFrames = 1;
@@ -135,6 +146,7 @@ private:
     bool _pendingEnter = false;
     bool _absent = false; // taken out of its parent clip's frame
     bool _unloaded = false;
+    bool _abandoned = false;
     quint64 _lastTick = 0;
     QList<FrameLabel *> _labels;
     mutable QList<Label> _sortedLabels;

@@ -1,8 +1,11 @@
 #include "platform/ObjectAccess.h"
 #include "platform/Log.h"
+#include "platform/MovieClip.h"
 #include "platform/QmlEngines.h"
+#include "platform/ScriptWatchdog.h"
 
 #include <QJSValue>
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace platform::objectAccess {
@@ -72,7 +75,17 @@ QVariant call(QObject *object, const QString &name, const QVariantList &argument
     QJSValueList jsArguments;
     for (const QVariant &argument : arguments)
         jsArguments.append(engine->toScriptValue(argument));
+    const QPointer<QObject> alive(object);
+    ScriptWatchdog::Scope scope(engine);
     const QJSValue result = function.callWithInstance(self, jsArguments);
+    if (scope.interrupted()) {
+        const QString reason = name + QStringLiteral(": ") + ScriptWatchdog::errorText();
+        logDebug(lcPlatform(), QStringLiteral("objectAccess"), QStringLiteral("call"), reason);
+        // A movie whose operation never returns is given up like one whose frame never ends.
+        if (auto *clip = qobject_cast<MovieClip *>(alive.data()))
+            clip->abandon(reason);
+        return {};
+    }
     if (result.isError()) {
         logDebug(lcPlatform(), QStringLiteral("objectAccess"), QStringLiteral("call"),
                  QStringLiteral("%1 failed: %2").arg(name, result.toString()));

@@ -57,11 +57,26 @@ bool inSystemFolder(const QUrl &url)
     return false;
 }
 
+// Qt modules the engines replace with the player's own version (see modules/): QtQml imports
+// QtQml.WorkerScript by itself, so the module must exist, but without its WorkerScript type.
+// Only the unversioned folder is replaced; the versioned ones the loader tries first do not
+// exist, and a replaced one would have to match the asked version exactly.
+QUrl replacedModule(const QUrl &url)
+{
+    if (url.path().endsWith(QLatin1String("/QtQml/WorkerScript/qmldir")))
+        return QUrl(QStringLiteral("qrc:/lectern/modules/QtQml/WorkerScript/qmldir"));
+    return {};
+}
+
 class CourseUrlInterceptor : public QQmlAbstractUrlInterceptor
 {
 public:
-    QUrl intercept(const QUrl &url, DataType) override
+    QUrl intercept(const QUrl &url, DataType type) override
     {
+        if (type == QmldirFile) {
+            if (const QUrl replaced = replacedModule(url); !replaced.isEmpty())
+                return replaced;
+        }
         if (QmlEngines::isAllowed(url))
             return url;
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("intercept"),

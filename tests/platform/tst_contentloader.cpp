@@ -5,11 +5,13 @@
 #include "platform/Log.h"
 #include "platform/MovieButton.h"
 #include "platform/MovieClip.h"
+#include "platform/ScriptWatchdog.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 
 #include <QDir>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -252,6 +254,8 @@ private Q_SLOTS:
                                                  << "Refused path outside the course folder";
         QTest::newRow("not a picture") << "NotAPicture.png"
                                        << "not a picture this player can show";
+        QTest::newRow("starts a worker thread") << "StartsAWorker.qml"
+                                                << "WorkerScript is not a type";
     }
 
     void brokenMovies()
@@ -272,6 +276,56 @@ private Q_SLOTS:
                 "> CourseFiles > resolve > refused ../ok-movies/TestMovie.swf"));
         if (path == "EscapingImport.qml")
             QVERIFY(g_log.join('\n').contains("> QmlEngines > intercept > refused file://"));
+    }
+
+    // The limit is lowered so the endless scripts end quickly; nothing here waits.
+    void scriptsThatNeverReturnAreCutOff_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("while the movie is made")
+            << "SpinsWhenMade.qml" << 0 << QString() << "> ContentLoader > load > ";
+        QTest::newRow("on a frame") << "Spins.qml" << 2 << QString()
+                                    << "> MovieClip > abandon > frame 3: script ran longer";
+        QTest::newRow("in an operation") << "Spins.qml" << 0 << "spin"
+                                         << "> MovieClip > abandon > spin: script ran longer";
+    }
+    void scriptsThatNeverReturnAreCutOff()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, frames);
+        QFETCH(QString, operation);
+        QFETCH(QString, logged);
+        ScriptWatchdog::setLimit(50);
+        const auto restore = qScopeGuard([] { ScriptWatchdog::setLimit(1000); });
+        CourseFiles::setCurrent(CourseFiles(BROKEN_MOVIES));
+        ContentLoader loader;
+        QSignalSpy failed(&loader, &ContentLoader::failed);
+        const bool loads = loadAndWait(loader, path);
+        QCOMPARE(loads, frames > 0 || !operation.isEmpty());
+        if (loads) {
+            QVERIFY(failed.isEmpty());
+            Clock::instance().advanceFrames(frames);
+            if (!operation.isEmpty()) {
+                bool ok = true;
+                loader.movie()->callOperation(operation, {}, &ok);
+                QVERIFY(!ok);
+            }
+        }
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().first().toString().contains("script ran longer than 50 ms"),
+                 qPrintable(failed.first().first().toString()));
+        QCOMPARE(loader.status(), ContentLoader::Status::Failed);
+        QCOMPARE(loader.content(), nullptr);
+        QVERIFY2(g_log.join('\n').contains(logged), qPrintable(g_log.join('\n')));
+
+        // The engine runs the next movie's scripts as before.
+        CourseFiles::setCurrent(CourseFiles(OK_MOVIES));
+        QVERIFY(loadAndWait(loader, "TestMovie.swf"));
+        QCOMPARE(loader.movie()->callOperation("init", {"x/"}).toString(),
+                 QStringLiteral("ready:x/"));
     }
 
     void loadsAPicture()

@@ -1,5 +1,5 @@
-#include "room/ErrorFilter.h"
 #include "room/Background.h"
+#include "room/ErrorFilter.h"
 #include "room/Room.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
@@ -14,12 +14,16 @@
 #include "platform/LocalStore.h"
 #include "platform/MovieClip.h"
 #include "platform/RuntimeFacts.h"
+#include "platform/ScriptWatchdog.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "tracking/SCORM.h"
 #include "tracking/Variables.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +120,37 @@ private Q_SLOTS:
         Clock::instance().advance(2000);
         settle();
         QCOMPARE(room->phase(), Room::Phase::Running);
+        QVERIFY(room->introHolder()->childItems().isEmpty());
+    }
+
+    // An intro whose script never returns is given up, and the course starts as if skipped.
+    // (The watchdog's limit is lowered so that this takes a moment; nothing here waits.)
+    void introThatNeverReturnsIsSkipped_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("while it is made") << "Component.onCompleted: { while (true) { } }";
+        QTest::newRow("on a frame") << "FrameScript { frame: 2; onEntered: { for (;;) { } } }";
+    }
+    void introThatNeverReturnsIsSkipped()
+    {
+        QFETCH(QString, body);
+        QTemporaryDir course;
+        QDir().mkpath(course.filePath("xml"));
+        QVERIFY(QFile::copy(fixture("ok-room-intro/xml/information.xml"),
+                            course.filePath("xml/information.xml")));
+        QFile intro(course.filePath("intro.qml"));
+        QVERIFY(intro.open(QIODevice::WriteOnly));
+        intro.write("import QtQuick\nimport Lectern.Movie\nMovieClip { totalFrames: 30\n"
+                    + body.toUtf8() + "\n}\n");
+        intro.close();
+        platform::ScriptWatchdog::setLimit(50);
+        const auto restore = qScopeGuard([] { platform::ScriptWatchdog::setLimit(1000); });
+
+        Room *room = start(course.path());
+        QVERIFY(room);
+        Clock::instance().advance(100);
+        settle();
+        QCOMPARE(room->phase(), Room::Phase::Menu);
         QVERIFY(room->introHolder()->childItems().isEmpty());
     }
 
