@@ -371,11 +371,14 @@ void ScreenNavigator::createTemplate(pugi::xml_node mainNode,
 {
     const QString name = templateNameFor(_template);
     Screen *screen = name.isEmpty() ? nullptr : TemplateRegistry::create(name);
-    if (!name.isEmpty() && !screen)
+    if (!name.isEmpty() && !screen) {
         note("createTemplate",
              QStringLiteral("template %1 (%2) is not available; the plain screen shows the screen")
                  .arg(_template)
                  .arg(name));
+        // The plain screen lays out its title and body at once, as every plain screen does.
+        _template = 0;
+    }
     if (screen)
         screen->setTemplateName(name);
     else

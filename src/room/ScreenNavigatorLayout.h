@@ -13,6 +13,8 @@ class ScreenNavigatorLayout : public ScreenNavigator
 public:
     static constexpr auto PREVIOUS_NAME = "Previous screen";
     static constexpr auto NEXT_NAME = "Next screen";
+    static constexpr int PREVIOUS_TAB_INDEX = 1;
+    static constexpr int NEXT_TAB_INDEX = 2;
 
     using ScreenNavigator::ScreenNavigator;
 

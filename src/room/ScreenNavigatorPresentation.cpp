@@ -262,7 +262,9 @@ void ScreenNavigator::loadNextImage()
     }
     // Until the room's picture loader and screen picture classes exist, the platform's loader
     // shows the picture at its element's place.
-    auto *picture = new platform::ContentLoader(holder);
+    // The picture joins the holder once it has loaded, on top of the earlier ones.
+    auto *picture = new platform::ContentLoader;
+    picture->setParent(this);
     picture->setObjectName(QString::fromUtf8(element.name()));
     picture->setPosition(QPointF(values::toInt(element.attribute("x").value()),
                                  values::toInt(element.attribute("y").value())));

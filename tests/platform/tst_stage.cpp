@@ -3,7 +3,9 @@
 #include "platform/MouseEvent.h"
 #include "platform/QmlEngines.h"
 #include "platform/Stage.h"
+#include "platform/View.h"
 
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -127,6 +129,41 @@ private Q_SLOTS:
         _stage->addEventListener(KeyboardEvent::KEY_UP, record);
         QTest::keyClick(_window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(seen, (QStringList {"keyDown", "keyUp"}));
+    }
+
+    void tabMovesTheFocusInTabOrderAndSpaceClicks()
+    {
+        const auto make = [this](int tabIndex, bool visible = true) {
+            auto *view = new View(_stage);
+            view->setSize(QSizeF(20, 20));
+            view->setTabIndex(tabIndex);
+            view->setVisible(visible);
+            return view;
+        };
+        View *second = make(2);
+        View *first = make(1);
+        make(-1);
+        make(0, false);
+        QCOMPARE(_stage->tabOrder(), (QList<View *> {first, second}));
+        const auto send = [this](int key, Qt::KeyboardModifiers modifiers = {}) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(_window.get(), &press);
+        };
+        send(Qt::Key_Tab);
+        QCOMPARE(_stage->tabFocus(), first);
+        send(Qt::Key_Tab);
+        QCOMPARE(_stage->tabFocus(), second);
+        send(Qt::Key_Tab);
+        QCOMPARE(_stage->tabFocus(), first); // round again
+        send(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(_stage->tabFocus(), second);
+        int clicks = 0;
+        second->addEventListener(QLatin1String(MouseEvent::CLICK), [&](Event &) { ++clicks; });
+        send(Qt::Key_Space);
+        send(Qt::Key_Return);
+        QCOMPARE(clicks, 2);
+        second->setVisible(false);
+        QCOMPARE(_stage->tabOrder(), (QList<View *> {first}));
     }
 
     void pressesOnTheEmptyStage()

@@ -18,6 +18,14 @@ Room {
 
     BackgroundImages { objectName: "backgroundImages"; width: 1070; height: 650 }
 
+    // Bottom bar, under the screens: the next button floats over its top edge.
+    RectangleShape {
+        objectName: "bottomBar"
+        y: 600; width: 1070; height: 50
+        fillColor: "#ffffff"
+        RectangleShape { width: 1070; height: 1; fillColor: "#dde2ea" }
+    }
+
     ScreenLayer { objectName: "screenNavigator" }
 
     View { objectName: "videoScreen"; x: 790; y: 76; width: 256; height: 192
@@ -69,13 +77,6 @@ Room {
     }
     RoomButton { objectName: "HomeBtn"; x: 1010; y: 8; icon: "icons/home.svg" }
 
-    // Bottom bar.
-    RectangleShape {
-        objectName: "bottomBar"
-        y: 600; width: 1070; height: 50
-        fillColor: "#ffffff"
-        RectangleShape { width: 1070; height: 1; fillColor: "#dde2ea" }
-    }
     View {
         objectName: "progress"
         x: 24; y: 617; width: 290; height: 18
@@ -97,16 +98,16 @@ Room {
     }
     Variables {
         objectName: "variables"
-        x: 340; y: 610; width: 400; height: 32
+        x: 340; y: 610; width: 260; height: 32
         TextField {
             objectName: "txt"
-            y: 7; width: 400; height: 20
+            y: 7; width: 260; height: 20
             fontFamily: "Arial"; fontSize: 11; color: "#56617a"
         }
     }
     RectangleShape {
         objectName: "offlineDataAlert"
-        x: 760; y: 612; width: 230; height: 26; radius: 13
+        x: 620; y: 612; width: 230; height: 26; radius: 13
         fillColor: "#fff3d6"; lineColor: "#e7b84a"; lineWidth: 1
         TextField {
             x: 12; y: 4; width: 210; height: 18
@@ -114,7 +115,7 @@ Room {
             text: "Offline: progress will be sent later"
         }
     }
-    RoomButton { objectName: "fastMenuBtn"; x: 1010; y: 605; icon: "icons/grid.svg" }
+    RoomButton { objectName: "fastMenuBtn"; x: 1024; y: 605; icon: "icons/grid.svg" }
 
     Background { objectName: "background"; width: 1070; height: 650 }
 
