@@ -50,24 +50,6 @@ void fadeTo(QQuickItem *item, qreal opacity, Tween::Callback done = {})
                   QEasingCurve::Linear, 0, std::move(done));
 }
 
-// The item and everything inside it leave the pointer to what lies below. Disabling alone is not
-// enough: Qt Quick still sends hover to disabled items, which would take roll-overs from the
-// button they belong to.
-void ignorePointer(QQuickItem *item)
-{
-    if (!item)
-        return;
-    if (auto *view = qobject_cast<platform::View *>(item))
-        view->setIgnoresPointer(true);
-    else
-        item->setEnabled(false);
-    item->setAcceptHoverEvents(false);
-    item->setAcceptedMouseButtons(Qt::NoButton);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        ignorePointer(child);
-}
-
 } // namespace
 
 const QStringList &Alert::titleArray()
@@ -272,20 +254,15 @@ void Alert::setUpParts()
     if (_partsSetUp)
         return;
     _partsSetUp = true;
-    ignorePointer(_titleField);
+    if (_titleField)
+        _titleField->setIgnoresPointer(true);
 
     if (_closeButton) {
         platform::MovieClip *button = _closeButton;
         button->stop();
         button->setHandCursor(true);
-        // Parts that come and go with the frames ignore the pointer too, whenever they come.
-        const auto ignoreParts = [button] {
-            const auto parts = button->childItems();
-            for (QQuickItem *part : parts)
-                ignorePointer(part);
-        };
-        ignoreParts();
-        connect(button, &QQuickItem::childrenChanged, this, ignoreParts);
+        // One target, whatever parts its frames bring.
+        button->setChildrenIgnorePointer(true);
         // Each roll-over or roll-out plays to its labelled frame and rests there.
         connect(button, &platform::MovieClip::currentFrameChanged, this,
                 &Alert::stopCloseButtonAtLabels);

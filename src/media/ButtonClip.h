@@ -4,8 +4,8 @@
 
 namespace media {
 
-// A movie clip used as a button: its whole box takes the pointer, so it keeps getting roll-over,
-// roll-out and clicks when its own parts are made to ignore the pointer. Roll-over and roll-out
+// A movie clip used as a button: its whole box takes the pointer, the see-through corners between
+// its drawn parts included (its user makes the parts ignore the pointer). Roll-over and roll-out
 // follow the pointer entering and leaving that box, and nothing else.
 class ButtonClip : public platform::MovieClip
 {

@@ -3,26 +3,12 @@
 
 namespace platform {
 
-namespace {
-bool hitsIgnoringVisibility(const QQuickItem *item, const QPointF &point)
-{
-    if (auto *view = qobject_cast<const View *>(item))
-        return view->contains(point);
-    if ((item->flags() & QQuickItem::ItemHasContents) && item->QQuickItem::contains(point))
-        return true;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (child->isVisible() && hitsIgnoringVisibility(child, item->mapToItem(child, point)))
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 MovieButton::MovieButton(QQuickItem *parent)
     : View(parent)
 {
     setHandCursor(true);
+    // The looks are drawings of the button: the pointer acts on the button, not on them.
+    setChildrenIgnorePointer(true);
 }
 
 QQuickItem *MovieButton::upState() const
@@ -114,11 +100,14 @@ void MovieButton::setState(ButtonState state)
 
 bool MovieButton::contains(const QPointF &point) const
 {
+    if (!takesPointer())
+        return false;
+    // The hit area and the up look count while hidden: another look may be showing.
     if (QQuickItem *area = _hitArea ? _hitArea.data() : upState())
-        return hitsIgnoringVisibility(area, mapToItem(area, point));
+        return drawsAt(area, mapToItem(area, point));
     const auto children = childItems();
     for (QQuickItem *child : children) {
-        if (child->isVisible() && hitsIgnoringVisibility(child, mapToItem(child, point)))
+        if (child->isVisible() && drawsAt(child, mapToItem(child, point)))
             return true;
     }
     return false;
@@ -127,11 +116,8 @@ bool MovieButton::contains(const QPointF &point) const
 void MovieButton::itemChange(ItemChange change, const ItemChangeData &value)
 {
     View::itemChange(change, value);
-    // The looks are drawings of the button: the pointer acts on the button, not on them.
-    if (change == ItemChildAddedChange && value.item) {
-        value.item->setEnabled(false);
+    if (change == ItemChildAddedChange && value.item)
         showLook();
-    }
 }
 
 void MovieButton::pointerAction(const QString &type)

@@ -87,8 +87,7 @@ private:
 View::View(QQuickItem *parent)
     : QQuickItem(parent)
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAcceptHoverEvents(true);
+    refreshPointer();
 }
 
 View::~View()
@@ -189,9 +188,72 @@ void View::setIgnoresPointer(bool ignores)
     if (_ignoresPointer == ignores)
         return;
     _ignoresPointer = ignores;
-    // A disabled item and everything inside it lets pointer events through to what lies below.
-    setEnabled(!ignores);
+    setInsideOneTarget(_insideOneTarget, true);
     Q_EMIT ignoresPointerChanged();
+}
+
+void View::setChildrenIgnorePointer(bool ignore)
+{
+    if (_childrenIgnorePointer == ignore)
+        return;
+    _childrenIgnorePointer = ignore;
+    setInsideOneTarget(_insideOneTarget, true);
+    Q_EMIT childrenIgnorePointerChanged();
+}
+
+void View::refreshPointer()
+{
+    bool inside = false;
+    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
+        if (auto *view = qobject_cast<View *>(item)) {
+            inside = view->_insideOneTarget || view->_childrenIgnorePointer;
+            break;
+        }
+    }
+    setInsideOneTarget(inside, true);
+}
+
+void View::setInsideOneTarget(bool inside, bool force)
+{
+    // A view whose state holds has its whole inside up to date already.
+    if (!force && inside == _insideOneTarget)
+        return;
+    _insideOneTarget = inside;
+    const bool takes = takesPointer();
+    setAcceptedMouseButtons(takes ? Qt::LeftButton : Qt::NoButton);
+    setAcceptHoverEvents(takes);
+    const auto children = childItems();
+    for (QQuickItem *child : children)
+        refreshBelow(child, takes && !_childrenIgnorePointer, inside || _childrenIgnorePointer);
+}
+
+namespace {
+// What a plain item accepted before the view it draws for stopped taking the pointer.
+constexpr char SAVED_POINTER[] = "_lecternPointerButtons";
+constexpr char SAVED_HOVER[] = "_lecternPointerHover";
+} // namespace
+
+void View::refreshBelow(QQuickItem *item, bool plainTakes, bool inside)
+{
+    if (auto *view = qobject_cast<View *>(item)) {
+        view->setInsideOneTarget(inside, false);
+        return;
+    }
+    const QVariant saved = item->property(SAVED_POINTER);
+    if (!plainTakes && !saved.isValid()) {
+        item->setProperty(SAVED_POINTER, int(item->acceptedMouseButtons()));
+        item->setProperty(SAVED_HOVER, item->acceptHoverEvents());
+        item->setAcceptedMouseButtons(Qt::NoButton);
+        item->setAcceptHoverEvents(false);
+    } else if (plainTakes && saved.isValid()) {
+        item->setAcceptedMouseButtons(Qt::MouseButtons(saved.toInt()));
+        item->setAcceptHoverEvents(item->property(SAVED_HOVER).toBool());
+        item->setProperty(SAVED_POINTER, QVariant());
+        item->setProperty(SAVED_HOVER, QVariant());
+    }
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        refreshBelow(child, plainTakes, inside);
 }
 
 namespace {
@@ -266,11 +328,32 @@ void View::dispatch(const QString &type, const QVariantMap &payload)
 
 bool View::contains(const QPointF &point) const
 {
+    if (!takesPointer())
+        return false;
     if (hitsOwnContent(point))
         return true;
     const auto children = childItems();
     for (QQuickItem *child : children) {
-        if (hits(child, mapToItem(child, point)))
+        const QPointF at = mapToItem(child, point);
+        if (_childrenIgnorePointer ? child->isVisible() && drawsAt(child, at) : hits(child, at))
+            return true;
+    }
+    return false;
+}
+
+bool View::drawsAt(const QQuickItem *item, const QPointF &point)
+{
+    if (auto *view = qobject_cast<const View *>(item)) {
+        if (view->hitsOwnContent(point))
+            return true;
+    } else if ((item->flags() & ItemHasContents) && item->QQuickItem::contains(point)) {
+        return true;
+    }
+    if (item->clip() && !item->QQuickItem::contains(point))
+        return false;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (child->isVisible() && drawsAt(child, item->mapToItem(child, point)))
             return true;
     }
     return false;
@@ -287,8 +370,14 @@ bool View::hits(const QQuickItem *item, const QPointF &point)
 {
     if (!item->isVisible() || !item->isEnabled())
         return false;
-    if (auto *view = qobject_cast<const View *>(item))
-        return view->contains(point);
+    if (auto *view = qobject_cast<const View *>(item)) {
+        if (view->contains(point))
+            return true;
+        // A view that ignores the pointer itself still hands it to the views inside it.
+        const bool passesToChildren
+            = view->_ignoresPointer && !view->_insideOneTarget && !view->_childrenIgnorePointer;
+        return passesToChildren && hitsViewsInside(view, point);
+    }
     if ((item->flags() & ItemHasContents) && item->QQuickItem::contains(point))
         return true;
     if (item->clip() && !item->QQuickItem::contains(point))
@@ -296,6 +385,23 @@ bool View::hits(const QQuickItem *item, const QPointF &point)
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
         if (hits(child, item->mapToItem(child, point)))
+            return true;
+    }
+    return false;
+}
+
+// The views inside item that take the pointer at point; what plain items draw does not count, as
+// it belongs to item.
+bool View::hitsViewsInside(const QQuickItem *item, const QPointF &point)
+{
+    if (item->clip() && !item->QQuickItem::contains(point))
+        return false;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        const QPointF at = item->mapToItem(child, point);
+        if (qobject_cast<const View *>(child) ? hits(child, at) : hitsViewsInside(child, at))
             return true;
     }
     return false;
@@ -313,6 +419,15 @@ EventTarget *View::parentEventTarget() const
 void View::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
+    if (change == ItemChildAddedChange && value.item) {
+        refreshBelow(value.item, takesPointer() && !_childrenIgnorePointer,
+                     _insideOneTarget || _childrenIgnorePointer);
+        return;
+    }
+    if (change == ItemParentHasChanged) {
+        refreshPointer();
+        return;
+    }
     if (change != ItemSceneChange)
         return;
     const bool onStage = value.window != nullptr;

@@ -17,6 +17,8 @@ class Stage;
 // Events dispatched on a view bubble up its parent items to the stage. Pointer input arrives as
 // MouseEvents on the deepest view under the pointer. A view that draws nothing itself is hit only
 // where its children draw, so an empty container never takes the pointer from what lies below.
+// Items that are not views (pictures, texts, editors) draw for the view they sit in and take the
+// pointer only when that view does.
 class View : public QQuickItem, public EventTarget
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ class View : public QQuickItem, public EventTarget
     Q_PROPERTY(QString accessibleDescription READ accessibleDescription WRITE
                    setAccessibleDescription NOTIFY accessibilityChanged)
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
+    Q_PROPERTY(bool childrenIgnorePointer READ childrenIgnorePointer WRITE setChildrenIgnorePointer
+                   NOTIFY childrenIgnorePointerChanged)
 public:
     static constexpr auto ADDED_TO_STAGE = "addedToStage";
     static constexpr auto REMOVED_FROM_STAGE = "removedFromStage";
@@ -65,10 +69,20 @@ public:
     bool handCursor() const { return _handCursor; }
     void setHandCursor(bool on);
 
-    // When set, neither the view nor anything inside it is hit by the pointer: presses, hover and
-    // the cursor go to whatever lies below.
+    // The view itself is never hit: presses, hover and its cursor go to what lies below it. Its
+    // child views still take the pointer (unless they ignore it too), and their events bubble
+    // through the view as before. Enabled state, focus and keys are untouched.
     bool ignoresPointer() const { return _ignoresPointer; }
     void setIgnoresPointer(bool ignores);
+    // Nothing inside the view is hit on its own: wherever a child draws, the view itself is hit,
+    // so the view is one pointer target (a button made of pictures and texts). Children that come
+    // later, such as the parts a movie's frames bring, are included. With ignoresPointer as well,
+    // the pointer passes through the view and everything in it.
+    bool childrenIgnorePointer() const { return _childrenIgnorePointer; }
+    void setChildrenIgnorePointer(bool ignore);
+    // Whether the view takes the pointer as a target: it does not ignore it, and no view around
+    // it makes its children ignore it.
+    bool takesPointer() const { return !_ignoresPointer && !_insideOneTarget; }
 
     // What assistive technology reads out for the view (Qt Quick's Accessible name and
     // description of the item).
@@ -90,8 +104,13 @@ public:
     // Raises an event on this view for its host (it bubbles up to the stage).
     Q_INVOKABLE void dispatch(const QString &type, const QVariantMap &payload = {});
 
-    // Whether the point (in this view's coordinates) hits the view or a visible child.
+    // Whether the point (in this view's coordinates) hits the view as a pointer target: what it
+    // draws itself, or a child that takes the pointer there (any visible child, when the
+    // children ignore the pointer). Always false for a view that does not take the pointer.
     bool contains(const QPointF &point) const override;
+    // Whether item, or a visible child of it, draws at point (item coordinates), whatever the
+    // pointer settings; item's own visibility is not looked at.
+    static bool drawsAt(const QQuickItem *item, const QPointF &point);
 
     // The pointer entered or left the view (or the views inside it); dispatches the roll event.
     void rollOver(const QPointF &localPosition, Qt::KeyboardModifiers modifiers = {});
@@ -102,6 +121,7 @@ Q_SIGNALS:
     void removedFromStage();
     void handCursorChanged();
     void ignoresPointerChanged();
+    void childrenIgnorePointerChanged();
     void accessibilityChanged();
     void tabIndexChanged();
 
@@ -131,6 +151,12 @@ protected:
 
 private:
     static bool hits(const QQuickItem *item, const QPointF &point);
+    static bool hitsViewsInside(const QQuickItem *item, const QPointF &point);
+    // Pointer settings flow down the tree: each view learns whether a view around it makes it
+    // part of one target, and the plain items inside follow the view they draw for.
+    void refreshPointer();
+    void setInsideOneTarget(bool inside, bool force);
+    static void refreshBelow(QQuickItem *item, bool plainTakes, bool inside);
     void applyAccessibility();
 
     QString _accessibleName;
@@ -138,6 +164,8 @@ private:
     int _tabIndex = -1;
     bool _handCursor = false;
     bool _ignoresPointer = false;
+    bool _childrenIgnorePointer = false;
+    bool _insideOneTarget = false;
     bool _pressed = false;
     bool _onStage = false;
 };

@@ -15,10 +15,7 @@ void SectionTitle::componentComplete()
 {
     View::componentComplete();
     _initX = x();
-    for (QQuickItem *part : childItems()) {
-        if (auto *view = qobject_cast<View *>(part))
-            view->setIgnoresPointer(true);
-    }
+    setChildrenIgnorePointer(true);
     if (auto *field = titleField())
         _title = field->text();
     hide();

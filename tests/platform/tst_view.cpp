@@ -55,6 +55,30 @@ RectangleShape *rectangle(QQuickItem *parent, const QRectF &box, const QColor &f
     return shape;
 }
 
+// A plain Qt Quick item that takes presses itself, as an editor or an authored mouse area does.
+class PressableItem : public QQuickItem
+{
+public:
+    PressableItem(QQuickItem *parent, QStringList *presses)
+        : QQuickItem(parent)
+        , _presses(presses)
+    {
+        setFlag(ItemHasContents);
+        setAcceptedMouseButtons(Qt::LeftButton);
+        setAcceptHoverEvents(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        *_presses << objectName();
+        event->accept();
+    }
+
+private:
+    QStringList *_presses;
+};
+
 } // namespace
 
 class TestView : public QObject
@@ -221,20 +245,6 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 3);
         QVERIFY(seen.first().startsWith("below mouseDown on below"));
 
-        // A view that ignores the pointer lets it through, children included.
-        seen.clear();
-        auto *cover = new View(_stage);
-        rectangle(cover, {0, 0, 500, 500}, QColor(0, 0, 255, 80));
-        cover->setIgnoresPointer(true);
-        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(300, 300));
-        QCOMPARE(seen.size(), 3);
-        QVERIFY(seen.first().startsWith("below mouseDown"));
-        cover->setIgnoresPointer(false);
-        seen.clear();
-        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(300, 300));
-        QVERIFY(seen.isEmpty());
-        delete cover;
-
         // Roll-over and roll-out reach each view entered and left, without bubbling: moving
         // between two children of the container does not roll out of the container.
         seen.clear();
@@ -259,6 +269,90 @@ private Q_SLOTS:
                                    "second out", "container out"}));
         delete container;
         delete below;
+    }
+
+    void pointerSettings_data()
+    {
+        QTest::addColumn<bool>("ignores");
+        QTest::addColumn<bool>("childrenIgnore");
+        // Who takes a press on the panel's own drawing, on its child view, on a child view added
+        // after the settings, and on a plain item inside it.
+        QTest::addColumn<QStringList>("pressed");
+        QTest::newRow("takes the pointer")
+            << false << false << QStringList {"panel", "child", "late", "plain"};
+        QTest::newRow("ignores the pointer")
+            << true << false << QStringList {"below", "child", "late", "below"};
+        QTest::newRow("children ignore the pointer")
+            << false << true << QStringList {"panel", "panel", "panel", "panel"};
+        QTest::newRow("both") << true << true << QStringList {"below", "below", "below", "below"};
+    }
+
+    void pointerSettings()
+    {
+        QFETCH(bool, ignores);
+        QFETCH(bool, childrenIgnore);
+        QFETCH(QStringList, pressed);
+        QStringList presses;
+        auto *below = rectangle(_stage, {0, 0, 600, 600}, Qt::lightGray, "below");
+        auto *panel = rectangle(_stage, {100, 100, 400, 200}, Qt::gray, "panel");
+        rectangle(panel, {10, 10, 50, 50}, Qt::red, "child");
+        auto *plain = new PressableItem(panel, &presses);
+        plain->setObjectName("plain");
+        plain->setPosition(QPointF(300, 10));
+        plain->setSize(QSizeF(50, 50));
+        panel->setIgnoresPointer(ignores);
+        panel->setChildrenIgnorePointer(childrenIgnore);
+        rectangle(panel, {100, 10, 50, 50}, Qt::blue, "late");
+        _stage->addEventListener(MouseEvent::MOUSE_DOWN, [&presses](Event &event) {
+            presses
+                << static_cast<QQuickItem *>(dynamic_cast<View *>(event.target()))->objectName();
+        });
+        for (const QPoint &at :
+             {QPoint(150, 250), QPoint(120, 120), QPoint(220, 120), QPoint(420, 120)})
+            QTest::mouseClick(_window.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(presses, pressed);
+        // None of it takes focus or keys from the view.
+        QVERIFY(panel->isEnabled());
+        panel->forceActiveFocus();
+        QVERIFY(panel->hasActiveFocus());
+
+        // Back to the defaults, everything takes the pointer again.
+        panel->setIgnoresPointer(false);
+        panel->setChildrenIgnorePointer(false);
+        presses.clear();
+        for (const QPoint &at :
+             {QPoint(150, 250), QPoint(120, 120), QPoint(220, 120), QPoint(420, 120)})
+            QTest::mouseClick(_window.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(presses, (QStringList {"panel", "child", "late", "plain"}));
+        _stage->removeEventListeners(MouseEvent::MOUSE_DOWN);
+        delete panel;
+        delete below;
+    }
+
+    void oneTargetRollsAsAWhole()
+    {
+        auto *button = new View(_stage);
+        button->setObjectName("button");
+        button->setChildrenIgnorePointer(true);
+        button->setHandCursor(true);
+        auto *left = rectangle(button, {100, 100, 50, 50}, Qt::red, "left");
+        auto *right = rectangle(button, {150, 100, 50, 50}, Qt::blue, "right");
+        QStringList rolls;
+        for (View *view : std::initializer_list<View *> {button, left, right}) {
+            view->addEventListener(MouseEvent::ROLL_OVER, [&rolls, view](Event &) {
+                rolls << view->objectName() + " over";
+            });
+            view->addEventListener(MouseEvent::ROLL_OUT, [&rolls, view](Event &) {
+                rolls << view->objectName() + " out";
+            });
+        }
+        QTest::mouseMove(_window.get(), QPoint(600, 600));
+        QTest::mouseMove(_window.get(), QPoint(120, 120));
+        QCOMPARE(_window->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(_window.get(), QPoint(180, 120));
+        QTest::mouseMove(_window.get(), QPoint(600, 600));
+        QTRY_COMPARE(rolls, (QStringList {"button over", "button out"}));
+        delete button;
     }
 
     void handCursorShowsOverTheViewsChildren()
