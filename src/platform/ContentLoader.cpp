@@ -210,6 +210,7 @@ void ContentLoader::show(QQuickItem *content)
 
 void ContentLoader::fail(const QString &message)
 {
+    _fetchFailed = _status == Status::Fetching;
     _status = Status::Failed;
     _error = message;
     logDebug(lcPlatform(), QStringLiteral("ContentLoader"), QStringLiteral("load"), message);
@@ -245,6 +246,7 @@ void ContentLoader::unload()
     _bytesLoaded = _bytesTotal = 0;
     _status = Status::Empty;
     _error.clear();
+    _fetchFailed = false;
 }
 
 } // namespace platform

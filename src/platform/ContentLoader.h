@@ -46,6 +46,9 @@ public:
     // Last segment of the requested path (after the last "/"), as asked for.
     QString fileName() const { return _fileName; }
     QString errorString() const { return _error; }
+    // Whether the last failure was the fetch's (the file could not be had or was refused), as
+    // opposed to content that could not be made from the bytes.
+    bool failedFetching() const { return _fetchFailed; }
     const QByteArray &bytes() const { return _bytes; }
     qint64 bytesLoaded() const { return _bytesLoaded; }
     qint64 bytesTotal() const { return _bytesTotal; }
@@ -85,6 +88,7 @@ private:
     QQmlComponent *_component = nullptr;
     QQmlContext *_context = nullptr;
     quint64 _generation = 0;
+    bool _fetchFailed = false;
 };
 
 } // namespace platform

@@ -87,6 +87,8 @@ private:
 View::View(QQuickItem *parent)
     : QQuickItem(parent)
 {
+    // Made inside a window: Qt told the item before it was a view, so leaving is noticed here.
+    _onStage = window() != nullptr;
     refreshPointer();
 }
 
