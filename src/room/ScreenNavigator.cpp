@@ -173,8 +173,10 @@ void ScreenNavigator::componentComplete()
         if (part)
             part->setVisible(false);
     }
-    if (auto *title = titleField())
+    if (auto *title = titleField()) {
         title->setIgnoresPointer(true);
+        title->setChildrenIgnorePointer(true);
+    }
     if (auto *content = contentField())
         content->setIgnoresPointer(false);
     const auto onClick = [this](Event &event) {

@@ -158,7 +158,9 @@ void ScreenNavigator::makeSubContent(pugi::xml_node screen)
             break;
         auto *box = new View(holder);
         box->setObjectName(QString::fromLatin1(name));
+        // The box and its text let the pointer through to what lies below.
         box->setIgnoresPointer(true);
+        box->setChildrenIgnorePointer(true);
         box->setPosition(QPointF(attributeOr(element, "x", 100), attributeOr(element, "y", 100)));
         auto *txt = new platform::TextField(box);
         txt->setObjectName(QStringLiteral("txt"));
