@@ -260,6 +260,8 @@ void Room::loadCourseDocument()
     _documentLoader = new platform::HttpLoader(this);
     connect(_documentLoader, &platform::HttpLoader::completed, this, &Room::onCourseDocument);
     const auto failed = [this](const QString &message) {
+        if (_removed)
+            return;
         note(QStringLiteral("loadCourseDocument"), message);
         media::Alerts::XMLLoadError(message);
     };
@@ -270,6 +272,8 @@ void Room::loadCourseDocument()
 
 void Room::onCourseDocument(const QByteArray &bytes)
 {
+    if (_removed)
+        return;
     const course::ParseResult parsed = course::XMLData::parse(bytes);
     if (!parsed.isOk()) {
         const auto &error = parsed.error();
@@ -344,15 +348,9 @@ void Room::onIntroDone()
     if (_introDone)
         return;
     _introDone = true;
-    if (_introLoader) {
-        // The movie may be announcing its completion right now: stop it and let it go later.
-        if (auto *movie = _introLoader->movie())
-            movie->stopAll();
-        _introLoader->setVisible(false);
-        _introLoader->setParentItem(nullptr);
-        _introLoader->deleteLater();
-        _introLoader = nullptr;
-    }
+    removeIntro();
+    if (_removed)
+        return;
     const QStringList videos = xmlData->settings().preloader()
         ? xmlData->screensList().getNarratorVideos()
         : QStringList();
@@ -360,6 +358,19 @@ void Room::onIntroDone()
         startMenu();
     else
         preloadNarratorVideos(videos);
+}
+
+void Room::removeIntro()
+{
+    if (!_introLoader)
+        return;
+    // The movie may be announcing its completion right now: stop it and let it go later.
+    if (auto *movie = _introLoader->movie())
+        movie->unloadAndStop();
+    _introLoader->setVisible(false);
+    _introLoader->setParentItem(nullptr);
+    _introLoader->deleteLater();
+    _introLoader = nullptr;
 }
 
 void Room::preloadNarratorVideos(const QStringList &paths)
@@ -371,48 +382,50 @@ void Room::preloadNarratorVideos(const QStringList &paths)
                       QStringLiteral("1 / %1").arg(_narratorVideos.size()));
     _videoLoader = new platform::HttpLoader(this);
     // The data only has to reach the platform's cache; whatever the outcome, go on.
-    const auto done = [this] {
-        const int count = int(_narratorVideos.size());
-        if (_loadIndex + 1 < count) {
-            if (_loadingScreen)
-                _loadingScreen->preloader()->setProgress(
-                    double(_loadIndex + 1) / count,
-                    QStringLiteral("%1 / %2").arg(_loadIndex + 2).arg(count));
-            note(QStringLiteral("preloadNarratorVideos"),
-                 QStringLiteral("%1 / %2").arg(_loadIndex + 2).arg(count));
-            ++_loadIndex;
-            preloadNext();
-        } else {
-            removeLoadingScreen();
-            startMenu();
-        }
-    };
-    connect(_videoLoader, &platform::HttpLoader::completed, this, done);
-    connect(_videoLoader, &platform::HttpLoader::ioError, this,
-            [this, done](const QString &message) {
-                note(QStringLiteral("preloadNarratorVideos"),
-                     _narratorVideos.value(_loadIndex) + QStringLiteral(": ") + message);
-                done();
-            });
+    connect(_videoLoader, &platform::HttpLoader::completed, this, [this] { preloadDone(); });
+    connect(_videoLoader, &platform::HttpLoader::ioError, this, [this](const QString &message) {
+        note(QStringLiteral("preloadNarratorVideos"),
+             _narratorVideos.value(_loadIndex) + QStringLiteral(": ") + message);
+        preloadDone();
+    });
     connect(_videoLoader, &platform::HttpLoader::securityError, this,
-            [done](const QString &) { done(); });
-    note(QStringLiteral("preloadNarratorVideos"),
-         QStringLiteral("1 / %1").arg(_narratorVideos.size()));
+            [this](const QString &) { preloadDone(); });
     preloadNext();
 }
 
+void Room::preloadDone()
+{
+    if (_removed)
+        return;
+    ++_loadIndex;
+    preloadNext();
+}
+
+// Fetches the file at _loadIndex. Files that cannot be fetched at all are passed over in this
+// loop, not through the loader's signals, so that a course of many refused files cannot recurse
+// until the stack runs out; the loading screen shows the file that is fetched.
 void Room::preloadNext()
 {
-    const auto url = CourseFiles::current().resolve(_narratorVideos.value(_loadIndex));
-    if (!url) {
-        Q_EMIT _videoLoader->ioError(QStringLiteral("refused"));
+    const int count = int(_narratorVideos.size());
+    for (; _loadIndex < count; ++_loadIndex) {
+        const auto url = CourseFiles::current().resolve(_narratorVideos.at(_loadIndex));
+        if (!url)
+            continue;
+        const QString counter = QStringLiteral("%1 / %2").arg(_loadIndex + 1).arg(count);
+        if (_loadingScreen)
+            _loadingScreen->preloader()->setProgress(double(_loadIndex) / count, counter);
+        note(QStringLiteral("preloadNarratorVideos"), counter);
+        _videoLoader->load(*url);
         return;
     }
-    _videoLoader->load(*url);
+    removeLoadingScreen();
+    startMenu();
 }
 
 void Room::startMenu()
 {
+    if (_removed)
+        return;
     setPhase(Phase::Menu);
     if (auto *coordinator = background()) {
         coordinator->setMenuData({xmlData, &xmlData->menu()});
@@ -628,6 +641,8 @@ void Room::resumeFromHost(const QString &newApiUrl)
 
 void Room::onTrackingReloaded(bool success)
 {
+    if (_removed)
+        return;
     removeLoadingScreen();
     if (!success)
         media::Alerts::SCORMLoadError();
@@ -700,8 +715,14 @@ void Room::onRemovedFromStage()
             stage->removeEventListener(id);
     }
     _stageListeners.clear();
+    // Nothing of the start-up goes on off the display, and late completions find nothing to do.
+    _removed = true;
+    removeIntro();
+    if (_documentLoader)
+        _documentLoader->cancel();
     if (_videoLoader)
         _videoLoader->cancel();
+    removeLoadingScreen();
     if (_pepper)
         platform::Tween::kill(_pepper);
     stage = nullptr;

@@ -136,8 +136,10 @@ private:
     void onCourseDocumentReady();
     void startIntro();
     void onIntroDone();
+    void removeIntro();
     void preloadNarratorVideos(const QStringList &paths);
     void preloadNext();
+    void preloadDone();
     void startMenu();
     void onResize();
     void onKeyUp(int key);
@@ -157,6 +159,7 @@ private:
     QString _coursePath;
     bool _started = false;
     bool _introDone = false;
+    bool _removed = false;
 
     platform::HttpLoader *_documentLoader = nullptr;
     platform::HttpLoader *_videoLoader = nullptr;

@@ -102,24 +102,6 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QRegularExpression("line \\d+, column \\d+")), qPrintable(text));
     }
 
-    void narratorVideosArePreloadedOneByOne()
-    {
-        const Run run = drive({"--course", fixture("ok-room-preload")}, "state\nquit\n");
-        QCOMPARE(run.states.size(), 1);
-        const QStringList log = run.log();
-        const auto position = [&log](const QString &line) {
-            return log.indexOf(line);
-        };
-        const int shown = position("> Room > showLoadingScreen > LOADING VIDEOS");
-        const int first = position("> Room > preloadNarratorVideos > 1 / 2");
-        const int second = position("> Room > preloadNarratorVideos > 2 / 2");
-        const int menu = position("> Room > phase > menu");
-        QVERIFY2(shown >= 0 && first > shown && second > first && menu > second,
-                 qPrintable(log.join('\n')));
-        QVERIFY(run.states[0].value("loading").isNull());
-        QVERIFY(run.states[0].value("alert").isNull());
-    }
-
     void aNarratorFileThatCannotBeFetchedIsSkipped()
     {
         const Run run = drive({"--course", fixture("ok-room-preload-missing")}, "state\nquit\n");

@@ -8,9 +8,11 @@
 #include "course/MenuXMLData.h"
 #include "course/ScreensList.h"
 #include "course/XMLData.h"
+#include "media/LoadingScreen.h"
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
+#include "platform/HttpLoader.h"
 #include "platform/LocalStore.h"
 #include "platform/MovieClip.h"
 #include "platform/RuntimeFacts.h"
@@ -22,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -30,6 +33,28 @@
 using platform::Clock;
 using platform::RuntimeFacts;
 using room::Room;
+
+namespace {
+// Notes what the loading screen shows as each narrator file is asked for.
+class RecordingNetwork : public QNetworkAccessManager
+{
+public:
+    QStringList videoRequests;
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *data) override
+    {
+        const QString name = request.url().fileName();
+        if (name.endsWith(QLatin1String(".mp4")) || name.endsWith(QLatin1String(".flv"))) {
+            media::LoadingScreen *screen = Room::self ? Room::self->loadingScreen() : nullptr;
+            videoRequests << name + QLatin1Char(' ')
+                    + (screen ? screen->preloader()->percentText() : QStringLiteral("-"));
+        }
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+};
+} // namespace
 
 // The room in-process, in an offscreen window on virtual time.
 class TestRoom : public QObject
@@ -152,6 +177,87 @@ private Q_SLOTS:
         settle();
         QVERIFY(room->phase() >= Room::Phase::Menu);
         QVERIFY(room->introHolder()->childItems().isEmpty());
+    }
+
+    // The host may take the room away at any moment of its start-up: nothing of it goes on,
+    // and late completions (the document's, the intro's) find nothing to do.
+    void removalStopsTheStartUp_data()
+    {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<int>("phase");
+        QTest::newRow("while the document is fetched") << false << int(Room::Phase::Loading);
+        QTest::newRow("during the intro") << true << int(Room::Phase::Intro);
+    }
+    void removalStopsTheStartUp()
+    {
+        QFETCH(bool, run);
+        QFETCH(int, phase);
+        Room *room = start(fixture("ok-room-intro"), {}, run);
+        QVERIFY(room);
+        QCOMPARE(int(room->phase()), phase);
+        room->setParentItem(nullptr);
+        QVERIFY(room->introHolder()->childItems().isEmpty());
+        Clock::instance().advance(2000); // the intro would have completed by now
+        settle();
+        QCOMPARE(int(room->phase()), phase);
+        QVERIFY(!Room::xmlData);
+        QVERIFY(!room->background()->isStarted());
+    }
+
+    // The loading screen counts the file being fetched; files that cannot be had are skipped.
+    void narratorVideosArePreloadedOneByOne_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("all there")
+            << "ok-room-preload" << QStringList {"intro.mp4 1 / 2", "basics.flv 2 / 2"};
+        QTest::newRow("one missing")
+            << "ok-room-preload-missing" << QStringList {"missing.mp4 1 / 2", "present.mp4 2 / 2"};
+    }
+    void narratorVideosArePreloadedOneByOne()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, requests);
+        RecordingNetwork network;
+        platform::HttpLoader::setNetwork(&network);
+        const auto restore = qScopeGuard([] { platform::HttpLoader::setNetwork(nullptr); });
+        Room *room = start(fixture(qPrintable(folder)));
+        QVERIFY(room);
+        QCOMPARE(network.videoRequests, requests);
+        QVERIFY(room->phase() >= Room::Phase::Menu);
+        QVERIFY(!room->loadingScreen());
+    }
+
+    // Every narrator file but the last leaves the course folder: each refusal is passed over
+    // without the preload calling itself again.
+    void manyRefusedNarratorFilesAreSkipped()
+    {
+        constexpr int refused = 40000;
+        QTemporaryDir course;
+        QDir().mkpath(course.filePath("xml"));
+        QDir().mkpath(course.filePath("video"));
+        QVERIFY(QFile::copy(fixture("ok-room-preload/video/intro.mp4"),
+                            course.filePath("video/intro.mp4")));
+        QByteArray xml = "<screens><background><menu><item item_url=\"s1\"/></menu></background>"
+                         "<settings><preloader>1</preloader></settings>";
+        for (int i = 1; i <= refused; ++i)
+            xml += "<screen><screen_id>s" + QByteArray::number(i)
+                + "</screen_id><Narrator>../outside/v.mp4</Narrator></screen>";
+        xml += "<screen><screen_id>s0</screen_id><Narrator>video/intro.mp4</Narrator></screen>"
+               "</screens>";
+        QFile document(course.filePath("xml/information.xml"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write(xml);
+        document.close();
+
+        RecordingNetwork network;
+        platform::HttpLoader::setNetwork(&network);
+        const auto restore = qScopeGuard([] { platform::HttpLoader::setNetwork(nullptr); });
+        Room *room = start(course.path());
+        QVERIFY(room);
+        QCOMPARE(network.videoRequests, QStringList {"intro.mp4 40001 / 40001"});
+        QVERIFY(room->phase() >= Room::Phase::Menu);
+        QVERIFY(!room->loadingScreen());
     }
 
     void coursePathPutsTheRoomInsideTheAuthoringTool()
