@@ -26,9 +26,9 @@ picture() {
 }
 
 labels=("Welcome" "Why safety matters" "Hazards" "Protective equipment" "Lifting" "Fire safety"
-        "Reporting" "Summary")
-signs=(circle tick warning circle tick warning circle tick)
-for i in 1 2 3 4 5 6 7 8; do
+        "Reporting" "Safety signs" "Site rules" "Summary")
+signs=(circle tick warning circle tick warning circle circle tick tick)
+for i in 1 2 3 4 5 6 7 8 9 10; do
     picture "images/thumbs/$i.jpg" 120 80 '#3A6EA5' '#1F4E79' "$i" "${signs[$((i - 1))]}"
     picture "images/$i.jpg" 400 250 '#5B8DC9' '#1F4E79' "${labels[$((i - 1))]}" "${signs[$((i - 1))]}"
 done
@@ -41,6 +41,26 @@ picture images/lift_plan.jpg 400 250 '#81B29A' '#3D7A5C' "Plan the lift" circle
 picture images/lift_grip.jpg 400 250 '#81B29A' '#3D7A5C' "Good grip" tick
 picture images/lift_carry.jpg 400 250 '#81B29A' '#3D7A5C' "Carry close" tick
 picture images/summary.jpg 400 250 '#7FB3E0' '#2E5D8A' "Well done" tick
+# The safety signs and the summary's button back to the hazards.
+sign() {
+    local file=$1 shape=$2 colour=$3 label=$4
+    local draw=()
+    case "$shape" in
+        prohibition) draw=(-fill white -stroke "$colour" -strokewidth 12 -draw 'circle 60,52 60,14'
+                           -draw 'line 34,26 86,78') ;;
+        mandatory) draw=(-fill "$colour" -stroke none -draw 'circle 60,52 60,12'
+                         -fill white -draw 'roundrectangle 38,48 82,62 6,6' -draw 'ellipse 60,48 20,16 180,360') ;;
+        safe) draw=(-fill "$colour" -stroke none -draw 'roundrectangle 14,10 106,94 10,10'
+                    -fill white -draw 'polygon 44,30 44,74 80,52') ;;
+    esac
+    convert -size 120x120 xc:white "${draw[@]}" -stroke none -fill '#333333' \
+        -font DejaVu-Sans-Bold -pointsize 13 -gravity south -annotate +0+6 "$label" -strip "$file"
+}
+sign images/sign_prohibition.png prohibition '#C62828' 'No open flames'
+sign images/sign_mandatory.png mandatory '#1565C0' 'Wear a helmet'
+sign images/sign_safe.png safe '#2E7D32' 'Way out'
+convert -size 220x56 xc:none -fill '#E07A5F' -draw 'roundrectangle 0,0 219,55 28,28' -strip \
+    images/review_button.png
 for bg in "blue #F4F8FC #C9DBEE" "green #F5FAF6 #CFE6D6" "sand #FCF8F1 #EADCC2"; do
     set -- $bg
     convert -size 1070x650 "gradient:$2-$3" -strip -quality 60 "images/bg_$1.jpg"

@@ -173,8 +173,12 @@ std::optional<QString> SCORM::getLessonStatus()
 
 void SCORM::completeLesson()
 {
-    if (SCORMInterface *backend = backendFor("completeLesson"))
+    if (SCORMInterface *backend = backendFor("completeLesson")) {
+        // The local store keeps no status, so the line is the one trace of the completion there.
+        platform::logDebug(lcTracking(), CLASS_NAME, QStringLiteral("completeLesson"),
+                           LESSON_PASSED);
         backend->setLessonStatus(LESSON_PASSED);
+    }
 }
 
 int SCORM::getLessonLocation()

@@ -26,20 +26,20 @@ class TestDrive : public QObject
         }
     };
 
-    QTemporaryDir _data;
-
     static QString fixture(const char *name)
     {
         return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
     }
 
-    Run drive(const QStringList &arguments, const QString &script)
+    // Each run keeps its progress in a data folder of its own unless the test names one.
+    Run drive(const QStringList &arguments, const QString &script, const QString &dataDir = {})
     {
+        QTemporaryDir fresh;
         QProcess room;
         room.start(QStringLiteral(ROOM_BINARY),
                    arguments
-                       + QStringList {"--offscreen", "--virtual-time", "--data-dir", _data.path(),
-                                      "--drive", "-"});
+                       + QStringList {"--offscreen", "--virtual-time", "--data-dir",
+                                      dataDir.isEmpty() ? fresh.path() : dataDir, "--drive", "-"});
         Run run;
         if (!room.waitForStarted())
             return run;
@@ -167,6 +167,91 @@ private Q_SLOTS:
         QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("running"));
         QCOMPARE(run.log().filter("> Room > phase > menu").size(), 1);
         QCOMPARE(run.log().filter("> Background > init").size(), 1);
+    }
+
+    void nextAndPreviousFollowTheMenuAndAMovieBackgroundWaits300Ms()
+    {
+        const Run run = drive({"--course", fixture("ok-nav-menu-order")},
+                              "wait 400\nstate\nclick screenNavigator/nextScreenButton\n"
+                              "wait 250\nstate\nwait 100\nstate\n"
+                              "key shift+left\nwait 400\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 4);
+        QCOMPARE(run.states[0].value("screenID").toString(), QStringLiteral("1"));
+        QCOMPARE(run.states[0].value("title").toString(), QStringLiteral("One"));
+        QCOMPARE(run.states[0].value("section").toString(), QStringLiteral("First part"));
+        QCOMPARE(run.states[0].value("progress").toString(), QStringLiteral("34%"));
+        QVERIFY(run.states[0].value("nextVisible").toBool());
+        // Next goes to the menu's second item, past the sub-screen 101.
+        QCOMPARE(run.states[1].value("screenIndex").toInt(), 2);
+        QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("2"));
+        QCOMPARE(run.states[1].value("menuIndex").toInt(), 1);
+        // Its background is a movie: the template starts after the 300 ms pause.
+        QVERIFY(!run.states[1].value("nextVisible").toBool());
+        QVERIFY(run.states[2].value("nextVisible").toBool());
+        QVERIFY(run.states[2].value("canGoForward").toBool());
+        QCOMPARE(run.states[3].value("screenID").toString(), QStringLiteral("1"));
+        // Going back leaves the furthest screen stored.
+        const QJsonObject tracking = run.states[3].value("tracking").toObject();
+        QCOMPARE(tracking.value("newLessonLocation").toString(), QStringLiteral("2"));
+        QCOMPARE(tracking.value("lessonLocation").toString(), QStringLiteral("2"));
+    }
+
+    void aCourseOfTwentyOneScreensCompletesAtItsFinishScreen()
+    {
+        QString script = QStringLiteral("state\n");
+        for (int i = 0; i < 19; ++i)
+            script += QStringLiteral("wait 350\nkey shift+right\n");
+        script += QStringLiteral("wait 350\nstate\nkey shift+right\nwait 350\nstate\nquit\n");
+        const Run run = drive({"--course", fixture("ok-nav-21")}, script);
+        QCOMPARE(run.states.size(), 3);
+        QCOMPARE(run.states[0].value("progress").toString(), QStringLiteral("5%"));
+        QVERIFY(!run.states[0].value("moduleEndVisible").toBool());
+        const QJsonObject twenty = run.states[1];
+        QCOMPARE(twenty.value("screenID").toString(), QStringLiteral("20"));
+        QVERIFY(twenty.value("moduleEndVisible").toBool());
+        QVERIFY(!twenty.value("nextVisible").toBool());
+        QVERIFY(!twenty.value("canGoForward").toBool());
+        const QStringList log = twenty.value("log").toVariant().toStringList();
+        QCOMPARE(log.filter("> SCORM > completeLesson > passed").size(), 1);
+        QCOMPARE(log.filter("completeLesson").size(), 1); // not before the finish screen
+        // The keys still go on past it, with the next button hidden.
+        QCOMPARE(run.states[2].value("screenID").toString(), QStringLiteral("21"));
+        QCOMPARE(run.states[2].value("progress").toString(), QStringLiteral("100%"));
+    }
+
+    void shiftRightMovesOnButNotInTheAuthoringTool_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("screenID");
+        QTest::newRow("learner") << "--course"
+                                 << "2";
+        QTest::newRow("authoring tool") << "--authoring"
+                                        << "1";
+    }
+    void shiftRightMovesOnButNotInTheAuthoringTool()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, screenID);
+        const Run run
+            = drive({mode, fixture("ok-nav-21")}, "wait 350\nkey shift+right\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states[0].value("screenID").toString(), screenID);
+    }
+
+    void ctrlShiftDeleteClearsTheStoredPositionAndTheScreenStays()
+    {
+        const Run run = drive({"--course", fixture("ok-nav-21")},
+                              "wait 350\nkey shift+right\nwait 350\nkey shift+right\nstate\n"
+                              "key ctrl+shift+delete\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        QCOMPARE(run.states[0].value("tracking").toObject().value("newLessonLocation").toString(),
+                 QStringLiteral("3"));
+        const QJsonObject after = run.states[1];
+        QCOMPARE(after.value("screenID").toString(), QStringLiteral("3"));
+        QCOMPARE(after.value("title").toString(), QStringLiteral("Screen 3"));
+        const QJsonObject tracking = after.value("tracking").toObject();
+        QCOMPARE(tracking.value("newLessonLocation").toString(), QString());
+        QCOMPARE(tracking.value("lessonLocation").toString(), QStringLiteral("0"));
     }
 
     void missingCourseFolderIsAnError()
