@@ -5,19 +5,11 @@
 
 #include "common/utils/SystemInfo.h"
 #include "course/ScreensList.h"
+#include "media/SecureLoader.h"
 #include "platform/ContentLoader.h"
 #include "platform/Log.h"
 
 namespace room {
-
-namespace {
-// The loaders of the room's media classes unload themselves when they leave the display; only
-// a plain loader is the template's to unload.
-bool unloadsItself(const platform::ContentLoader *loader)
-{
-    return loader->inherits("media::SecureLoader");
-}
-} // namespace
 
 Screen::Screen(QQuickItem *parent)
     : View(parent)
@@ -68,7 +60,9 @@ void Screen::removedFromStageHandler()
 {
     _sn = nullptr;
     platform::ContentLoader *content = loader;
-    if (!content || unloadsItself(content))
+    // The room's own loaders unload themselves when they leave the display; only a plain loader
+    // is the template's to unload.
+    if (!content || qobject_cast<media::SecureLoader *>(content))
         return;
     if (!common::SystemInfo::isIOS() || !_data.child("Flash"))
         content->unload();

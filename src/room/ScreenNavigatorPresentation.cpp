@@ -10,6 +10,7 @@
 #include "course/XMLData.h"
 #include "course/values.h"
 #include "media/Narrator.h"
+#include "media/SecureImageLoader.h"
 #include "platform/ContentLoader.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -262,40 +263,33 @@ void ScreenNavigator::loadNextImage()
             finish();
         return;
     }
-    // Until the room's picture loader and screen picture classes exist, the platform's loader
-    // shows the picture at its element's place.
     // The picture joins the holder once it has loaded, on top of the earlier ones.
-    auto *picture = new platform::ContentLoader;
+    auto *picture = new media::SecureImageLoader(element);
     picture->setParent(this);
-    picture->setObjectName(QString::fromUtf8(element.name()));
-    picture->setPosition(QPointF(values::toInt(element.attribute("x").value()),
-                                 values::toInt(element.attribute("y").value())));
+    picture->setObjectName(picture->imageName());
+    picture->setDesc(QStringLiteral("%1#%2").arg(_screenIndex).arg(_imageLoadIndex));
+    picture->setPosition(QPointF(picture->imageX(), picture->imageY()));
     _screenImages.append(picture);
-    const int width = values::toInt(element.attribute("width").value());
-    const int height = values::toInt(element.attribute("height").value());
-    const quint64 build = _build;
-    const QPointer<platform::ContentLoader> guard(picture);
-    connect(picture, &platform::ContentLoader::completed, this,
-            [this, guard, width, height, build] {
-                if (!guard || build != _build || !_screenImages.contains(guard))
-                    return;
-                if (QQuickItem *content = guard->content(); content && width > 0 && height > 0)
-                    content->setSize(QSizeF(width, height));
-                View::addOnTop(imageHolder(), guard);
-                ++_imageLoadIndex;
-                loadNextImage();
-            });
-    connect(picture, &platform::ContentLoader::failed, this,
-            [this, guard, path](const QString &message) {
-                if (!guard || !_screenImages.contains(guard))
-                    return;
-                // A picture that fails ends the sequence; the ones before it stay.
-                note("loadImages", path + QStringLiteral(": ") + message);
-                if (_imageLoadIndex > 0 && imageHolder()
-                    && (!isRevealedLater(_template) || _revealedForId == screenID()))
-                    imageHolder()->setVisible(true);
-            });
-    picture->load(path);
+    const QPointer<media::SecureImageLoader> guard(picture);
+    connect(picture, &platform::ContentLoader::completed, this, [this, guard] {
+        if (!guard || !_screenImages.contains(guard))
+            return;
+        View::addOnTop(imageHolder(), guard);
+        ++_imageLoadIndex;
+        loadNextImage();
+    });
+    // A picture that fails ends the sequence; the ones before it stay.
+    const auto failed = [this, guard, path](const QString &message) {
+        if (!guard || !_screenImages.contains(guard))
+            return;
+        note("loadImages", path + QStringLiteral(": ") + message);
+        if (_imageLoadIndex > 0 && imageHolder()
+            && (!isRevealedLater(_template) || _revealedForId == screenID()))
+            imageHolder()->setVisible(true);
+    };
+    connect(picture, &media::SecureLoader::fetchFailed, this, failed);
+    connect(picture, &media::SecureLoader::contentFailed, this, failed);
+    picture->loadImage();
 }
 
 void ScreenNavigator::unloadImages()

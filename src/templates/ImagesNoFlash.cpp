@@ -1,7 +1,7 @@
 #include "templates/ImagesNoFlash.h"
 #include "templates/Log.h"
 
-#include "platform/ContentLoader.h"
+#include "media/SecureLoader.h"
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
 #include "room/Room.h"
@@ -50,7 +50,7 @@ void ImagesNoFlash::init()
     // The slot holds a loader of its own, as every step template's does; this one never loads.
     if (loader)
         loader->deleteLater();
-    loader = new platform::ContentLoader(this);
+    loader = new media::SecureLoader(this);
     loader->setObjectName(QStringLiteral("loader"));
     fillData();
 }

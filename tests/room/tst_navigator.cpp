@@ -3,7 +3,9 @@
 #include "common/events/MenuEvent.h"
 #include "common/events/ScreenEvent.h"
 #include "platform/Clock.h"
+#include "platform/ContentLoader.h"
 #include "platform/MouseEvent.h"
+#include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
@@ -21,14 +23,22 @@ using tracking::SCORM;
 
 namespace {
 
-// A template that counts its starts, registered under the name of template 7.
+// A template that counts its starts, registered under the name of template 7. It shows its
+// picture with the platform's plain loader, which does not unload itself.
 class CountingScreen : public room::Screen
 {
 public:
     static inline int inits = 0;
     static inline int made = 0;
+    static inline QPointer<platform::ContentLoader> lastLoader;
     CountingScreen() { ++made; }
-    void init() override { ++inits; }
+    void init() override
+    {
+        ++inits;
+        loader = new platform::ContentLoader(this);
+        loader->load(QStringLiteral("bg.png"));
+        lastLoader = loader;
+    }
 };
 
 // Keeps what the navigator stores, the lesson status included (the local store keeps none).
@@ -331,6 +341,43 @@ private Q_SLOTS:
             QVERIFY(nav()->titleField()->isVisible());
             QVERIFY(_h->takeLog().contains("> Screen > navigateToTarget > nonexistant TargetId 9"));
         }
+    }
+
+    void aTemplateLeavingUnloadsItsPlainLoader_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("children");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("elsewhere") << "Linux"
+                                   << "<Flash>m.swf</Flash>" << false;
+        QTest::newRow("iOS without Flash") << "iOS"
+                                           << "" << false;
+        QTest::newRow("iOS with Flash: kept for reuse") << "iOS"
+                                                        << "<Flash>m.swf</Flash>" << true;
+    }
+    void aTemplateLeavingUnloadsItsPlainLoader()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QString, children);
+        QFETCH(bool, kept);
+        platform::RuntimeFacts facts = platform::RuntimeFacts::current();
+        facts.manufacturer = maker;
+        platform::RuntimeFacts::override(facts);
+        const auto restore = qScopeGuard([] { platform::RuntimeFacts::clearOverride(); });
+        _h->writePicture(QStringLiteral("bg.png"));
+        _h->writeCourse(screenXml("1", children, 7) + screenXml("2"), {"1", "2"});
+        QVERIFY(_h->start());
+        pause();
+        QVERIFY(CountingScreen::lastLoader);
+        QTRY_COMPARE(CountingScreen::lastLoader->status(), platform::ContentLoader::Status::Ready);
+        QPointer<room::Screen> screen = nav()->currentScreen();
+        // Keep the loader alive past its template, to see what the template did with it.
+        CountingScreen::lastLoader->setParent(nullptr);
+        std::unique_ptr<platform::ContentLoader> loader(CountingScreen::lastLoader.data());
+        loader->setParentItem(nullptr);
+        nav()->setScreenIndex(1);
+        QVERIFY(!screen || !screen->sn());
+        QCOMPARE(loader->status() == platform::ContentLoader::Status::Ready, kept);
     }
 
     void aMainScreenIsAnnouncedToTheMenuAndTheHost()
