@@ -74,7 +74,8 @@ void MovieButton::showLook()
 {
     if (!isComponentComplete())
         return;
-    QQuickItem *shown = look(_state);
+    // A button the keyboard's focus is on looks as it does under the pointer.
+    QQuickItem *shown = look(_state == Up && hasActiveFocus() ? Over : _state);
     for (QQuickItem *item : {upState(), overState(), downState()}) {
         if (item && item != _hitArea)
             item->setVisible(item == shown);
@@ -116,7 +117,7 @@ bool MovieButton::contains(const QPointF &point) const
 void MovieButton::itemChange(ItemChange change, const ItemChangeData &value)
 {
     View::itemChange(change, value);
-    if (change == ItemChildAddedChange && value.item)
+    if ((change == ItemChildAddedChange && value.item) || change == ItemActiveFocusHasChanged)
         showLook();
 }
 

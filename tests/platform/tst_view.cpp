@@ -571,6 +571,16 @@ private Q_SLOTS:
         QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(510, 510));
         QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(clicked.size(), 1);
+
+        // The keyboard's focus shows the over look, as the pointer does.
+        QTest::mouseMove(_window.get(), QPoint(510, 510));
+        QTest::mouseMove(_window.get(), QPoint(10, 10));
+        QVERIFY(near(frame().pixel(530, 515), Qt::red));
+        button->setTabIndex(1);
+        QVERIFY(_stage->moveTabFocus());
+        QVERIFY(near(frame().pixel(530, 515), Qt::green));
+        _stage->forceActiveFocus();
+        QVERIFY(near(frame().pixel(530, 515), Qt::red));
         delete button;
     }
 };
