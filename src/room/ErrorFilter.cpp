@@ -10,19 +10,23 @@ bool g_installed = false;
 
 void filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtFatalMsg && ErrorFilter::isStreamIoError(message))
+    if (type != QtFatalMsg && ErrorFilter::isStreamIoError(context.category, message))
         return;
     if (g_previous)
         g_previous(type, context, message);
 }
 } // namespace
 
-bool ErrorFilter::isStreamIoError(const QString &message)
+bool ErrorFilter::isStreamIoError(const char *category, const QString &message)
 {
-    // What Qt Quick and Qt Multimedia say when a file of the course cannot be fetched.
+    if (category && qstrncmp(category, "lectern.", 8) == 0)
+        return false;
+    // What Qt Quick and Qt Multimedia say when a file of the course cannot be fetched, after
+    // the QML location and element that QML warnings begin with.
     static const QRegularExpression streamError(QStringLiteral(
-        "(Cannot open: |Error transferring |Error downloading |Protocol \"\\w*\" is unknown|"
-        "Error opening .*: No such file|Error #2032)"));
+        "^(?:\\S+:\\d+(?::\\d+)?: )?(?:QML \\w+: )?"
+        "(?:Cannot open: |Error transferring |Error downloading |Protocol \"\\w*\" is unknown|"
+        "Error opening \\S+: No such file|Error #2032)"));
     return streamError.match(message).hasMatch();
 }
 

@@ -16,8 +16,10 @@ public:
     static void remove();
     static bool isInstalled();
 
-    // Whether a message reports a stream that could not be read (the runtime's error 2032).
-    static bool isStreamIoError(const QString &message);
+    // Whether a message of that logging category is one of Qt's own reports of a stream that
+    // could not be read (the runtime's error 2032): only its start counts, and the player's own
+    // lines ("lectern.*"), which may quote such a report, never are.
+    static bool isStreamIoError(const char *category, const QString &message);
 };
 
 } // namespace room

@@ -74,6 +74,9 @@ Room::Room(QQuickItem *parent)
 
 Room::~Room()
 {
+    // A room deleted while on the display leaves nothing behind either (the error filter).
+    if (_started && !_removed)
+        onRemovedFromStage();
     if (self == this)
         self = nullptr;
 }

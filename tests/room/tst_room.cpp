@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -297,27 +298,58 @@ private Q_SLOTS:
         QCOMPARE(room->toggleNarrator()->currentFrame(), 1);
     }
 
+    // Messages go through the process's real handler: what reaches the handler the room found
+    // installed is what was not dropped.
     void streamErrorsAreDroppedWhileTheRoomRuns_data()
     {
+        QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("dropped");
         QTest::newRow("missing picture")
+            << "qml"
             << "qrc:/x.qml:3:5: QML Image: Cannot open: file:///c/images/4.jpg" << true;
         QTest::newRow("unreachable file")
+            << "default"
             << "Error transferring http://h/c/v.mp4 - server replied: Not Found" << true;
-        QTest::newRow("other error") << "TypeError: Cannot read property 'x' of null" << false;
-        QTest::newRow("plain warning") << "Clock: switching to virtual time" << false;
+        QTest::newRow("the room's own line quoting one")
+            << "lectern.room"
+            << "> Room > preloadNarratorVideos > v.mp4: Error transferring file:///c/v.mp4"
+            << false;
+        QTest::newRow("quoted further in") << "default"
+                                           << "A course note: Cannot open: the lid" << false;
+        QTest::newRow("other error") << "qml"
+                                     << "TypeError: Cannot read property 'x' of null" << false;
+        QTest::newRow("plain warning") << "default"
+                                       << "Clock: switching to virtual time" << false;
     }
     void streamErrorsAreDroppedWhileTheRoomRuns()
     {
+        QFETCH(QString, category);
         QFETCH(QString, message);
         QFETCH(bool, dropped);
-        QCOMPARE(room::ErrorFilter::isStreamIoError(message), dropped);
+        static QStringList received;
+        received.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { received << text; });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        const QByteArray name = category.toUtf8();
+        const QLoggingCategory logCategory(name.constData());
+        const auto send = [&] {
+            QMessageLogger().warning(logCategory).noquote() << message;
+        };
+
         Room *room = start(fixture("ok-room-preload"));
         QVERIFY(room);
         QVERIFY(room::ErrorFilter::isInstalled());
+        received.clear();
+        send();
+        QCOMPARE(received.contains(message), !dropped);
+
         room->setParentItem(nullptr);
         QVERIFY(!room::ErrorFilter::isInstalled());
+        received.clear();
+        send();
+        QVERIFY(received.contains(message)); // the filter went with the room
     }
 
     void keepAliveDotOnPepperOnly()
