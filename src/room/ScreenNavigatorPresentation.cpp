@@ -18,6 +18,8 @@
 #include "platform/TextField.h"
 #include "platform/Tween.h"
 
+#include <cmath>
+
 namespace room {
 
 using platform::Clock;
@@ -33,20 +35,55 @@ void note(const char *operation, const QString &detail = {})
 
 constexpr double VIDEO_FADE_SECONDS = 0.3;
 
+// Positions and sizes beyond this many scene points (nearly three scenes) are a course's
+// mistake: they are brought back within it, so that no box is drawn the size of a building.
+constexpr double MAX_EXTENT = 3000;
+
+// A geometry value read from an attribute: a text that is no number reads 0, a size is at least
+// 0, and every value stays within MAX_EXTENT; each correction leaves a log line.
+double sane(double value, pugi::xml_node element, pugi::xml_attribute attribute, bool isSize)
+{
+    const auto tell = [&](const QString &what) {
+        note("setTitleAndContent",
+             QStringLiteral("%1 %2=\"%3\" %4")
+                 .arg(QString::fromUtf8(element.name()), QString::fromUtf8(attribute.name()),
+                      QString::fromUtf8(attribute.value()), what));
+    };
+    if (!std::isfinite(value)) {
+        tell(QStringLiteral("is not a number; 0 is used"));
+        return 0;
+    }
+    const double low = isSize ? 0 : -MAX_EXTENT;
+    if (value < low || value > MAX_EXTENT) {
+        tell(QStringLiteral("is out of range"));
+        return std::clamp(value, low, MAX_EXTENT);
+    }
+    return value;
+}
+
+// Extra boxes are made at once, each with a text field of its own: a screen shows this many.
+constexpr int MAX_EXTRA_BOXES = 100;
+
+bool isSizeName(const char *attribute)
+{
+    return qstrcmp(attribute, "width") == 0 || qstrcmp(attribute, "height") == 0;
+}
+
 // A box geometry value: the attribute of the box element as a real where present, else the
 // integer value of the legacy child (Title_x, Content_Width, ...).
 double boxValue(pugi::xml_node screen, pugi::xml_node box, const char *attribute,
                 const QString &legacy)
 {
     if (const pugi::xml_attribute a = box.attribute(attribute))
-        return values::toReal(a.value());
-    return values::toInt(values::textUtf8(screen.child(legacy.toUtf8().constData())));
+        return sane(values::toReal(a.value()), box, a, isSizeName(attribute));
+    const double value = values::toInt(values::textUtf8(screen.child(legacy.toUtf8().constData())));
+    return std::clamp(value, isSizeName(attribute) ? 0 : -MAX_EXTENT, MAX_EXTENT);
 }
 
 double attributeOr(pugi::xml_node element, const char *name, double fallback)
 {
     const pugi::xml_attribute a = element.attribute(name);
-    return a ? values::toReal(a.value()) : fallback;
+    return a ? sane(values::toReal(a.value()), element, a, isSizeName(name)) : fallback;
 }
 
 // Whether the element's first `name` child has a non-empty text; nullopt when it has none.
@@ -157,6 +194,11 @@ void ScreenNavigator::makeSubContent(pugi::xml_node screen)
         const pugi::xml_node element = screen.child(name.constData());
         if (!element)
             break;
+        if (n > MAX_EXTRA_BOXES) {
+            note("setTitleAndContent",
+                 QStringLiteral("only the first %1 extra boxes are shown").arg(MAX_EXTRA_BOXES));
+            break;
+        }
         auto *box = new View(holder);
         box->setObjectName(QString::fromLatin1(name));
         // The box and its text let the pointer through to what lies below.

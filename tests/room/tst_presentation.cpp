@@ -108,6 +108,35 @@ private Q_SLOTS:
         QCOMPARE(title()->width(), 300.0);
     }
 
+    void geometryThatMakesNoSenseIsBroughtBackWithALogLine_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("no number") << "x=\"abc\" y=\"NaN\" width=\"300\"" << QRectF(0, 0, 300, 0)
+                                   << "> ScreenNavigator > setTitleAndContent > Title x=\"abc\" "
+                                      "is not a number; 0 is used";
+        QTest::newRow("huge") << "x=\"-1e12\" y=\"10\" width=\"1e9\"" << QRectF(-3000, 10, 3000, 0)
+                              << "> ScreenNavigator > setTitleAndContent > Title width=\"1e9\" "
+                                 "is out of range";
+        QTest::newRow("a negative size") << "x=\"5\" y=\"10\" width=\"-40\"" << QRectF(5, 10, 0, 0)
+                                         << "width=\"-40\" is out of range";
+    }
+    void geometryThatMakesNoSenseIsBroughtBackWithALogLine()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(QRectF, box);
+        QFETCH(QString, logLine);
+        _h->writeCourse(screenXml("1", QStringLiteral("<Title %1>T</Title>").arg(attributes)),
+                        {"1"});
+        QVERIFY(_h->start());
+        QCOMPARE(title()->position(), box.topLeft());
+        QCOMPARE(title()->width(), box.width());
+        QVERIFY(title()->height() < 100); // it follows its one line of text
+        const QStringList log = _h->takeLog();
+        QVERIFY2(!log.filter(logLine).isEmpty(), qPrintable(log.join('\n')));
+    }
+
     void backgroundBoxes_data()
     {
         QTest::addColumn<QString>("attributes");
@@ -172,6 +201,14 @@ private Q_SLOTS:
             << "<Content_2>b</Content_2>" << 0 << QStringList {};
         QTest::newRow("not on template 12") << "<Content_1>a</Content_1>" << 12 << QStringList {};
         QTest::newRow("not on template 14") << "<Content_1>a</Content_1>" << 14 << QStringList {};
+        QString many;
+        QStringList first;
+        for (int n = 1; n <= 150; ++n) {
+            many += QStringLiteral("<Content_%1>b</Content_%1>").arg(n);
+            if (n <= 100)
+                first << QStringLiteral("Content_%1").arg(n);
+        }
+        QTest::newRow("at most a hundred") << many << 0 << first;
     }
     void extraBoxes()
     {
