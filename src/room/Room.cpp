@@ -36,6 +36,7 @@
 #include "tracking/SCORM.h"
 #include "tracking/SCORMInterface.h"
 #include "tracking/Variables.h"
+#include "tracking/conversions.h"
 
 #include <QDesktopServices>
 
@@ -622,18 +623,27 @@ void Room::resumeFromHost(const QString &newApiUrl)
 {
     note(QStringLiteral("resume"),
          newApiUrl.isEmpty() ? QString() : QStringLiteral("with a tracking address"));
+    tracking::SCORMInterface *backend = SCORM::getInterface();
+    // The server back-end takes a new address (and reloads by itself) when the shell's differs.
+    const QString current = backend ? backend->apiUrl() : QString();
+    const bool newAddress = !current.isEmpty() && !newApiUrl.isEmpty() && newApiUrl != current;
+    if (_phase < Phase::Running) {
+        // The start-up loads the tracking data and restores the position itself once the menu
+        // is there; only a new session's address must not be lost.
+        note(QStringLiteral("resume"), QStringLiteral("the course has not started yet"));
+        if (newAddress)
+            backend->setApiUrl(newApiUrl);
+        return;
+    }
     if (auto *voice = narrator())
         voice->pause();
     showLoadingScreen(QStringLiteral("REFRESHING USER DATA"), QStringLiteral("..."));
-    tracking::SCORMInterface *backend = SCORM::getInterface();
     if (!backend) {
         onTrackingReloaded(false);
         return;
     }
     backend->signalSet().loaded().addOnce([this](bool success) { onTrackingReloaded(success); });
-    // The server back-end takes a new address (and reloads by itself) when the shell's differs.
-    const QString current = backend->apiUrl();
-    if (!current.isEmpty() && !newApiUrl.isEmpty() && newApiUrl != current) {
+    if (newAddress) {
         note(QStringLiteral("reloadTracking"), QStringLiteral("new tracking address"));
         backend->setApiUrl(newApiUrl);
     } else {
@@ -652,9 +662,10 @@ void Room::onTrackingReloaded(bool success)
     auto *navigator = screenNavigator();
     if (!navigator)
         return;
-    const int storedMainId = SCORM::getNewLessonLocation().value_or(QString()).toInt();
-    const bool restore = storedMainId > 0 ? storedMainId > navigator->currentMainScreenId().toInt()
-                                          : SCORM::getLessonLocation() > navigator->screenIndex();
+    const int storedMainId = tracking::locationToInt(SCORM::getNewLessonLocation());
+    const bool restore = storedMainId > 0
+        ? storedMainId > tracking::locationToInt(navigator->currentMainScreenId())
+        : SCORM::getLessonLocation() > navigator->screenIndex();
     note(QStringLiteral("resume"),
          restore ? QStringLiteral("restore progress") : QStringLiteral("carry on"));
     if (restore)

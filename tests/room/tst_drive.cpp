@@ -114,22 +114,11 @@ private Q_SLOTS:
         QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("running"));
     }
 
-    void resumeReloadsTrackingOnce_data()
+    // How the address of a resume is used is tested in-process, with a back-end that has one.
+    void pauseAndResumeRefreshTheUserData()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("resume");
-        QTest::newRow("no address") << QStringList {} << "resume";
-        QTest::newRow("same address")
-            << QStringList {"--api-url", "http://127.0.0.1:9/a"} << "resume http://127.0.0.1:9/a";
-        QTest::newRow("other address")
-            << QStringList {"--api-url", "http://127.0.0.1:9/a"} << "resume http://127.0.0.1:9/b";
-    }
-    void resumeReloadsTrackingOnce()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, resume);
-        const Run run = drive(QStringList {"--course", fixture("ok-room-preload")} + arguments,
-                              "state\npause\n" + resume + "\nstate\nquit\n");
+        const Run run = drive({"--course", fixture("ok-room-preload")},
+                              "state\npause\nresume\nstate\nquit\n");
         QCOMPARE(run.states.size(), 2);
         const QStringList log = run.states[1].value("log").toVariant().toStringList();
         QCOMPARE(log.filter("> Room > pause").size(), 1);

@@ -14,12 +14,14 @@
 #include "platform/Fonts.h"
 #include "platform/HttpLoader.h"
 #include "platform/LocalStore.h"
+#include "platform/Log.h"
 #include "platform/MovieClip.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/ScriptWatchdog.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "tracking/SCORM.h"
+#include "tracking/SCORMSharedObject.h"
 #include "tracking/Variables.h"
 
 #include <QDir>
@@ -55,6 +57,33 @@ protected:
         return QNetworkAccessManager::createRequest(operation, request, data);
     }
 };
+// Keeps an address, as the server back-end does, and counts how it is reloaded.
+class AddressedBackend : public tracking::SCORMSharedObject
+{
+public:
+    QString address = QStringLiteral("http://h/a");
+    int loads = 0;
+    QStringList newAddresses;
+
+    void load() override
+    {
+        ++loads;
+        SCORMSharedObject::load();
+    }
+    QString apiUrl() const override { return address; }
+    void setApiUrl(const QString &url) override
+    {
+        newAddresses << url;
+        address = url;
+        SCORMSharedObject::load();
+    }
+};
+
+QStringList g_log;
+void collectLog(const QString &line)
+{
+    g_log << line;
+}
 } // namespace
 
 // The room in-process, in an offscreen window on virtual time.
@@ -105,6 +134,7 @@ private Q_SLOTS:
         Clock::useVirtualTime();
         platform::Fonts::install();
         platform::LocalStore::setDataDirectory(_data.path());
+        platform::setLogSink(collectLog);
     }
 
     void init()
@@ -123,6 +153,16 @@ private Q_SLOTS:
         tracking::SCORM::reset();
         tracking::Variables::reset();
         RuntimeFacts::clearOverride();
+        g_log.clear();
+    }
+
+    // Puts a back-end with an address in place of the one the room chose.
+    AddressedBackend *useAddressedBackend()
+    {
+        auto backend = std::make_unique<AddressedBackend>();
+        AddressedBackend *kept = backend.get();
+        tracking::SCORM::initializeWith(std::move(backend));
+        return kept;
     }
 
     void introNeverPlaysInAnInstalledApp()
@@ -350,6 +390,74 @@ private Q_SLOTS:
         received.clear();
         send();
         QVERIFY(received.contains(message)); // the filter went with the room
+    }
+
+    void resumeReloadsTrackingOnce_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("loads");
+        QTest::addColumn<QStringList>("newAddresses");
+        QTest::newRow("no address") << QString() << 1 << QStringList {};
+        QTest::newRow("same address") << "http://h/a" << 1 << QStringList {};
+        QTest::newRow("other address") << "http://h/b" << 0 << QStringList {"http://h/b"};
+    }
+    void resumeReloadsTrackingOnce()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, loads);
+        QFETCH(QStringList, newAddresses);
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        QCOMPARE(room->phase(), Room::Phase::Running);
+        AddressedBackend *backend = useAddressedBackend();
+        room->resumeFromHost(address);
+        settle();
+        QCOMPARE(backend->loads, loads);
+        QCOMPARE(backend->newAddresses, newAddresses);
+        QVERIFY(g_log.contains("> Room > showLoadingScreen > REFRESHING USER DATA"));
+        QVERIFY(!room->loadingScreen());
+    }
+
+    // The stored main screen ID is read by the integer rule of lesson locations.
+    void resumeRestoresWhenTheStoredScreenIsAhead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("ahead") << "2" << true;
+        QTest::newRow("ahead, with a fraction") << "2.0" << true;
+        QTest::newRow("the current one") << "1" << false;
+        QTest::newRow("not a number") << "two" << false;
+    }
+    void resumeRestoresWhenTheStoredScreenIsAhead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, restore);
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        QCOMPARE(room->screenNavigator()->currentMainScreenId(), QStringLiteral("1"));
+        AddressedBackend *backend = useAddressedBackend();
+        backend->setNewLessonLocation(stored);
+        backend->setLessonLocation(QStringLiteral("0"));
+        room->resumeFromHost({});
+        settle();
+        QCOMPARE(g_log.contains("> Room > resume > restore progress"), restore);
+        QCOMPARE(g_log.contains("> Room > resume > carry on"), !restore);
+    }
+
+    // Before the course has started, the start-up loads the tracking data itself.
+    void resumeDuringTheIntroRestoresNothing()
+    {
+        Room *room = start(fixture("ok-room-intro"));
+        QVERIFY(room);
+        QCOMPARE(room->phase(), Room::Phase::Intro);
+        AddressedBackend *backend = useAddressedBackend();
+        room->resumeFromHost(QStringLiteral("http://h/b"));
+        settle();
+        QCOMPARE(backend->loads, 0);
+        QCOMPARE(backend->newAddresses, QStringList {"http://h/b"}); // the new session is kept
+        QVERIFY(!room->loadingScreen());
+        QVERIFY(!g_log.contains("> Room > resume > restore progress"));
+        QCOMPARE(room->phase(), Room::Phase::Intro);
     }
 
     void keepAliveDotOnPepperOnly()
