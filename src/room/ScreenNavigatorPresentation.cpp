@@ -9,6 +9,7 @@
 
 #include "course/XMLData.h"
 #include "course/values.h"
+#include "media/Image.h"
 #include "media/Narrator.h"
 #include "media/SecureImageLoader.h"
 #include "platform/ContentLoader.h"
@@ -310,13 +311,15 @@ void ScreenNavigator::loadNextImage()
     picture->setParent(this);
     picture->setObjectName(picture->imageName());
     picture->setDesc(QStringLiteral("%1#%2").arg(_screenIndex).arg(_imageLoadIndex));
-    picture->setPosition(QPointF(picture->imageX(), picture->imageY()));
     _screenImages.append(picture);
     const QPointer<media::SecureImageLoader> guard(picture);
     connect(picture, &platform::ContentLoader::completed, this, [this, guard] {
         if (!guard || !_screenImages.contains(guard))
             return;
-        View::addOnTop(imageHolder(), guard);
+        // The screen picture (a button when its element says so) shows the loaded content.
+        auto *image = new media::Image(guard);
+        image->setParent(this);
+        View::addOnTop(imageHolder(), image);
         ++_imageLoadIndex;
         loadNextImage();
     });
@@ -340,6 +343,10 @@ void ScreenNavigator::unloadImages()
         if (!picture)
             continue;
         picture->unload();
+        if (auto *image = qobject_cast<media::Image *>(picture->parentItem())) {
+            image->setParentItem(nullptr);
+            image->deleteLater();
+        }
         picture->setParentItem(nullptr);
         picture->deleteLater();
     }

@@ -243,6 +243,37 @@ private Q_SLOTS:
         QCOMPARE(tracking.value("lessonLocation").toString(), QStringLiteral("0"));
     }
 
+    void aPictureButtonEntersItsTargetAndAnUnknownTargetChangesNothing()
+    {
+        const Run run = drive({"--course", fixture("ok-nav-pictures")},
+                              "wait 400\nclick screenNavigator/imageHolder/Image_2\nstate\n"
+                              "click screenNavigator/imageHolder/Image_1\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject stayed = run.states[0];
+        QCOMPARE(stayed.value("screenID").toString(), QStringLiteral("1"));
+        QCOMPARE(stayed.value("title").toString(), QStringLiteral("Pictures"));
+        QVERIFY(stayed.value("log").toVariant().toStringList().contains(
+            "> Screen > navigateToTarget > nonexistant TargetId 99"));
+        QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("3"));
+        QCOMPARE(run.states[1].value("title").toString(), QStringLiteral("Three"));
+    }
+
+    void theSampleCoursesSummaryLeadsBackToTheHazards()
+    {
+        QString script = QStringLiteral("wait 8000\n");
+        for (int i = 0; i < 9; ++i)
+            script += QStringLiteral("key shift+right\nwait 1500\n");
+        script += QStringLiteral(
+            "state\nclick screenNavigator/imageHolder/Image_1\nwait 1000\nstate\nquit\n");
+        const Run run = drive(
+            {"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course")}, script);
+        QCOMPARE(run.states.size(), 2);
+        QCOMPARE(run.states[0].value("title").toString(), QStringLiteral("Summary"));
+        QVERIFY(run.states[0].value("moduleEndVisible").toBool());
+        QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("3"));
+        QCOMPARE(run.states[1].value("title").toString(), QStringLiteral("Hazards around you"));
+    }
+
     void missingCourseFolderIsAnError()
     {
         QProcess room;
