@@ -380,6 +380,25 @@ private Q_SLOTS:
         QCOMPARE(loader->status() == platform::ContentLoader::Status::Ready, kept);
     }
 
+    void aJumpFromASubScreenToItsMainScreenStartsItAgain()
+    {
+        _h->writeCourse(screenXml("1") + screenXml("2", "<Title>Two</Title>", 7)
+                            + screenXml("201", "<Title>Step</Title>"),
+                        {"1", "2"});
+        QVERIFY(_h->start());
+        nav()->setScreenIndex(1);
+        nav()->setScreenIndex(2); // the template steps on to its sub-screen
+        QCOMPARE(CountingScreen::made, 1);
+        nav()->currentScreen()->navigateToTarget(QStringLiteral("2"));
+        QCOMPARE(nav()->screenIndex(), 1);
+        QCOMPARE(CountingScreen::made, 2); // built again: the template starts from its beginning
+        QCOMPARE(nav()->titleField()->text(), QStringLiteral("Two"));
+        // A jump to the screen shown changes nothing, and leaves its text in sight.
+        nav()->currentScreen()->navigateToTarget(QStringLiteral("2"));
+        QCOMPARE(CountingScreen::made, 2);
+        QVERIFY(nav()->titleField()->isVisible());
+    }
+
     void aMainScreenIsAnnouncedToTheMenuAndTheHost()
     {
         _h->writeCourse(screenXml("1") + screenXml("2") + screenXml("3"), {"1", "2", "3"});
