@@ -11,6 +11,7 @@
 #include "room/Room.h"
 #include "room/Screen.h"
 #include "room/ScreenNavigator.h"
+#include "room/ScreenNavigatorLayout.h"
 #include "room/SectionTitle.h"
 #include "room/TemplateRegistry.h"
 #include "tracking/SCORM.h"
@@ -300,6 +301,22 @@ private Q_SLOTS:
         nav()->nextScreenButton()->setVisible(false); // the keys work on hidden buttons too
         _h->key(key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(nav()->screenIndex(), position);
+    }
+
+    void theKeyboardReachesTheNextButtonFirst()
+    {
+        _h->writeCourse(screenXml("1") + screenXml("2"), {"1", "2"});
+        QVERIFY(_h->start());
+        pause();
+        platform::View *next = nav()->nextScreenButton();
+        QCOMPARE(next->accessibleName(), QLatin1String(room::ScreenNavigatorLayout::NEXT_NAME));
+        const QList<platform::View *> order = _h->stage()->tabOrder();
+        QVERIFY(order.size() > 2);
+        QCOMPARE(order.first(), next); // the previous button is hidden, so not in the order
+        _h->key(Qt::Key_Tab);
+        QCOMPARE(_h->stage()->tabFocus(), next);
+        _h->key(Qt::Key_Space);
+        QCOMPARE(nav()->screenIndex(), 1);
     }
 
     void ctrlShiftDeleteClearsTheStoredPositionAndKeepsTheScreen()

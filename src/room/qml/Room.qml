@@ -53,14 +53,15 @@ Room {
             text: ""
         }
     }
-    RoomButton { objectName: "HelpBtn"; x: 738; y: 8; icon: "icons/help.svg" }
-    RoomButton { objectName: "PrintableDocumentsBtn"; x: 786; y: 8; icon: "icons/documents.svg" }
-    RoomButton { objectName: "GlossaryBtn"; x: 834; y: 8; icon: "icons/glossary.svg" }
-    RoomButton { objectName: "RefreshBtn"; x: 882; y: 8; icon: "icons/refresh.svg" }
+    RoomButton { objectName: "HelpBtn"; x: 738; y: 8; icon: "icons/help.svg"; accessibleName: "Help"; tabIndex: 10 }
+    RoomButton { objectName: "PrintableDocumentsBtn"; x: 786; y: 8; icon: "icons/documents.svg"; accessibleName: "Printable documents"; tabIndex: 11 }
+    RoomButton { objectName: "GlossaryBtn"; x: 834; y: 8; icon: "icons/glossary.svg"; accessibleName: "Glossary"; tabIndex: 12 }
+    RoomButton { objectName: "RefreshBtn"; x: 882; y: 8; icon: "icons/refresh.svg"; accessibleName: "Start this screen again"; tabIndex: 13 }
     // Frame 1: the narrator speaks; frame 2: it is silent.
     MovieClip {
         id: toggleNarrator
         objectName: "toggleNarrator"
+        accessibleName: "Narrator on or off"; tabIndex: 14
         x: 930; y: 8; width: 40; height: 40
         totalFrames: 2
         FrameScript { frame: 1; onEntered: toggleNarrator.stop() }
@@ -75,7 +76,7 @@ Room {
             Image { anchors.centerIn: parent; source: "icons/narrator-off.svg"; sourceSize: Qt.size(22, 22) }
         }
     }
-    RoomButton { objectName: "HomeBtn"; x: 1010; y: 8; icon: "icons/home.svg" }
+    RoomButton { objectName: "HomeBtn"; x: 1010; y: 8; icon: "icons/home.svg"; accessibleName: "Leave the course"; tabIndex: 15 }
 
     View {
         objectName: "progress"
@@ -115,7 +116,7 @@ Room {
             text: "Offline: progress will be sent later"
         }
     }
-    RoomButton { objectName: "fastMenuBtn"; x: 1024; y: 605; icon: "icons/grid.svg" }
+    RoomButton { objectName: "fastMenuBtn"; x: 1024; y: 605; icon: "icons/grid.svg"; accessibleName: "All screens"; tabIndex: 16 }
 
     Background { objectName: "background"; width: 1070; height: 650 }
 
