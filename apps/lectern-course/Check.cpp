@@ -5,6 +5,7 @@
 #include "course/SourceText.h"
 #include "course/XMLData.h"
 #include "course/values.h"
+#include "media/Evaluator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -185,8 +186,13 @@ private:
         checkFile(flash, QStringLiteral("picture"));
         if (!image && !flash)
             checkFile(screen.child("img"), QStringLiteral("picture"));
-        for (const pugi::xml_node &picture : series(screen, QStringLiteral("Image_")))
+        const QList<pugi::xml_node> numbered = series(screen, QStringLiteral("Image_"));
+        for (const pugi::xml_node &picture : numbered)
             checkFile(picture, QStringLiteral("picture"));
+        for (const pugi::xml_node &picture : {image, flash, screen.child("img")})
+            checkClickScript(picture);
+        for (const pugi::xml_node &picture : numbered)
+            checkClickScript(picture);
         series(screen, QStringLiteral("Content_"));
 
         const pugi::xml_node video = screen.child("Video");
@@ -210,6 +216,24 @@ private:
         } else {
             checkFile(screen.child("photos"), QStringLiteral("background"));
         }
+    }
+
+    // A click script that does not compile would do nothing when the learner clicks: compiled
+    // here as the player compiles it, annotations stripped, without running it.
+    void checkClickScript(pugi::xml_node picture)
+    {
+        const QString script = QString::fromUtf8(picture.attribute("onClick").value());
+        if (script.trimmed().isEmpty())
+            return;
+        const platform::ScriptEngine::Result result = media::Evaluator::check(script);
+        if (result.ok())
+            return;
+        const QString where = result.line > 0
+            ? QStringLiteral(" (line %1 of the script)").arg(result.line)
+            : QString();
+        report(picture,
+               QStringLiteral("the click script of %1 does not compile%2: %3")
+                   .arg(QString::fromUtf8(picture.name()), where, result.message));
     }
 
     void checkMenu()

@@ -87,6 +87,18 @@ private Q_SLOTS:
             << QStringList {"xml/information.xml:3: the text is not valid UTF-8 here: save the "
                             "file as UTF-8 or name its encoding in the XML declaration"};
         const QString at = QStringLiteral("xml/information.xml:");
+        // Annotated scripts compile; blank ones are no scripts.
+        QTest::newRow("click scripts")
+            << "broken-course-scripts" << 1
+            << QStringList {at
+                                + "11: the click script of Image_1 does not compile (line 2 of the "
+                                  "script): Expected token `,'",
+                            at
+                                + "12: the click script of Image_2 does not compile (line 1 of the "
+                                  "script): Expected token `}'",
+                            at
+                                + "17: the click script of Flash does not compile (line 1 of the "
+                                  "script): Unexpected token `;'"};
         QTest::newRow("everything that will not work")
             << "broken-course-check" << 1
             << QStringList {
