@@ -2,8 +2,10 @@
 
 #include "course/XMLData.h"
 #include "media/Alert.h"
+#include "media/Image.h"
 #include "media/LoadingScreen.h"
 #include "media/Narrator.h"
+#include "media/SecureImageLoader.h"
 #include "media/ThumbsPreloader.h"
 #include "platform/Clock.h"
 #include "platform/TextField.h"
@@ -338,6 +340,23 @@ QJsonObject Driver::state() const
     state[QStringLiteral("prevVisible")] = navigator && shown(navigator->prevScreenButton());
     state[QStringLiteral("canGoForward")] = navigator && navigator->canGoForward();
     state[QStringLiteral("scrolling")] = navigator && navigator->isBodyScrolling();
+    // The screen's pictures as the learner sees them, bottom first.
+    QJsonArray images;
+    if (platform::View *holder = navigator ? navigator->imageHolder() : nullptr;
+        holder && holder->isVisible()) {
+        for (const media::Image *image : media::Image::imagesIn(holder)) {
+            if (!image->isVisible() || !image->loader())
+                continue;
+            images.append(QJsonObject {{"name", image->objectName()},
+                                       {"path", image->loader()->path()},
+                                       {"button", image->isButton()},
+                                       {"x", image->x()},
+                                       {"y", image->y()},
+                                       {"width", image->width()},
+                                       {"height", image->height()}});
+        }
+    }
+    state[QStringLiteral("images")] = images;
     auto *moduleEnd = room ? room->moduleEnd() : nullptr;
     state[QStringLiteral("moduleEndVisible")] = moduleEnd && moduleEnd->isVisible();
 
