@@ -57,6 +57,36 @@ class TestDrive : public QObject
     }
 
 private Q_SLOTS:
+    void picturesAreListedAndClicked()
+    {
+        // The sample course's welcome picture goes to screen 3 when clicked.
+        const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
+                              "wait 4500\nstate\nclick screenNavigator/imageHolder/Image\n"
+                              "wait 1500\nstate\nclick screenNavigator/imageHolder/Image\n"
+                              "wait 500\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 3);
+        const QJsonArray first = run.states.at(0).value("images").toArray();
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first.at(0).toObject(),
+                 (QJsonObject {{"name", "Image"},
+                               {"path", "images/welcome.jpg"},
+                               {"button", true},
+                               {"x", 600},
+                               {"y", 140},
+                               {"width", 400},
+                               {"height", 250}}));
+        QCOMPARE(run.states.at(1).value("mainScreenID").toString(), QStringLiteral("3"));
+        const QJsonArray third = run.states.at(1).value("images").toArray();
+        QCOMPARE(third.size(), 1);
+        QCOMPARE(third.at(0).toObject().value("path").toString(),
+                 QStringLiteral("images/hazards.jpg"));
+        // A picture that is no button takes the click and nothing happens.
+        QCOMPARE(third.at(0).toObject().value("button").toBool(), false);
+        QCOMPARE(run.states.at(2).value("screenID").toString(), QStringLiteral("3"));
+        QVERIFY(!run.log().join('\n').contains("> Driver > error"));
+    }
+
     void sampleCourseStartsWithoutAlert()
     {
         // The sample course opens with its intro (114 frames at 30 a second), then the menu.
