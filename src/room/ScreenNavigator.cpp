@@ -202,6 +202,7 @@ void ScreenNavigator::onAddedToStage()
     platform::Stage *surface = stage();
     if (!surface)
         return;
+    _listenedStage = surface;
     const auto key = [this](bool pressed) {
         return [this, pressed](Event &event) {
             if (auto *keyEvent = dynamic_cast<platform::KeyboardEvent *>(&event))
@@ -227,16 +228,12 @@ void ScreenNavigator::onRemovedFromStage()
 {
     removeEventListener(_navigateListener);
     _navigateListener = 0;
-    if (platform::Stage *surface = Room::stage) {
-        for (const auto id : std::as_const(_stageListeners))
-            surface->removeEventListener(id);
-    }
-    // The stage is gone for this item already; the ids are unique, so any stage may forget them.
-    if (platform::Stage *surface = platform::Stage::current()) {
+    if (platform::Stage *surface = _listenedStage) {
         for (const auto id : std::as_const(_stageListeners))
             surface->removeEventListener(id);
     }
     _stageListeners.clear();
+    _listenedStage = nullptr;
     Room::stage = nullptr;
     if (s_instance == this)
         s_instance = nullptr;

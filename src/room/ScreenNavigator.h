@@ -20,6 +20,7 @@ namespace platform {
 class ContentLoader;
 class Event;
 class KeyboardEvent;
+class Stage;
 } // namespace platform
 
 namespace room {
@@ -269,6 +270,7 @@ private:
 
     quint64 _nextClickListener = 0;
     QList<quint64> _stageListeners;
+    QPointer<platform::Stage> _listenedStage;
     quint64 _navigateListener = 0;
 };
 
