@@ -126,6 +126,29 @@ private Q_SLOTS:
         QCOMPARE(set.getSignal<int>(QStringLiteral("loaded")), nullptr);
     }
 
+    // Generic code took the accessor's name with other value types first: the accessor still
+    // answers, and what is added through it hears what is dispatched through it.
+    void typedAccessorsSurviveANameTakenWithOtherTypes()
+    {
+        const auto survives = [](auto &set, auto accessor, const char *name, auto... values) {
+            set.template getSignal<QString, int>(QString::fromLatin1(name));
+            for (int warning = 0; warning < 2; ++warning)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("other value types"));
+            int calls = 0;
+            (set.*accessor)().add([&calls](auto...) { ++calls; });
+            (set.*accessor)().dispatch(values...);
+            return calls == 1;
+        };
+        LoginStateSignalSet login;
+        QVERIFY(survives(login, &LoginStateSignalSet::loginComplete, "loginComplete", true));
+        StateSignalSet state;
+        QVERIFY(survives(state, &StateSignalSet::changeView, "changeView"));
+        SCORMSignalSet scorm;
+        QVERIFY(survives(scorm, &SCORMSignalSet::loaded, "loaded", false));
+        VariablesSignalSet variables;
+        QVERIFY(survives(variables, &VariablesSignalSet::change, "change"));
+    }
+
     void derivedSetsExposeTheirSignals()
     {
         LoginStateSignalSet login;

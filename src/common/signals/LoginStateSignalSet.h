@@ -9,22 +9,19 @@ class LoginStateSignalSet : public SignalSet
 {
 public:
     // The login status changed.
-    Signal<> &changeStatus() { return *getSignal<>(QStringLiteral("changeStatus")); }
+    Signal<> &changeStatus() { return signal<>(QStringLiteral("changeStatus")); }
     // The stored company path was set or restored.
-    Signal<> &changeUserUrl() { return *getSignal<>(QStringLiteral("changeUserUrl")); }
+    Signal<> &changeUserUrl() { return signal<>(QStringLiteral("changeUserUrl")); }
     // Network reachability changed (true: reachable).
-    Signal<bool> &connectionStatus()
-    {
-        return *getSignal<bool>(QStringLiteral("connectionStatus"));
-    }
+    Signal<bool> &connectionStatus() { return signal<bool>(QStringLiteral("connectionStatus")); }
     // A login request starts.
-    Signal<> &login() { return *getSignal<>(QStringLiteral("login")); }
+    Signal<> &login() { return signal<>(QStringLiteral("login")); }
     // A login request ended (true: a response was handled).
-    Signal<bool> &loginComplete() { return *getSignal<bool>(QStringLiteral("loginComplete")); }
+    Signal<bool> &loginComplete() { return signal<bool>(QStringLiteral("loginComplete")); }
     // The user asked to log out; confirmation pending.
-    Signal<> &logout() { return *getSignal<>(QStringLiteral("logout")); }
+    Signal<> &logout() { return signal<>(QStringLiteral("logout")); }
     // The user answered the logout question (true: log out).
-    Signal<bool> &confirmLogout() { return *getSignal<bool>(QStringLiteral("confirmLogout")); }
+    Signal<bool> &confirmLogout() { return signal<bool>(QStringLiteral("confirmLogout")); }
 };
 
 } // namespace common

@@ -10,7 +10,7 @@ class SCORMSignalSet : public SignalSet
 public:
     // A tracking load ended (true: values obtained; false: the back-end goes on with what it
     // holds).
-    Signal<bool> &loaded() { return *getSignal<bool>(QStringLiteral("loaded")); }
+    Signal<bool> &loaded() { return signal<bool>(QStringLiteral("loaded")); }
 };
 
 } // namespace common

@@ -10,6 +10,11 @@ void SignalSet::removeAll()
         _retired.push_back(std::move(signal));
     }
     _signals.clear();
+    for (auto &signal : _mismatched) {
+        signal->removeAll();
+        _retired.push_back(std::move(signal));
+    }
+    _mismatched.clear();
 }
 
 void SignalSet::warnTypeMismatch(const QString &name)

@@ -36,6 +36,26 @@ public:
 
     bool hasSignal(const QString &name) const { return _signals.contains(name); }
 
+    // The typed accessors of the derived sets: the signal under name, never null. When the name
+    // was taken with other value types (logged by getSignal), the accessor gets a signal of its
+    // own instead, the same on every call, so that its listeners and dispatches still meet.
+    template<typename... Args>
+    Signal<Args...> &signal(const QString &name)
+    {
+        if (auto *found = getSignal<Args...>(name))
+            return *found;
+        auto &slot = _mismatched[name];
+        auto *own = dynamic_cast<Signal<Args...> *>(slot.get());
+        if (!own) {
+            if (slot)
+                _retired.push_back(std::move(slot));
+            auto made = std::make_shared<Signal<Args...>>();
+            own = made.get();
+            slot = std::move(made);
+        }
+        return *own;
+    }
+
     // Removes every listener of every signal and forgets the signals; a later request creates a
     // fresh one. Signals handed out before stay valid (without listeners) for the set's life.
     void removeAll();
@@ -44,6 +64,7 @@ private:
     static void warnTypeMismatch(const QString &name);
 
     QHash<QString, std::shared_ptr<SignalBase>> _signals;
+    QHash<QString, std::shared_ptr<SignalBase>> _mismatched;
     std::vector<std::shared_ptr<SignalBase>> _retired;
 };
 

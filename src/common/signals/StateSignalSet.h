@@ -9,11 +9,11 @@ class StateSignalSet : public SignalSet
 {
 public:
     // The app configuration has been read.
-    Signal<> &load() { return *getSignal<>(QStringLiteral("load")); }
+    Signal<> &load() { return signal<>(QStringLiteral("load")); }
     // The shell's current view changed.
-    Signal<> &changeView() { return *getSignal<>(QStringLiteral("changeView")); }
+    Signal<> &changeView() { return signal<>(QStringLiteral("changeView")); }
     // The course list status changed.
-    Signal<> &changeCoursesStatus() { return *getSignal<>(QStringLiteral("changeCoursesStatus")); }
+    Signal<> &changeCoursesStatus() { return signal<>(QStringLiteral("changeCoursesStatus")); }
 };
 
 } // namespace common

@@ -9,7 +9,7 @@ class VariablesSignalSet : public SignalSet
 {
 public:
     // The course variables were replaced.
-    Signal<> &change() { return *getSignal<>(QStringLiteral("change")); }
+    Signal<> &change() { return signal<>(QStringLiteral("change")); }
 };
 
 } // namespace common
