@@ -312,15 +312,15 @@ void Alert::applyCloseMode()
     cancelAutoClose();
     if (auto *area = qobject_cast<platform::View *>(_dragArea.data()))
         area->setHandCursor(draggable);
-    if (!_closeButton)
-        return;
     if (autoClose) {
-        _closeButton->setVisible(false);
+        // A layout without a close button closes by itself all the same.
+        if (_closeButton)
+            _closeButton->setVisible(false);
         _autoCloseTimer = Clock::instance().singleShot(openDuration, this, [this] {
             _autoCloseTimer = 0;
             closeClickHandler();
         });
-    } else {
+    } else if (_closeButton) {
         _closeButton->setVisible(true);
         // A button left in its roll-over look by an earlier showing starts at rest.
         const auto labels = _closeButton->frameLabels();

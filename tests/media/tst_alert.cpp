@@ -415,6 +415,18 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
     }
 
+    void autoCloseWorksWithoutACloseButton()
+    {
+        Alert *alert = Alert::show(QStringLiteral("One"), QStringLiteral("x"));
+        alert->close();
+        delete alert->closeButton(); // a layout that has none
+        QVERIFY(!alert->closeButton());
+        Alert::autoClose = true;
+        Alert::show(QStringLiteral("Saved"), QStringLiteral("y"));
+        advance(Alert::openDuration + 500);
+        QVERIFY(!Alert::isShowing());
+    }
+
     void autoCloseCountsFromTheLatestShow()
     {
         Alert::autoClose = true;
