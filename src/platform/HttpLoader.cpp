@@ -53,16 +53,24 @@ void HttpLoader::load(const Request &request)
         _reply = network()->get(networkRequest);
     }
 
-    connect(_reply, &QNetworkReply::metaDataChanged, this, &HttpLoader::onMetaData);
+    connect(_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        onMetaData();
+        stopWhenTooLarge(0);
+    });
     connect(_reply, &QNetworkReply::downloadProgress, this, [this](qint64 loaded, qint64 total) {
         onMetaData();
+        if (!_reply)
+            return;
         _bytesLoaded = loaded;
         _bytesTotal = std::max<qint64>(total, 0);
+        if (stopWhenTooLarge(0))
+            return;
         Q_EMIT progress(_bytesLoaded, _bytesTotal);
     });
     connect(_reply, &QNetworkReply::readyRead, this, [this] {
         onMetaData();
-        _data += _reply->readAll();
+        if (_reply && !stopWhenTooLarge(_reply->bytesAvailable()))
+            _data += _reply->readAll();
     });
     connect(_reply, &QNetworkReply::finished, this, &HttpLoader::onFinished);
 }
@@ -76,6 +84,25 @@ void HttpLoader::cancel()
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
+}
+
+bool HttpLoader::stopWhenTooLarge(qint64 more)
+{
+    if (_maximumSize <= 0 || !_reply)
+        return false;
+    const qint64 announced = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (_data.size() + more <= _maximumSize && _bytesTotal <= _maximumSize
+        && announced <= _maximumSize)
+        return false;
+    const QString address = _reply->url().toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    cancel();
+    _data.clear();
+    logDebug(lcPlatform(), QStringLiteral("HttpLoader"), QStringLiteral("ioError"),
+             QStringLiteral("%1: larger than %2 bytes").arg(address).arg(_maximumSize));
+    Q_EMIT ioError(QStringLiteral("%1 is larger than %2 MB")
+                       .arg(address)
+                       .arg(double(_maximumSize) / (1024 * 1024)));
+    return true;
 }
 
 void HttpLoader::onMetaData()
@@ -92,7 +119,7 @@ void HttpLoader::onMetaData()
 void HttpLoader::onFinished()
 {
     QNetworkReply *reply = _reply;
-    if (!reply)
+    if (!reply || stopWhenTooLarge(reply->bytesAvailable()))
         return;
     _reply = nullptr;
     reply->deleteLater();

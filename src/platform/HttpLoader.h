@@ -36,6 +36,11 @@ public:
     void cancel();
     bool isLoading() const { return _reply != nullptr; }
 
+    // A response longer than this many bytes (0: no limit) is not read on: the request ends
+    // with an ioError as soon as its announced or received size passes the limit.
+    void setMaximumSize(qint64 bytes) { _maximumSize = bytes; }
+    qint64 maximumSize() const { return _maximumSize; }
+
     const QByteArray &data() const { return _data; }
     qint64 bytesLoaded() const { return _bytesLoaded; }
     qint64 bytesTotal() const { return _bytesTotal; }
@@ -57,11 +62,15 @@ Q_SIGNALS:
 private:
     void onMetaData();
     void onFinished();
+    // Ends the request with an ioError when `more` bytes on top of what is read would pass the
+    // limit (or the announced size does); true when it did.
+    bool stopWhenTooLarge(qint64 more);
 
     QPointer<QNetworkReply> _reply;
     QByteArray _data;
     qint64 _bytesLoaded = 0;
     qint64 _bytesTotal = 0;
+    qint64 _maximumSize = 0;
     bool _opened = false;
 };
 

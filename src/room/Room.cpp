@@ -262,6 +262,8 @@ void Room::loadCourseDocument()
         return;
     }
     _documentLoader = new platform::HttpLoader(this);
+    // A document past the size the reader takes is refused before it is all in memory.
+    _documentLoader->setMaximumSize(course::XMLData::MAX_DOCUMENT_SIZE);
     connect(_documentLoader, &platform::HttpLoader::completed, this, &Room::onCourseDocument);
     const auto failed = [this](const QString &message) {
         if (_removed)

@@ -2,3 +2,4 @@
 lectern_add_test(tst_clock SOURCES tst_clock.cpp DEPENDS lectern-core)
 lectern_add_test(tst_events SOURCES tst_events.cpp DEPENDS lectern-core)
 lectern_add_test(tst_localstore SOURCES tst_localstore.cpp DEPENDS lectern-core)
+lectern_add_test(tst_httploader SOURCES tst_httploader.cpp DEPENDS lectern-core Qt6::Network)

@@ -8,6 +8,7 @@
 #include "course/MenuXMLData.h"
 #include "course/ScreensList.h"
 #include "course/XMLData.h"
+#include "media/Alert.h"
 #include "media/LoadingScreen.h"
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
@@ -299,6 +300,24 @@ private Q_SLOTS:
         QCOMPARE(network.videoRequests, QStringList {"intro.mp4 40001 / 40001"});
         QVERIFY(room->phase() >= Room::Phase::Menu);
         QVERIFY(!room->loadingScreen());
+    }
+
+    // The document past the reader's limit is refused before it is read (the file is sparse).
+    void aDocumentPastTheSizeLimitIsNotRead()
+    {
+        QTemporaryDir course;
+        QDir().mkpath(course.filePath("xml"));
+        QFile document(course.filePath("xml/information.xml"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        QVERIFY(document.resize(course::XMLData::MAX_DOCUMENT_SIZE + 1));
+        document.close();
+        Room *room = start(course.path());
+        QVERIFY(room);
+        QVERIFY(media::Alert::isShowing());
+        const QString text = media::Alert::instance()->bodyPlainText();
+        QVERIFY2(text.contains("is larger than 256 MB"), qPrintable(text));
+        QCOMPARE(room->phase(), Room::Phase::Loading);
+        media::Alert::instance()->close();
     }
 
     void coursePathPutsTheRoomInsideTheAuthoringTool()
