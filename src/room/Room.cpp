@@ -14,6 +14,8 @@
 #include "course/XMLData.h"
 #include "media/Alerts.h"
 #include "media/BackgroundImages.h"
+#include "media/Evaluator.h"
+#include "media/LoaderManager.h"
 #include "media/LoadingScreen.h"
 #include "media/ThumbsPreloader.h"
 #include "platform/Clock.h"
@@ -80,6 +82,9 @@ Room::~Room()
         onRemovedFromStage();
     if (self == this)
         self = nullptr;
+    // What the room kept for the run: content movies kept on iOS, the click scripts' evaluators.
+    media::LoaderManager::reset();
+    media::Evaluator::reset();
 }
 
 QString Room::absoluteCoursePath()
