@@ -150,7 +150,7 @@ int Evaluator::scriptLine(int programLine, int scriptLines)
 
 QVariantMap Evaluator::data() const
 {
-    return _data.toVariant().toMap();
+    return registry().scriptEngine().toVariant(_data).toMap();
 }
 
 void Evaluator::eval(const QString &script, const QVariantMap &data)

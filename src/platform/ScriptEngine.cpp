@@ -120,16 +120,24 @@ void ScriptEngine::setGlobal(const QString &name, const QJSValue &value)
     _defineProperty.call({_engine.globalObject(), name, descriptor});
 }
 
-int ScriptEngine::sourceLine(const QJSValue &error) const
+int ScriptEngine::sourceLine(const QJSValue &error)
 {
     if (!error.isObject())
         return 0;
+    ScriptWatchdog::Scope scope(&_engine);
     const int line = error.property(QStringLiteral("lineNumber")).toInt() - _lineOffset;
     return line > 0 ? line : 0;
 }
 
-ScriptEngine::Result ScriptEngine::errorResult(const QJSValue &thrown, Outcome outcome) const
+QVariant ScriptEngine::toVariant(const QJSValue &value)
 {
+    ScriptWatchdog::Scope scope(&_engine);
+    return value.toVariant();
+}
+
+ScriptEngine::Result ScriptEngine::errorResult(const QJSValue &thrown, Outcome outcome)
+{
+    ScriptWatchdog::Scope scope(&_engine);
     Result result;
     result.outcome = outcome;
     result.value = thrown;

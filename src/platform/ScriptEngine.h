@@ -61,9 +61,13 @@ public:
     void setGlobal(const QString &name, const QJSValue &value);
 
     // The line (from 1) of the source a thrown error points at; 0 when it points at none.
-    int sourceLine(const QJSValue &error) const;
-    // A result for a value the script threw.
-    Result errorResult(const QJSValue &thrown, Outcome outcome = Outcome::Error) const;
+    int sourceLine(const QJSValue &error);
+    // A result for a value the script threw. Reading it may run script code (a getter, a
+    // toString), so it runs under the watchdog too.
+    Result errorResult(const QJSValue &thrown, Outcome outcome = Outcome::Error);
+    // A value of the engine as a QVariant, under the watchdog (getters and proxies are script
+    // code).
+    QVariant toVariant(const QJSValue &value);
 
     QJSEngine &engine() { return _engine; }
 

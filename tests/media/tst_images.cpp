@@ -242,6 +242,38 @@ private Q_SLOTS:
         QCOMPARE(_navigations, QStringList {"8"});
     }
 
+    // Script code that runs when the room reads what the script left: still under the watchdog.
+    void hostileValuesAreStopped_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("looping getter in the data")
+            << "Object.defineProperty(data, 'score', {enumerable: true,\n"
+               "  get: function () { for (;;) {} }});"
+            << "";
+        QTest::newRow("looping message") << "throw {get message() { for (;;) {} }};"
+                                         << "> Image > clickHandler > 0,";
+        QTest::newRow("looping text") << "throw {toString: function () { for (;;) {} }};"
+                                      << "> Image > clickHandler > 0,Error,";
+    }
+
+    void hostileValuesAreStopped()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, logged);
+        platform::ScriptWatchdog::setLimit(100);
+        Image *image = showPicture({{QStringLiteral("targetId"), QStringLiteral("2")},
+                                    {QStringLiteral("onClick"), script}});
+        QVERIFY(image);
+        click(image);
+        settleAll();
+        platform::ScriptWatchdog::setLimit(platform::ScriptWatchdog::DEFAULT_LIMIT_MS);
+        // The room got its answer and goes on.
+        QCOMPARE(_navigations, QStringList {"2"});
+        if (!logged.isEmpty())
+            QVERIFY(StageFixture::log().join('\n').contains(logged));
+    }
+
     void pictureWithoutActionIgnoresClicks()
     {
         Image *image = showPicture({{QStringLiteral("text"), QStringLiteral("Look")}});
