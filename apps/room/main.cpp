@@ -2,8 +2,8 @@
 // (--authoring), in a window, headless, or walked through by a drive script.
 
 #include "Driver.h"
+#include "StartupScreenshot.h"
 
-#include "media/Alert.h"
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
@@ -16,7 +16,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -55,31 +54,6 @@ protected:
         Q_EMIT ended();
     }
 };
-
-// Writes the window once the start-up has come to rest (the menu's turn, or an alert).
-void scheduleScreenshot(QQuickWindow *window, room::Room *room, const QString &file)
-{
-    auto *elapsed = new QElapsedTimer;
-    elapsed->start();
-    auto *poll = new QTimer(window);
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, window, [=] {
-        const bool settled = room->phase() >= room::Room::Phase::Menu || media::Alert::isShowing();
-        if (!settled && elapsed->elapsed() < 15000)
-            return;
-        poll->stop();
-        // Give the fades their time, then write the picture.
-        QTimer::singleShot(900, window, [=] {
-            const QImage image = window->grabWindow();
-            const bool ok = !image.isNull() && image.save(file, "PNG");
-            if (!ok)
-                std::fprintf(stderr, "room: cannot write %s\n", qPrintable(file));
-            delete elapsed;
-            QCoreApplication::exit(ok ? 0 : 1);
-        });
-    });
-    poll->start();
-}
 
 } // namespace
 
@@ -206,7 +180,7 @@ int main(int argc, char **argv)
             driver->endOfInput();
         }
     } else if (parser.isSet(screenshot)) {
-        scheduleScreenshot(&window, room, parser.value(screenshot));
+        new roomhost::StartupScreenshot(&window, room, parser.value(screenshot));
     }
 
     const int code = app.exec();

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -302,6 +303,24 @@ private Q_SLOTS:
         QVERIFY(run.states[0].value("moduleEndVisible").toBool());
         QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("3"));
         QCOMPARE(run.states[1].value("title").toString(), QStringLiteral("Hazards around you"));
+    }
+
+    // In virtual time the clock is stepped until the start-up rests: the intro ends as it would
+    // for a learner, and the picture is written at once rather than after the real-time bound.
+    void screenshotInVirtualTimeWaitsForNoRealTime()
+    {
+        QTemporaryDir data;
+        const QString file = data.filePath("shot.png");
+        QProcess room;
+        room.start(QStringLiteral(ROOM_BINARY),
+                   QStringList {"--course", LECTERN_SOURCE_DIR "/examples/sample-course",
+                                "--offscreen", "--virtual-time", "--data-dir", data.path(),
+                                "--screenshot", file});
+        QVERIFY(room.waitForFinished(8000)); // the real-time bound would be 15 s
+        QCOMPARE(room.exitCode(), 0);
+        QVERIFY2(!room.readAllStandardError().contains("did not come to rest"), "gave up");
+        const QImage shot(file);
+        QCOMPARE(shot.size(), QSize(1070, 650));
     }
 
     void missingCourseFolderIsAnError()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QQuickWindow;
+class QTimer;
+
+namespace room {
+class Room;
+}
+
+namespace roomhost {
+
+// Writes the window as a PNG once the room's start-up has come to rest (its first screen, or an
+// alert), then ends the program (exit code 0, or 1 when the file cannot be written). In virtual
+// time nothing moves by itself, so the clock is stepped a frame at a time, as time passes for a
+// learner, whenever no fetch is under way; the intro then plays out and ends.
+class StartupScreenshot : public QObject
+{
+    Q_OBJECT
+public:
+    // Give-up bounds for a start-up that never comes to rest.
+    static constexpr int REAL_TIME_LIMIT_MS = 15000;
+    static constexpr int VIRTUAL_TIME_LIMIT_MS = 120000;
+    // What the fades of the first screen take before the picture is written.
+    static constexpr int FADE_MS = 900;
+
+    StartupScreenshot(QQuickWindow *window, room::Room *room, const QString &file);
+
+private:
+    void step();
+    void write();
+
+    QQuickWindow *_window;
+    QPointer<room::Room> _room;
+    QString _file;
+    QTimer *_timer;
+    QElapsedTimer _elapsed;
+    qint64 _virtualStart = 0;
+};
+
+} // namespace roomhost
