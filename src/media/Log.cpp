@@ -1,3 +1,3 @@
 #include "media/Log.h"
 
-Q_LOGGING_CATEGORY(lcMedia, "lectern.media")
+Q_LOGGING_CATEGORY(lcMedia, "lectern.media", QtInfoMsg)

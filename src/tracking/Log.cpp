@@ -1,3 +1,3 @@
 #include "tracking/Log.h"
 
-Q_LOGGING_CATEGORY(lcTracking, "lectern.tracking")
+Q_LOGGING_CATEGORY(lcTracking, "lectern.tracking", QtInfoMsg)

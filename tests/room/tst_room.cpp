@@ -1,9 +1,14 @@
+#include "common/Log.h"
+#include "course/Log.h"
+#include "media/Log.h"
 #include "room/Background.h"
 #include "room/ErrorFilter.h"
+#include "room/Log.h"
 #include "room/Room.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
 #include "room/VariablesView.h"
+#include "tracking/Log.h"
 
 #include "course/MenuXMLData.h"
 #include "course/ScreensList.h"
@@ -477,6 +482,18 @@ private Q_SLOTS:
         QVERIFY(!room->loadingScreen());
         QVERIFY(!g_log.contains("> Room > resume > restore progress"));
         QCOMPARE(room->phase(), Room::Phase::Intro);
+    }
+
+    // Debug lines are for whoever asks for them with QT_LOGGING_RULES, in every module.
+    void debugLinesAreOffUnlessAskedFor()
+    {
+        if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+            QSKIP("QT_LOGGING_RULES is set");
+        for (const QLoggingCategory *category :
+             {&lcRoom(), &lcMedia(), &lcTracking(), &lcCourse(), &lcCommon(), &lcPlatform()}) {
+            QVERIFY2(!category->isDebugEnabled(), category->categoryName());
+            QVERIFY2(category->isWarningEnabled(), category->categoryName());
+        }
     }
 
     void keepAliveDotOnPepperOnly()
