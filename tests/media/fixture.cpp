@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "platform/Clock.h"
 #include "platform/CourseFiles.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
@@ -65,6 +66,18 @@ QString StageFixture::writePicture(const QString &relativePath, const QSize &siz
     painter.end();
     image.save(path, "PNG");
     return path;
+}
+
+bool StageFixture::settle(const std::function<bool()> &done, int turns)
+{
+    const auto finished = [&done] {
+        return done && done();
+    };
+    for (int i = 0; i < turns && !finished(); ++i) {
+        QCoreApplication::processEvents();
+        platform::Clock::instance().advance(0);
+    }
+    return finished();
 }
 
 bool StageFixture::processUntil(const std::function<bool()> &done, int turns)

@@ -32,6 +32,9 @@ public:
     // Lets queued work (file loads) run; returns when the predicate holds or after a number of
     // event-loop turns.
     static bool processUntil(const std::function<bool()> &done, int turns = 200);
+    // The same, letting what is due now on the virtual clock run too (zero-delay timers); with
+    // no predicate, every turn is taken.
+    static bool settle(const std::function<bool()> &done = {}, int turns = 200);
 
     // Debug lines written since the fixture was made.
     static QStringList &log();

@@ -33,20 +33,6 @@ using tracking::Variables;
 
 namespace {
 
-bool settle(const std::function<bool()> &done)
-{
-    for (int i = 0; i < 200 && !done(); ++i) {
-        QCoreApplication::processEvents();
-        Clock::instance().advance(0);
-    }
-    return done();
-}
-
-void settleAll()
-{
-    settle([] { return false; });
-}
-
 // The course's picture element with the given attributes (written through the XML API, so that
 // scripts keep their line breaks).
 pugi::xml_node pictureElement(pugi::xml_document &document, const QVariantMap &attributes)
@@ -84,7 +70,7 @@ class TestImages : public QObject
     {
         auto *loader = new SecureImageLoader(pictureElement(_document, attributes));
         loader->loadImage();
-        if (!settle([loader] { return loader->content() != nullptr; }))
+        if (!StageFixture::settle([loader] { return loader->content() != nullptr; }))
             return nullptr;
         auto *image = new Image(loader);
         _holder->addChild(image);
@@ -210,7 +196,7 @@ private Q_SLOTS:
         // A script runs after the click has been handled.
         if (!script.isEmpty())
             QVERIFY(_navigations.isEmpty());
-        settleAll();
+        StageFixture::settle();
         QCOMPARE(_navigations, navigations);
         QCOMPARE(Variables::getInstance().toString(), variables);
         const QJsonObject store = storeFile();
@@ -234,7 +220,7 @@ private Q_SLOTS:
              {QStringLiteral("onClick"), QStringLiteral("data.clicks = 5;\nwhile (true) {}")}});
         QVERIFY(image);
         click(image);
-        settleAll();
+        StageFixture::settle();
         // Reported, and what the script had done by then is kept, as after an error.
         QVERIFY(StageFixture::log().join('\n').contains("> Image > clickHandler > 0,Error,"
                                                         + platform::ScriptWatchdog::errorText()));
@@ -266,7 +252,7 @@ private Q_SLOTS:
                                     {QStringLiteral("onClick"), script}});
         QVERIFY(image);
         click(image);
-        settleAll();
+        StageFixture::settle();
         platform::ScriptWatchdog::setLimit(platform::ScriptWatchdog::DEFAULT_LIMIT_MS);
         // The room got its answer and goes on.
         QCOMPARE(_navigations, QStringList {"2"});
@@ -285,7 +271,7 @@ private Q_SLOTS:
         image->addEventListener(platform::MouseEvent::CLICK,
                                 [&clicks](platform::Event &) { ++clicks; });
         click(image);
-        settleAll();
+        StageFixture::settle();
         // The picture is one target, and nothing comes of the click.
         QCOMPARE(clicks, 1);
         QVERIFY(_navigations.isEmpty());
@@ -314,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(box.width() < 200);
         // A click on the label is a click on the picture.
         click(txt, QPointF(txt->width() / 2, txt->height() / 2));
-        settleAll();
+        StageFixture::settle();
         QCOMPARE(_navigations, QStringList {"5"});
     }
 
@@ -335,7 +321,7 @@ private Q_SLOTS:
                                     "evaluator.id = 9;\nthrow new RangeError('late');"),
                      data);
         QVERIFY(seen.isEmpty());
-        settleAll();
+        StageFixture::settle();
         QCOMPARE(seen, (QStringList {"3,RangeError,late", "complete"}));
         QCOMPARE(second->data().value(u"n"_qs).toInt(), 2);
         QCOMPARE(data.value(u"n"_qs).toInt(), 1);

@@ -28,21 +28,6 @@ using platform::RuntimeFacts;
 
 namespace {
 
-// Lets file reads and zero-delay timers run until done() holds.
-bool settle(const std::function<bool()> &done)
-{
-    for (int i = 0; i < 200 && !done(); ++i) {
-        QCoreApplication::processEvents();
-        Clock::instance().advance(0);
-    }
-    return done();
-}
-
-void settleAll()
-{
-    settle([] { return false; });
-}
-
 bool settled(const ContentLoader *loader)
 {
     return loader->status() == ContentLoader::Status::Ready
@@ -123,7 +108,7 @@ private Q_SLOTS:
         _fixture->writePicture(QStringLiteral("pics/") + file, QSize(40, 30));
         SecureLoader loader;
         loader.load(QStringLiteral("pics/") + file);
-        QVERIFY(settle([&] { return settled(&loader); }));
+        QVERIFY(StageFixture::settle([&] { return settled(&loader); }));
         QVERIFY(loader.content());
         QCOMPARE(loader.content()->smooth(), smoothed);
         QCOMPARE(loader.fileName(), file);
@@ -199,7 +184,7 @@ private Q_SLOTS:
         const Element element(xml.toUtf8().constData());
         auto *loader = new SecureImageLoader(element.node(), _fixture->stage());
         loader->loadImage();
-        QVERIFY(settle([&] { return settled(loader); }));
+        QVERIFY(StageFixture::settle([&] { return settled(loader); }));
         QVERIFY2(loader->content(), qPrintable(loader->errorString()));
         QCOMPARE(loader->size(), shown);
         // What is drawn covers that box, whatever the kind of content.
@@ -234,7 +219,7 @@ private Q_SLOTS:
         writeMovie(QStringLiteral("m.qml"), 100, 50);
         auto *loader = new SecureLoader(_fixture->stage());
         loader->load(file);
-        QVERIFY(settle([&] { return settled(loader); }));
+        QVERIFY(StageFixture::settle([&] { return settled(loader); }));
         const QPointer<QQuickItem> content = loader->content();
         QVERIFY(content);
         auto *movie = qobject_cast<platform::MovieClip *>(content.data());
@@ -286,7 +271,7 @@ private Q_SLOTS:
         ContentLoader *first = LoaderManager::load(path, firstOwner.get(), record);
         QVERIFY(first);
         QVERIFY(completed.isEmpty());
-        QVERIFY(settle([&] { return completed.size() == 1; }));
+        QVERIFY(StageFixture::settle([&] { return completed.size() == 1; }));
         QCOMPARE(completed.first(), first);
         first->setObjectName("first");
         // The room moves on: whoever loaded it first is gone.
@@ -298,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(second->objectName() == "first", same);
         // Even the kept loader calls back only after load() has returned.
         QCOMPARE(completed.size(), 1);
-        QVERIFY(settle([&] { return completed.size() == 2; }));
+        QVERIFY(StageFixture::settle([&] { return completed.size() == 2; }));
         QCOMPARE(completed.last(), second);
         QVERIFY(second->content());
         QCOMPARE(LoaderManager::cached(path) == second, same);
@@ -349,8 +334,8 @@ private Q_SLOTS:
         if (secure)
             fetchFailed = std::make_unique<QSignalSpy>(static_cast<SecureLoader *>(loader),
                                                        &SecureLoader::fetchFailed);
-        QVERIFY(settle([&] { return settled(loader); }));
-        settleAll();
+        QVERIFY(StageFixture::settle([&] { return settled(loader); }));
+        StageFixture::settle();
         QCOMPARE(completions, 0);
         QCOMPARE(errors.size(), errorCalls);
         const bool fetchFailure = path.startsWith("missing");
@@ -383,7 +368,7 @@ private Q_SLOTS:
         auto *view = new LoaderImage(course::ScreenInfo(screen.node()), _fixture->stage());
         int events = 0;
         view->addEventListener(LoaderImage::IMAGE_LOAD, [&events](platform::Event &) { ++events; });
-        settleAll();
+        StageFixture::settle();
         QCOMPARE(events, raised);
         QCOMPARE(view->loader()->content() != nullptr, raised == 1);
         if (picture.isEmpty() || picture.contains("></img>"))
