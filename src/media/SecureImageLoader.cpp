@@ -60,7 +60,6 @@ SecureImageLoader::SecureImageLoader(pugi::xml_node element, QQuickItem *parent)
     , _onClick(attribute(element, "onClick"))
     , _text(attribute(element, "text"))
     , _textColor(course::values::toHashColour(element.attribute("textColor").value()))
-    , _offset(element ? qint64(element.offset_debug()) : -1)
 {
     connect(this, &ContentLoader::completed, this, &SecureImageLoader::fit);
 }

@@ -39,8 +39,6 @@ public:
     // The label drawn over a picture button, and its colour (0xRRGGBB).
     QString imageText() const { return _text; }
     quint32 imageTextColor() const { return _textColor; }
-    // Where the element sits in the course definition (its byte offset; -1 when unknown).
-    qint64 sourceOffset() const { return _offset; }
 
     // Loads absoluteCoursePath + path. Once loaded, the content is stretched to exactly
     // imageWidth x imageHeight when both are above 0; otherwise it keeps its own size.
@@ -59,7 +57,6 @@ private:
     QString _onClick;
     QString _text;
     quint32 _textColor = 0;
-    qint64 _offset = -1;
 };
 
 } // namespace media
