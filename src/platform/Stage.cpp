@@ -114,13 +114,33 @@ void Stage::setFrameRate(double framesPerSecond)
     Clock::instance().setFrameRate(framesPerSecond);
 }
 
+namespace {
+std::optional<bool> &pointerOverride()
+{
+    static std::optional<bool> value;
+    return value;
+}
+} // namespace
+
 bool Stage::hasPointer()
 {
+    if (pointerOverride())
+        return *pointerOverride();
+    // Platforms that list no devices at all (offscreen, some desktops) are taken to have a mouse.
+    bool touch = false;
     const auto devices = QInputDevice::devices();
-    return std::any_of(devices.cbegin(), devices.cend(), [](const QInputDevice *device) {
-        return device->type() == QInputDevice::DeviceType::Mouse
-            || device->type() == QInputDevice::DeviceType::TouchPad;
-    });
+    for (const QInputDevice *device : devices) {
+        if (device->type() == QInputDevice::DeviceType::Mouse
+            || device->type() == QInputDevice::DeviceType::TouchPad)
+            return true;
+        touch = touch || device->type() == QInputDevice::DeviceType::TouchScreen;
+    }
+    return !touch;
+}
+
+void Stage::overrideHasPointer(std::optional<bool> hasPointer)
+{
+    pointerOverride() = hasPointer;
 }
 
 void Stage::addChild(QQuickItem *item)
@@ -228,6 +248,24 @@ bool Stage::moveTabFocus(bool backwards)
 
 bool Stage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == _window) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            _mousePosition = mapFromScene(static_cast<QMouseEvent *>(event)->scenePosition());
+            break;
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate: {
+            const auto *touch = static_cast<QTouchEvent *>(event);
+            if (!touch->points().isEmpty())
+                _mousePosition = mapFromScene(touch->points().constFirst().scenePosition());
+            break;
+        }
+        default:
+            break;
+        }
+    }
     if (watched == _window
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <optional>
+
 class QKeyEvent;
 class QQuickWindow;
 
@@ -56,8 +58,13 @@ public:
     double frameRate() const;
     void setFrameRate(double framesPerSecond);
 
-    // Whether a mouse (rather than touch only) is attached.
+    // Whether a mouse (rather than touch only) is attached: false only when the platform lists
+    // touch screens and no mouse or touch pad. Tests may decide it (nullopt: ask the platform).
     static bool hasPointer();
+    static void overrideHasPointer(std::optional<bool> hasPointer);
+
+    // Where the pointer was last seen over the window, in stage coordinates ((0, 0) until then).
+    QPointF mousePosition() const { return _mousePosition; }
 
     // Adds item on top of the stage's other children.
     void addChild(QQuickItem *item);
@@ -87,6 +94,7 @@ private:
     ScaleMode _scaleMode = ScaleMode::ShowAll;
     Align _align = Align::Top;
     QSizeF _lastWindowSize;
+    QPointF _mousePosition;
     bool _constructed = false;
 };
 

@@ -1,0 +1,98 @@
+#include "menu/FastNavigator.h"
+#include "menu/Log.h"
+#include "menu/ThumbButton.h"
+
+#include "platform/Layouts.h"
+#include "platform/Log.h"
+#include "platform/MouseEvent.h"
+#include "platform/ShapeView.h"
+
+namespace menu {
+
+FastNavigator::FastNavigator(QQuickItem *parent)
+    : ThumbsView(parent)
+{ }
+
+FastNavigator::~FastNavigator() = default;
+
+FastNavigator *FastNavigator::create()
+{
+    auto *grid = platform::Layouts::create<FastNavigator>(QLatin1String(LAYOUT));
+    if (!grid)
+        platform::logDebug(lcMenu(), QStringLiteral("FastNavigator"), QStringLiteral("create"),
+                           QStringLiteral("the layout cannot be made"));
+    return grid;
+}
+
+void FastNavigator::start(const Setup &setup, platform::View *coordinator)
+{
+    if (auto *close = qobject_cast<platform::View *>(closeBtn())) {
+        close->addEventListener(QLatin1String(platform::MouseEvent::CLICK),
+                                [this](platform::Event &) { Q_EMIT closeClicked(); });
+    }
+    ThumbsView::start(setup, coordinator);
+}
+
+QQuickItem *FastNavigator::closeBtn() const
+{
+    return find(QStringLiteral("closeBtn"));
+}
+
+QPointF FastNavigator::cellPosition(int n)
+{
+    return QPointF(COLUMN_STEP * (n % COLUMNS) + FIRST_COLUMN_X,
+                   ROW_STEP * (n / COLUMNS) + FIRST_ROW_Y);
+}
+
+void FastNavigator::thumbLoaded(ThumbButton *button)
+{
+    prepareThumb(button);
+    View::addOnTop(thumbsContainer(), button);
+    button->setPosition(cellPosition(_cells++));
+}
+
+QPointF FastNavigator::markerPointFor(const ThumbButton *button) const
+{
+    if (!button)
+        return {};
+    return QPointF(button->x(), button->y() + thumbsHeight / 2.0 + MARKER_HEIGHT);
+}
+
+void FastNavigator::allThumbsDone()
+{
+    placeMarker(markerPointFor(button(currentThumb())));
+    frameCurrentThumb();
+    setUpScrolling();
+    announceThumbsLoaded();
+}
+
+void FastNavigator::setUpScrolling()
+{
+    QQuickItem *content = thumbsContainer();
+    QQuickItem *mask = find(QStringLiteral("mask_mc"));
+    QQuickItem *handle = find(QStringLiteral("scroller_mc"));
+    const int rows = (_cells + COLUMNS - 1) / COLUMNS;
+    const qreal contentHeight = rows > 0
+        ? ROW_STEP * (rows - 1) + FIRST_ROW_Y + thumbsHeight / 2.0 + thumbsBorder + MARKER_HEIGHT
+        : 0;
+    content->setHeight(contentHeight);
+    _scrollable = mask && contentHeight > mask->height();
+    if (handle)
+        handle->setVisible(_scrollable);
+    if (!_scrollable)
+        return;
+    // Wheel and drags anywhere over the content, between the thumbnails too.
+    auto *cover = new platform::RectangleShape(content);
+    cover->setObjectName(QStringLiteral("scrollCover"));
+    cover->setSize(QSizeF(content->width(), contentHeight));
+    cover->setFillColor(QColor(255, 0, 0, 0));
+    cover->setIgnoresPointer(true);
+    cover->stackBefore(content->childItems().constFirst());
+}
+
+void FastNavigator::onChange(int index)
+{
+    clickThumb(index);
+}
+
+} // namespace menu

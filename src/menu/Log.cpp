@@ -1,0 +1,3 @@
+#include "menu/Log.h"
+
+Q_LOGGING_CATEGORY(lcMenu, "lectern.menu")

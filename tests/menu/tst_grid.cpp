@@ -1,0 +1,147 @@
+#include "menufixture.h"
+
+#include "menu/FastNavigator.h"
+#include "menu/MainApplication.h"
+#include "menu/Navigator.h"
+#include "menu/ThumbButton.h"
+
+#include "common/events/MenuEvent.h"
+#include "platform/MouseEvent.h"
+#include "platform/MovieClip.h"
+#include "platform/Stage.h"
+
+#include <QFile>
+#include <QTest>
+
+using common::MenuEvent;
+using menu::FastNavigator;
+using menu::MainApplication;
+
+// The quick grid: its layout, opening and closing, and choices made in it.
+class TestGrid : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MenuFixture> _menu;
+
+    QPointF centreOf(const QQuickItem *item) const
+    {
+        return _menu->stage().stage()->mapFromItem(item, QPointF(0, 0));
+    }
+    MainApplication *startWith(int pictures)
+    {
+        return _menu->start(MenuFixture::menuData(_menu->writeItems(pictures)), true);
+    }
+
+private Q_SLOTS:
+    void init() { _menu = std::make_unique<MenuFixture>(); }
+    void cleanup() { _menu.reset(); }
+
+    void fiveToARowWithoutTheFailedOnes()
+    {
+        auto items = _menu->writeItems(7);
+        QFile::remove(_menu->stage().courseDir() + "/images/thumbs/2.png");
+        QVERIFY(_menu->start(MenuFixture::menuData(items), true));
+        FastNavigator *grid = _menu->grid();
+        QCOMPARE(grid->parentItem(), _menu->room());
+        QCOMPARE(grid->position(), QPointF(135, 650));
+        QVERIFY(grid->button(1)->errorLoading);
+        QVERIFY(grid->button(1)->parentItem() != grid->thumbsContainer());
+        QList<QPointF> cells;
+        for (int i : {0, 2, 3, 4, 5, 6})
+            cells << grid->button(i)->position();
+        QCOMPARE(cells,
+                 QList<QPointF>({{59, 37}, {190, 37}, {321, 37}, {452, 37}, {583, 37}, {59, 121}}));
+        QCOMPARE(grid->markerPosition(), QPointF(59, 37 + 35 + 9.8));
+        QCOMPARE(grid->button(0)->back()->lineWidth(), 3.0);
+        QVERIFY(!grid->isScrollable());
+        QVERIFY(!grid->find("scroller_mc")->isVisible());
+        QCOMPARE(_menu->thumbsLoadedEvents, 2);
+        QVERIFY(_menu->fastMenuBtn()->isVisible());
+        QCOMPARE(_menu->fastMenuBtn()->currentLabel(), QStringLiteral("off"));
+    }
+
+    void aTallGridScrolls()
+    {
+        QVERIFY(startWith(30));
+        FastNavigator *grid = _menu->grid();
+        QVERIFY(grid->isScrollable());
+        QVERIFY(grid->find("scroller_mc")->isVisible());
+        QQuickItem *cover = grid->find("scrollCover");
+        QVERIFY(cover);
+        QCOMPARE(cover->parentItem(), grid->thumbsContainer());
+        QCOMPARE(grid->thumbsContainer()->childItems().constFirst(), cover);
+        QVERIFY(cover->height() > grid->find("mask_mc")->height());
+    }
+
+    void openingClosesTheStrip()
+    {
+        MainApplication *root = startWith(4);
+        menu::Navigator *strip = _menu->strip();
+        _menu->movePointer(QPointF(400, 640));
+        _menu->advance(1100);
+        QCOMPARE(strip->y(), 560.0);
+        _menu->click(centreOf(strip->maximizeBtn()) + QPointF(14, 14));
+        QVERIFY(root->isQuickMenuOpen());
+        QCOMPARE(_menu->fastMenuBtn()->currentLabel(), QStringLiteral("on"));
+        QVERIFY(!root->isWatching());
+        QVERIFY(!root->isStripOpen() && !strip->isScrolling());
+        _menu->advance(700);
+        QCOMPARE(_menu->grid()->y(), 46.0);
+        QCOMPARE(strip->y(), 652.0);
+        QCOMPARE(strip->opacity(), 0.7);
+        // The pointer at the bottom does not open the strip while the grid is open.
+        _menu->movePointer(QPointF(400, 640));
+        _menu->advance(100);
+        QVERIFY(!root->isStripOpen());
+        _menu->click(centreOf(_menu->grid()->closeBtn()) + QPointF(16, 16));
+        QVERIFY(!root->isQuickMenuOpen());
+        QCOMPARE(_menu->fastMenuBtn()->currentLabel(), QStringLiteral("off"));
+        QVERIFY(root->isWatching());
+        _menu->advance(600);
+        QCOMPARE(_menu->grid()->y(), 650.0);
+    }
+
+    void choosingInTheGridClosesIt()
+    {
+        MainApplication *root = startWith(12);
+        _menu->fastMenuBtn()->dispatchEvent(platform::MouseEvent(QStringLiteral("click")));
+        _menu->advance(600);
+        QCOMPARE(_menu->grid()->y(), 46.0);
+        _menu->movePointer(QPointF(300, 300));
+        _menu->click(centreOf(_menu->grid()->button(9)));
+        QCOMPARE(_menu->selected, QList<int>({9}));
+        QCOMPARE(_menu->grid()->currentThumb(), 9);
+        QCOMPARE(_menu->strip()->currentThumb(), 9);
+        // The strip scrolls to it: its x is minus the marker's, no further than the row's end.
+        QCOMPARE(_menu->strip()->rowX(), -((12 * 121 - 16) - 756.0));
+        QVERIFY(!root->isQuickMenuOpen());
+        _menu->advance(600);
+        QCOMPARE(_menu->grid()->y(), 650.0);
+        QVERIFY(root->isWatching() && !root->isStripOpen());
+        QCOMPARE(_menu->strip()->y(), 652.0);
+    }
+
+    void choicesAndChangesKeepBothViewsTogether()
+    {
+        startWith(6);
+        _menu->movePointer(QPointF(400, 640));
+        _menu->advance(1100);
+        _menu->click(centreOf(_menu->strip()->button(4)));
+        QCOMPARE(_menu->selected, QList<int>({4}));
+        QCOMPARE(_menu->grid()->currentThumb(), 4);
+        QCOMPARE(_menu->grid()->markerPosition().x(), _menu->grid()->button(4)->x());
+        _menu->stage().stage()->dispatchEvent(MenuEvent(QLatin1String(MenuEvent::CHANGE), 2));
+        QCOMPARE(_menu->strip()->currentThumb(), 2);
+        QCOMPARE(_menu->grid()->currentThumb(), 2);
+        QCOMPARE(_menu->selected, QList<int>({4, 2}));
+    }
+};
+
+int runGridTests(int argc, char **argv)
+{
+    TestGrid test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_grid.moc"
