@@ -28,8 +28,24 @@ picture() {
 labels=("Welcome" "Why safety matters" "Hazards" "Protective equipment" "Lifting" "Fire safety"
         "Reporting" "Safety signs" "Site rules" "Summary")
 signs=(circle tick warning circle tick warning circle circle tick tick)
+# thumb FILE TOP BOTTOM SIGN: a menu thumbnail, its sign small at the top; the menu writes the
+# topic's label across the middle.
+thumb() {
+    local file=$1 top=$2 bottom=$3 sign=$4 draw=()
+    case "$sign" in
+        warning) draw=(-fill '#FFD23F' -stroke '#333333' -strokewidth 2 -draw "polygon 60,5 47,28 73,28"
+                       -stroke none -fill '#333333' -font DejaVu-Sans-Bold -pointsize 14 -gravity north
+                       -annotate +0+10 '!') ;;
+        tick) draw=(-fill none -stroke white -strokewidth 4 -draw "polyline 49,17 57,25 72,8") ;;
+        circle) draw=(-fill 'rgba(255,255,255,0.85)' -draw "circle 60,17 71,17") ;;
+    esac
+    convert -size 120x80 "gradient:${top}-${bottom}" "${draw[@]}" -strip -quality 80 "$file"
+}
+
 for i in 1 2 3 4 5 6 7 8 9 10; do
-    picture "images/thumbs/$i.jpg" 120 80 '#3A6EA5' '#1F4E79' "$i" "${signs[$((i - 1))]}"
+    # One colour per menu category: Basics, then In practice.
+    if [ "$i" -le 4 ]; then colours=('#3A6EA5' '#1F4E79'); else colours=('#3C8D7A' '#1F5C4E'); fi
+    thumb "images/thumbs/$i.jpg" "${colours[@]}" "${signs[$((i - 1))]}"
     picture "images/$i.jpg" 400 250 '#5B8DC9' '#1F4E79' "${labels[$((i - 1))]}" "${signs[$((i - 1))]}"
 done
 picture images/welcome.jpg 400 250 '#7FB3E0' '#2E5D8A' "Safety first" tick

@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "MenuDrive.h"
 
 #include "course/XMLData.h"
 #include "media/Alert.h"
@@ -167,7 +168,8 @@ void Driver::execute(const DriveCommand &command)
         key(command);
         break;
     case Kind::Menu:
-        reportError(QStringLiteral("menu: the thumbnail menu is not running"));
+        if (const QString error = MenuDrive::pick(_room, command.index); !error.isEmpty())
+            reportError(error);
         break;
     case Kind::Type:
         type(command);
@@ -399,6 +401,7 @@ QJsonObject Driver::state() const
     }
     state[QStringLiteral("tracking")] = tracking;
 
+    state[QStringLiteral("menu")] = MenuDrive::state(room);
     state[QStringLiteral("log")] = QJsonArray::fromStringList(logLines());
     logLines().clear();
     return state;

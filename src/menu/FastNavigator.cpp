@@ -79,8 +79,10 @@ void FastNavigator::setUpScrolling()
     _scrollable = mask && contentHeight > mask->height();
     if (handle)
         handle->setVisible(_scrollable);
-    if (!_scrollable)
+    if (!_scrollable) {
+        fitToContent(contentHeight);
         return;
+    }
     // Wheel and drags anywhere over the content, between the thumbnails too.
     auto *cover = new platform::RectangleShape(content);
     cover->setObjectName(QStringLiteral("scrollCover"));
@@ -88,6 +90,22 @@ void FastNavigator::setUpScrolling()
     cover->setFillColor(QColor(255, 0, 0, 0));
     cover->setIgnoresPointer(true);
     cover->stackBefore(content->childItems().constFirst());
+}
+
+void FastNavigator::fitToContent(qreal contentHeight)
+{
+    // A short grid gets a shorter panel rather than an empty well under its thumbnails.
+    QQuickItem *mask = find(QStringLiteral("mask_mc"));
+    if (!mask)
+        return;
+    const qreal shrink = mask->height() - std::max<qreal>(contentHeight + FIT_MARGIN, ROW_STEP);
+    if (shrink <= 0)
+        return;
+    for (const char *name : {"mask_mc", "well", "panel", "scroller_mc"}) {
+        if (QQuickItem *part = find(QLatin1String(name)))
+            part->setHeight(part->height() - shrink);
+    }
+    setHeight(height() - shrink);
 }
 
 void FastNavigator::onChange(int index)

@@ -18,6 +18,8 @@ public:
     static constexpr int ROW_STEP = 84;
     static constexpr int FIRST_ROW_Y = 37;
     static constexpr int WHEEL_STEP = 50;
+    // Room left under the last row when the panel fits a short grid.
+    static constexpr int FIT_MARGIN = 12;
 
     explicit FastNavigator(QQuickItem *parent = nullptr);
     ~FastNavigator() override;
@@ -46,6 +48,7 @@ protected:
 
 private:
     void setUpScrolling();
+    void fitToContent(qreal contentHeight);
 
     int _cells = 0;
     bool _scrollable = false;

@@ -84,7 +84,9 @@ void MainApplication::handleXMLLoaded()
     if (!_navigator)
         return;
     _navigator->setParent(this);
+    _navigator->setObjectName(QStringLiteral("menuStrip"));
     _navigator->setOpacity(0);
+    _navigator->setPictureLookup([this](int menuPosition) { return pictureOf(menuPosition); });
     connect(_navigator, &ThumbsView::thumbsLoaded, this,
             [this] { handleThumbsLoaded(_navigator); });
     connect(_navigator, &ThumbsView::thumbClicked, this, [this] { gotoPicture(_navigator); });
@@ -130,6 +132,8 @@ void MainApplication::showStrip()
     if (!_fastNavigator)
         return;
     _fastNavigator->setParent(this);
+    _fastNavigator->setObjectName(QStringLiteral("quickMenu"));
+    _fastNavigator->setPictureLookup([this](int menuPosition) { return pictureOf(menuPosition); });
     connect(_fastNavigator, &ThumbsView::thumbsLoaded, this,
             [this] { handleThumbsLoaded(_fastNavigator); });
     connect(_fastNavigator, &ThumbsView::thumbClicked, this,
@@ -171,13 +175,24 @@ void MainApplication::gotoPicture(ThumbsView *from)
         }
     }
     if (isOnStage())
-        dispatchEvent(common::MenuEvent(QLatin1String(common::MenuEvent::SELECT), index));
+        dispatchEvent(
+            common::MenuEvent(QLatin1String(common::MenuEvent::SELECT), menuPositionOf(index)));
+}
+
+int MainApplication::menuPositionOf(int picture) const
+{
+    return _menuPositions.isEmpty() ? picture : _menuPositions.value(picture, -1);
+}
+
+int MainApplication::pictureOf(int menuPosition) const
+{
+    return _menuPositions.isEmpty() ? menuPosition : int(_menuPositions.indexOf(menuPosition));
 }
 
 void MainApplication::srollMenuToIndex(int index)
 {
     if (_navigator)
-        _navigator->srollToIndex(index);
+        _navigator->srollToIndex(pictureOf(index));
 }
 
 // ---- the strip's open/close watch ----
@@ -201,7 +216,7 @@ void MainApplication::checkInterface()
     platform::Stage *surface = stage();
     if (!surface || !_navigator)
         return;
-    const qreal y = mapFromItem(surface, surface->mousePosition()).y();
+    const qreal y = mapFromItem(surface, surface->pointerPosition()).y();
     const qreal height = Navigator::navHeight;
     if (!_open && y > ORIGINAL_HEIGHT - height / 4) {
         _open = true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "menu/CategoriesMenu.h"
+#include "menu/FastNavigator.h"
+#include "menu/Navigator.h"
 
 #include "media/LoadingScreen.h"
 #include "platform/Clock.h"
@@ -14,8 +16,6 @@ class MovieClip;
 
 namespace menu {
 
-class FastNavigator;
-class Navigator;
 class ThumbsView;
 class XMLLoader;
 
@@ -62,10 +62,17 @@ public:
         _screenIndexOf = std::move(lookup);
     }
 
+    // The menu position of each picture, when they differ from the picture indexes (a menu with
+    // items outside its categories); empty: the same.
+    void setMenuPositions(const QList<int> &positions) { _menuPositions = positions; }
+    int menuPositionOf(int picture) const;
+    // The picture of a menu position; -1 when it has none.
+    int pictureOf(int menuPosition) const;
+
     Navigator *navigator() const { return _navigator; }
     FastNavigator *fastNavigator() const { return _fastNavigator; }
 
-    // Scrolls the strip to a thumbnail.
+    // Scrolls the strip to the thumbnail of a menu position.
     void srollMenuToIndex(int index);
     void fastMenuBtnClick();
     void showQuickMenu();
@@ -101,6 +108,7 @@ private:
     bool _showSecondMenu = false;
     media::LoadingScreenConfig _loadingConfig;
     CategoriesMenu::ScreenIndexLookup _screenIndexOf;
+    QList<int> _menuPositions;
 
     XMLLoader *_xml = nullptr;
     QPointer<Navigator> _navigator;

@@ -270,7 +270,7 @@ void Navigator::scrollThumbs()
     platform::Stage *surface = stage();
     if (!surface)
         return;
-    const qreal x = mapFromItem(surface, surface->mousePosition()).x();
+    const qreal x = mapFromItem(surface, surface->pointerPosition()).x();
     const int speed = scrollSpeed(x, _openMaskWidth, _openRowWidth);
     const qreal next = rowX() + speed;
     setRowX(std::clamp(next, _openMaskWidth - _openRowWidth + ROW_INSET, qreal(ROW_INSET)));

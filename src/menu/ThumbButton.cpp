@@ -92,6 +92,8 @@ void ThumbButton::showPicture(qreal height, qreal alpha)
     clearBack();
     addChild(_back);
     addChild(_image);
+    // Adding puts each child on top once the label has been raised: raise it again.
+    placeLabel();
 }
 
 void ThumbButton::clearBack()

@@ -179,7 +179,7 @@ void ThumbsView::onAddedToStage()
     _changeListener
         = surface->addEventListener(QLatin1String(MenuEvent::CHANGE), [this](Event &event) {
               if (auto *change = dynamic_cast<MenuEvent *>(&event))
-                  onChange(change->index);
+                  onChange(_pictureOf ? _pictureOf(change->index) : change->index);
           });
 }
 

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QPointer>
 
+#include <functional>
+
 namespace menu {
 
 class ThumbButton;
@@ -43,6 +45,9 @@ public:
     // MenuEvent "thumbsLoaded".
     void start(const Setup &setup, platform::View *coordinator);
 
+    // Turns the menu positions of the display surface's "change" events into thumbnails.
+    void setPictureLookup(std::function<int(int)> pictureOf) { _pictureOf = std::move(pictureOf); }
+
     int currentThumb() const { return _currentThumb; }
     // Makes thumbnail index the current one: the old one dims, the new one lights up and the
     // marker moves under it.
@@ -71,7 +76,7 @@ protected:
     virtual void thumbLoaded(ThumbButton *button) = 0;
     // Every picture is done (loaded or failed).
     virtual void allThumbsDone() = 0;
-    // The display surface's "change" with a menu index.
+    // The display surface's "change", with the thumbnail of its menu position.
     virtual void onChange(int index) = 0;
     // Where the marker stands for a thumbnail, in the container's coordinates.
     virtual QPointF markerPointFor(const ThumbButton *button) const = 0;
@@ -104,6 +109,7 @@ private:
     bool _loaded = false;
     quint64 _changeListener = 0;
     QPointer<QObject> _listeningOn;
+    std::function<int(int)> _pictureOf;
 };
 
 } // namespace menu

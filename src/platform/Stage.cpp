@@ -253,13 +253,13 @@ bool Stage::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            _mousePosition = mapFromScene(static_cast<QMouseEvent *>(event)->scenePosition());
+            _pointer = mapFromScene(static_cast<QMouseEvent *>(event)->scenePosition());
             break;
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate: {
             const auto *touch = static_cast<QTouchEvent *>(event);
             if (!touch->points().isEmpty())
-                _mousePosition = mapFromScene(touch->points().constFirst().scenePosition());
+                _pointer = mapFromScene(touch->points().constFirst().scenePosition());
             break;
         }
         default:

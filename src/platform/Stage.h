@@ -64,7 +64,7 @@ public:
     static void overrideHasPointer(std::optional<bool> hasPointer);
 
     // Where the pointer was last seen over the window, in stage coordinates ((0, 0) until then).
-    QPointF mousePosition() const { return _mousePosition; }
+    QPointF pointerPosition() const { return _pointer; }
 
     // Adds item on top of the stage's other children.
     void addChild(QQuickItem *item);
@@ -94,7 +94,7 @@ private:
     ScaleMode _scaleMode = ScaleMode::ShowAll;
     Align _align = Align::Top;
     QSizeF _lastWindowSize;
-    QPointF _mousePosition;
+    QPointF _pointer;
     bool _constructed = false;
 };
 

@@ -442,13 +442,6 @@ void Room::startMenu()
         coordinator->setMenuData({xmlData, &xmlData->menu()});
         coordinator->init();
     }
-    // Until the menu restores the stored progress, the course opens on its first screen.
-    if (auto *navigator = screenNavigator(); navigator && navigator->notBuildYet()) {
-        note(QStringLiteral("startMenu"),
-             QStringLiteral("no progress restore yet: entering position 0"));
-        navigator->openNavigation();
-        navigator->setScreenIndex(0);
-    }
 }
 
 // ---- controls, resizing, keys ----

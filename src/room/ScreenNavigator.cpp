@@ -603,9 +603,4 @@ void ScreenNavigator::pressButton(View *button, bool pressed)
 
 // ---- progress ----
 
-void ScreenNavigator::restoreProgress()
-{
-    note("restoreProgress", {});
-}
-
 } // namespace room

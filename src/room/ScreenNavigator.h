@@ -127,8 +127,15 @@ public:
     // Opens navigation; until then setScreenIndex() does nothing. The restore of stored
     // progress opens it.
     void openNavigation() { _notBuildYet = false; }
-    // Moves to the stored position of the learner.
+    // Moves to the stored position of the learner: the furthest main screen reached, with the
+    // visited screens and the menu rebuilt up to it; the first screen (or the host's
+    // reloadToId) when nothing is stored.
     void restoreProgress();
+    // Moves the menu's current item forward over the visited screens.
+    void restoreMenu();
+    // Opens navigation and enters the last visited screen; a completed course that was left on
+    // its last screen starts again at the beginning.
+    void restoreLastScreen();
     // Host commands forwarded by the room; they do nothing.
     void suspend() { }
     void resume() { }

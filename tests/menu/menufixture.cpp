@@ -85,6 +85,7 @@ menu::MainApplication *MenuFixture::start(const QByteArray &data, bool secondMen
     _root->setShowSecondMenu(secondMenu);
     _root->setInsideTessel(insideTessel);
     _root->setScreenIndexLookup(screenIndexOf);
+    _root->setMenuPositions(menuPositions);
     _root->addEventListener(QLatin1String(MenuEvent::SELECT), [this](platform::Event &event) {
         if (auto *select = dynamic_cast<MenuEvent *>(&event))
             selected << select->index;

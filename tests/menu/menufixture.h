@@ -53,6 +53,7 @@ public:
 
     // Given to the root for its categories.
     std::function<int(const QString &)> screenIndexOf;
+    QList<int> menuPositions;
 
     // MenuEvents the root and the coordinator have seen.
     QList<int> selected;

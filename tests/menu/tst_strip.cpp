@@ -75,6 +75,7 @@ private Q_SLOTS:
         QCOMPARE(strip->button(3)->pictureAlpha(), 0.6);
         QCOMPARE(strip->button(0)->label()->text(), QStringLiteral("Topic 1"));
         QCOMPARE(strip->button(0)->label()->width(), 95.0);
+        QCOMPARE(strip->button(0)->childItems().constLast(), strip->button(0)->label());
         // The first is framed and marked.
         QCOMPARE(strip->button(0)->back()->lineWidth(), 3.0);
         QCOMPARE(strip->button(0)->back()->lineColor(), QColor(0x4FB3F4));
@@ -120,6 +121,21 @@ private Q_SLOTS:
         change(7);
         QCOMPARE(_menu->selected, QList<int>({1}));
         QCOMPARE(strip->currentThumb(), 1);
+    }
+
+    void menuPositionsAndPicturesMayDiffer()
+    {
+        // Menu position 1 is an item outside the categories: it has no picture.
+        _menu->menuPositions = {0, 2, 3};
+        QVERIFY(_menu->start(MenuFixture::menuData(_menu->writeItems(3)), true));
+        Navigator *strip = _menu->strip();
+        change(3);
+        QCOMPARE(strip->currentThumb(), 2);
+        QCOMPARE(_menu->selected, QList<int>({3}));
+        change(1);
+        QCOMPARE(strip->currentThumb(), 2);
+        strip->clickThumb(1);
+        QCOMPARE(_menu->selected, QList<int>({3, 2}));
     }
 
     void aMenuWithoutPicturesStartsTheCourse()

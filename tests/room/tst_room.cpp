@@ -355,8 +355,11 @@ private Q_SLOTS:
             QVERIFY2(room->child<QQuickItem>(QLatin1String(name))->isVisible(), name);
         QCOMPARE(room->sectionTitle()->title(), QStringLiteral("Basics"));
         QCOMPARE(room->sectionTitle()->titleField()->text(), QStringLiteral("Basics"));
-        // The banner springs back in from the left over 1.5 s.
+        // The banner springs back in from the left over 1.5 s (again when the course's first
+        // screen sets its own title meanwhile).
         QVERIFY(room->sectionTitle()->x() < 0);
+        Clock::instance().advance(1600);
+        settle();
         Clock::instance().advance(1600);
         QCOMPARE(room->sectionTitle()->x(), 20.0);
         QCOMPARE(room->toggleNarrator()->currentFrame(), 1);
@@ -520,14 +523,14 @@ private Q_SLOTS:
 
     void variablesViewShowsTheDeclaredVariablesOnceTheMenuIsReady()
     {
-        Room *room = start(fixture("ok-room-preload"));
+        Room *room = start(fixture("ok-room-preload"), {}, false);
         QVERIFY(room);
         auto *view = room->child<room::VariablesView>(QStringLiteral("variables"));
         QVERIFY(view);
         QVERIFY(!view->isVisible());
-        tracking::SCORM::load(); // what the menu coordinator does once its thumbnails are in
-        tracking::Variables::getInstance();
-        view->thumbsLoaded();
+        // The menu coordinator loads tracking once its thumbnails are in, then tells the view.
+        settle();
+        QVERIFY(room->background()->isCourseStarted());
         QVERIFY(view->isVisible());
         auto *txt = view->child<platform::TextField>(QStringLiteral("txt"));
         QCOMPARE(txt->text(), QStringLiteral("found:3, label:NaN"));

@@ -66,7 +66,7 @@ FastNavigator {
         x: 32; y: 66
         width: 720; height: 470
         clip: true
-        View { objectName: "thumbsContainer"; x: 39; width: 642; height: 470 }
+        View { objectName: "thumbsContainer"; x: 39; y: 6; width: 642; height: 464 }
     }
     View {
         objectName: "scroller_mc"

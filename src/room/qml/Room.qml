@@ -116,7 +116,27 @@ Room {
             text: "Offline: progress will be sent later"
         }
     }
-    RoomButton { objectName: "fastMenuBtn"; x: 1024; y: 605; icon: "icons/grid.svg"; accessibleName: "All screens"; tabIndex: 16 }
+    // The quick menu's button: frame "off" while the grid is closed, "on" while it is open.
+    MovieClip {
+        id: fastMenuBtn
+        objectName: "fastMenuBtn"
+        x: 1024; y: 605; width: 40; height: 40
+        accessibleName: "All screens"; tabIndex: 16
+        totalFrames: 2
+        labels: [ FrameLabel { name: "off"; frame: 1 }, FrameLabel { name: "on"; frame: 2 } ]
+        FrameScript { frame: 1; onEntered: fastMenuBtn.stop() }
+        RoomButton { Frames.from: 1; Frames.to: 1; icon: "icons/grid.svg" }
+        MovieButton {
+            Frames.from: 2; Frames.to: 2
+            width: 40; height: 40
+            RectangleShape {
+                objectName: "up"
+                width: 40; height: 40; radius: 20
+                fillColor: "#2f6fed"
+                Image { anchors.centerIn: parent; source: "icons/grid.svg"; sourceSize: Qt.size(22, 22) }
+            }
+        }
+    }
 
     Background { objectName: "background"; width: 1070; height: 650 }
 

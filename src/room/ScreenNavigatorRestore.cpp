@@ -1,0 +1,98 @@
+// The navigator's restore of stored progress.
+#include "room/Background.h"
+#include "room/Log.h"
+#include "room/Room.h"
+#include "room/ScreenNavigator.h"
+
+#include "common/events/MenuEvent.h"
+#include "course/MenuXMLData.h"
+#include "course/ScreensList.h"
+#include "course/XMLData.h"
+#include "course/values.h"
+#include "platform/Log.h"
+#include "platform/Stage.h"
+#include "tracking/SCORM.h"
+
+namespace room {
+
+using tracking::SCORM;
+
+namespace {
+void note(const char *operation, const QString &detail = {})
+{
+    platform::logDebug(lcRoom(), QStringLiteral("ScreenNavigator"), QString::fromLatin1(operation),
+                       detail);
+}
+
+int toInt(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return course::values::toInt(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+} // namespace
+
+void ScreenNavigator::restoreProgress()
+{
+    if (!_screensList)
+        return;
+    const QString storedId = SCORM::getNewLessonLocation().value_or(QString());
+    const int target = toInt(storedId) > 0 ? _screensList->getScreenIndexByID(storedId)
+                                           : SCORM::getLessonLocation();
+    if (target > 0) {
+        note("restoreProgress", QStringLiteral("stored position %1").arg(target));
+        _screensList->restoreVisitedScreens(_visitedScreens, target);
+        restoreMenu();
+        restoreLastScreen();
+        return;
+    }
+    // Nothing stored, the first screen stored, or a screen the course no longer has.
+    openNavigation();
+    _visitedScreens = {0};
+    const QString reloadToId = Room::self ? Room::self->reloadToId : QString();
+    if (reloadToId.isEmpty()) {
+        setScreenIndex(0);
+        return;
+    }
+    int position = _screensList->getScreenIndexByID(reloadToId);
+    if (position < 0) {
+        note("restoreProgress",
+             QStringLiteral("reloadToId %1 names no screen: the first screen opens")
+                 .arg(reloadToId));
+        position = 0;
+    }
+    setScreenIndex(position);
+    // The menu position is the ID's number less one; a sub-screen's "s" ID gives none.
+    const QString number = reloadToId.startsWith(QLatin1Char('s')) ? reloadToId.mid(1) : reloadToId;
+    const int menuPosition = toInt(number) - 1;
+    const int items = Room::xmlData ? int(Room::xmlData->menu().getItemsList().size()) : 0;
+    if (menuPosition >= 0 && menuPosition < items && Room::self && Room::self->background())
+        Room::self->background()->srollMenuToIndex(menuPosition);
+}
+
+void ScreenNavigator::restoreMenu()
+{
+    platform::Stage *surface = stage();
+    if (!surface)
+        return;
+    for (int i = 0; i < _visitedScreens.size(); ++i)
+        surface->dispatchEvent(common::MenuEvent(QLatin1String(common::MenuEvent::CHANGE), i));
+}
+
+void ScreenNavigator::restoreLastScreen()
+{
+    openNavigation();
+    if (_visitedScreens.isEmpty()) {
+        setScreenIndex(0);
+        return;
+    }
+    const bool completed = _screensList && _visitedScreens.size() == _screensList->numMainScreens()
+        && SCORM::getLessonStatus() == SCORM::LESSON_PASSED;
+    if (completed) {
+        note("restoreLastScreen", QStringLiteral("the course was completed: back to the start"));
+        setScreenIndex(0);
+        return;
+    }
+    setScreenIndex(_visitedScreens.last(), false, true);
+}
+
+} // namespace room
