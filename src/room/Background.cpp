@@ -203,6 +203,10 @@ void Background::onSelect(int menuIndex)
              QStringLiteral("menu item %1 names no screen").arg(menuIndex));
         return;
     }
+    // The thumbnail of the main screen shown already (the menu following a sub-screen entered
+    // from elsewhere) must not take the learner back to that screen's start.
+    if (position == navigator->mainScreenIndex())
+        return;
     navigator->setScreenIndex(position, true);
 }
 

@@ -354,6 +354,10 @@ private Q_SLOTS:
         QCOMPARE(navigator()->screenIndex(), 2);
         QCOMPARE(strip()->currentThumb(), 1);
         QCOMPARE(stripThumbs(), QList<int>({0, 1}));
+        // A sub-screen of another main screen: the menu follows and the sub-screen stays.
+        navigator()->setScreenIndex(4);
+        QCOMPARE(strip()->currentThumb(), 2);
+        QCOMPARE(navigator()->screenIndex(), 4);
     }
 };
 
