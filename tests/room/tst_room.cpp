@@ -160,6 +160,10 @@ private Q_SLOTS:
         tracking::Variables::reset();
         RuntimeFacts::clearOverride();
         g_log.clear();
+        // Every test starts without stored progress: the room restores what it finds.
+        platform::LocalStore::closeAll();
+        for (const QString &file : QDir(_data.path()).entryList(QDir::Files))
+            QFile::remove(QDir(_data.path()).filePath(file));
     }
 
     // Puts a back-end with an address in place of the one the room chose.
