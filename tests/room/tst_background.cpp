@@ -359,6 +359,28 @@ private Q_SLOTS:
         QCOMPARE(strip()->currentThumb(), 2);
         QCOMPARE(navigator()->screenIndex(), 4);
     }
+
+    void aResumeWithProgressMadeElsewhereMovesThere()
+    {
+        QVERIFY(start());
+        QCOMPARE(navigator()->screenIndex(), 0);
+        // Another device got as far as screen 3 meanwhile.
+        _progress->newLocation = QStringLiteral("3");
+        _progress->location = QStringLiteral("3");
+        QStringList built;
+        connect(navigator(), &room::ScreenNavigator::mainScreenBuilt, this,
+                [&] { built << navigator()->mainScreenID(); });
+        _room->resumeFromHost({});
+        settle();
+        QCOMPARE(_progress->loads, 2);
+        QCOMPARE(navigator()->screenIndex(), 3);
+        QCOMPARE(navigator()->visitedScreens(), QList<int>({0, 2, 3}));
+        // The menu walked over the visited screens, each entered in turn, then the last one.
+        QCOMPARE(built, QStringList({"2", "3"}));
+        QCOMPARE(strip()->currentThumb(), 2);
+        QCOMPARE(stripThumbs(), QList<int>({0, 1, 2}));
+        QVERIFY(!_room->loadingScreen());
+    }
 };
 
 QTEST_MAIN(TestBackground)

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,6 +331,90 @@ private Q_SLOTS:
         QVERIFY(room.waitForFinished(30000));
         QCOMPARE(room.exitCode(), 2);
         QVERIFY(room.readAllStandardError().contains("/nonexistent/course"));
+    }
+
+    // ---- the thumbnail menu and the restore of progress (a course of four topics in two
+    // categories, without the second menu: the strip holds the topics reached) ----
+
+    static QJsonObject menuOf(const QJsonObject &state) { return state.value("menu").toObject(); }
+    static QList<int> thumbsOf(const QJsonObject &state)
+    {
+        QList<int> thumbs;
+        for (const QJsonValue &thumb : menuOf(state).value("thumbs").toArray())
+            thumbs << thumb.toInt();
+        return thumbs;
+    }
+
+    void aFreshStartEntersTheFirstScreenWithItsThumbnail()
+    {
+        const Run run = drive({"--course", fixture("ok-room-menu")}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject state = run.states.first();
+        QCOMPARE(state.value("phase").toString(), QStringLiteral("running"));
+        QCOMPARE(state.value("screenIndex").toInt(), 0);
+        QVERIFY(state.value("loading").isNull());
+        const QJsonObject menu = menuOf(state);
+        QCOMPARE(menu.value("current").toInt(), 0);
+        QCOMPARE(thumbsOf(state), QList<int>({0}));
+        QCOMPARE(menu.value("open").toBool(), false);
+        QCOMPARE(menu.value("gridOpen").toBool(), false);
+        QCOMPARE(menu.value("categories").toArray(),
+                 QJsonArray(
+                     {QJsonObject {{"name", "Basics"}, {"lit", true}, {"underlined", true}},
+                      QJsonObject {{"name", "Practice"}, {"lit", false}, {"underlined", false}}}));
+    }
+
+    void aLaterStartOpensWhereTheLearnerStopped()
+    {
+        QTemporaryDir data;
+        // Forward twice with the keys, back with the menu: the furthest screen stays stored.
+        const Run first = drive({"--course", fixture("ok-room-menu")},
+                                "wait 400\nkey shift+right\nwait 400\nkey shift+right\nwait 400\n"
+                                "state\nmenu 1\nstate\nmenu 1\nmenu 3\nstate\nquit\n",
+                                data.path());
+        QCOMPARE(first.states.size(), 3);
+        QCOMPARE(first.states.at(0).value("mainScreenID").toString(), QStringLiteral("3"));
+        QCOMPARE(thumbsOf(first.states.at(0)), QList<int>({0, 1, 2}));
+        QCOMPARE(first.states.at(1).value("mainScreenID").toString(), QStringLiteral("2"));
+        QCOMPARE(menuOf(first.states.at(1)).value("current").toInt(), 1);
+        // Picking the current thumbnail changes nothing; one the strip does not hold is refused.
+        QCOMPARE(first.states.at(2).value("mainScreenID").toString(), QStringLiteral("2"));
+        QVERIFY(first.log().contains("> Driver > error > menu: thumbnail 3 is not in the strip"));
+        const QJsonObject tracking = first.states.at(2).value("tracking").toObject();
+        QCOMPARE(tracking.value("newLessonLocation").toString(), QStringLiteral("3"));
+
+        const Run again
+            = drive({"--course", fixture("ok-room-menu")}, "state\nquit\n", data.path());
+        QCOMPARE(again.states.size(), 1);
+        const QJsonObject state = again.states.first();
+        QCOMPARE(state.value("screenIndex").toInt(), 3);
+        QCOMPARE(state.value("mainScreenID").toString(), QStringLiteral("3"));
+        QCOMPARE(thumbsOf(state), QList<int>({0, 1, 2}));
+        QCOMPARE(menuOf(state).value("current").toInt(), 2);
+        QCOMPARE(menuOf(state).value("categories").toArray().at(1).toObject().value("underlined"),
+                 QJsonValue(true));
+    }
+
+    void reloadToOpensItsScreenWhenNothingIsStored()
+    {
+        const Run run
+            = drive({"--course", fixture("ok-room-menu"), "--reload-to", "3"}, "state\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states.first().value("mainScreenID").toString(), QStringLiteral("3"));
+        QCOMPARE(menuOf(run.states.first()).value("current").toInt(), 2);
+    }
+
+    void aStoredScreenTheCourseNoLongerHasOpensTheFirst()
+    {
+        QTemporaryDir data;
+        QFile store(data.filePath("room.json"));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write(R"({"newLessonLocation": "7", "lessonLocation": "9"})");
+        store.close();
+        const Run run = drive({"--course", fixture("ok-room-menu")}, "state\nquit\n", data.path());
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states.first().value("screenIndex").toInt(), 0);
+        QCOMPARE(thumbsOf(run.states.first()), QList<int>({0}));
     }
 };
 
