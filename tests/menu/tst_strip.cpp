@@ -205,6 +205,19 @@ private Q_SLOTS:
         QCOMPARE(strip->rowX(), 756 - row + 5 + 4);
     }
 
+    void thumbnailsOutsideTheMaskTakeNoClicks()
+    {
+        QVERIFY(_menu->start(MenuFixture::menuData(_menu->writeItems(12)), true));
+        openStrip();
+        // Thumbnail 6 straddles the mask's right edge (scene x 821).
+        const QPointF centre = centreOf(_menu->strip()->button(6));
+        QVERIFY(centre.x() > 821 && centre.x() - 52.5 < 821);
+        _menu->click(QPointF(centre.x() + 20, centre.y()));
+        QVERIFY(_menu->selected.isEmpty());
+        _menu->click(QPointF(centre.x() - 40, centre.y()));
+        QCOMPARE(_menu->selected, QList<int>({6}));
+    }
+
     void scrollingToAThumbnail()
     {
         QVERIFY(_menu->start(MenuFixture::menuData(_menu->writeItems(12)), true));

@@ -61,7 +61,8 @@ FastNavigator {
         width: 736; height: 474; radius: 10
         fillColor: "#eef1f6"
     }
-    View {
+    // A plain item: what its clip hides is not hit by the pointer either.
+    Item {
         objectName: "mask_mc"
         x: 32; y: 66
         width: 720; height: 470

@@ -32,7 +32,8 @@ Navigator {
         shadow.blurX: 10; shadow.blurY: 10; shadow.alpha: 0.35; shadow.color: "#0b1220"
     }
     View { objectName: "catHolder"; x: 10; y: 2; width: 560; height: 16 }
-    View {
+    // A plain item: what its clip hides is not hit by the pointer either.
+    Item {
         objectName: "menuMask"
         y: 18
         width: 756; height: 76
