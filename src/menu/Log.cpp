@@ -1,3 +1,3 @@
 #include "menu/Log.h"
 
-Q_LOGGING_CATEGORY(lcMenu, "lectern.menu")
+Q_LOGGING_CATEGORY(lcMenu, "lectern.menu", QtInfoMsg)
