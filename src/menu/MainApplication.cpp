@@ -81,8 +81,13 @@ void MainApplication::initApp()
 void MainApplication::handleXMLLoaded()
 {
     _navigator = Navigator::create();
-    if (!_navigator)
+    if (!_navigator) {
+        // Without a strip there are no thumbnails to wait for: the course starts all the same.
+        if (platform::View *target = coordinator())
+            target->dispatchEvent(
+                common::MenuEvent(QLatin1String(common::MenuEvent::THUMBS_LOADED)));
         return;
+    }
     _navigator->setParent(this);
     _navigator->setObjectName(QStringLiteral("menuStrip"));
     _navigator->setOpacity(0);

@@ -2,6 +2,7 @@
 #include "menu/Log.h"
 #include "menu/ThumbButton.h"
 
+#include "platform/Clock.h"
 #include "platform/ContentLoader.h"
 #include "platform/Log.h"
 
@@ -46,6 +47,9 @@ void ThumbsLoader::scheduleNext()
 void ThumbsLoader::stop()
 {
     ++_generation;
+    if (_timeLimit)
+        platform::Clock::instance().cancel(_timeLimit);
+    _timeLimit = 0;
     if (_running && _index >= 0 && _index < _buttons.size()) {
         if (ThumbButton *button = _buttons.at(_index); button && button->image()) {
             button->image()->disconnect(this);
@@ -78,23 +82,46 @@ void ThumbsLoader::loadCurrent(bool fromImagesFolder)
     ThumbButton *button = _buttons.at(_index);
     platform::ContentLoader *image = button->image();
     image->disconnect(this);
-    const quint64 generation = _generation;
+    const quint64 generation = ++_generation;
     connect(image, &platform::ContentLoader::completed, this, [this, button, generation] {
         if (generation != _generation)
             return;
-        button->image()->disconnect(this);
+        endAttempt(button);
         ++_done;
         Q_EMIT loaded(button);
         if (generation == _generation)
             scheduleNext();
     });
     connect(image, &platform::ContentLoader::failed, this,
-            [this, fromImagesFolder, generation](const QString &message) {
-                if (generation == _generation)
-                    onFailed(message, fromImagesFolder);
+            [this, button, fromImagesFolder, generation](const QString &message) {
+                if (generation != _generation)
+                    return;
+                endAttempt(button);
+                onFailed(message, fromImagesFolder);
             });
-    const QString folder = fromImagesFolder ? _imagesFolder : _thumbsFolder;
-    image->load(folder + QLatin1Char('/') + _thumbs.value(_index));
+    const QString path = (fromImagesFolder ? _imagesFolder : _thumbsFolder) + QLatin1Char('/')
+        + _thumbs.value(_index);
+    // A server that never answers must not hold the menu, and with it the course, for good.
+    _timeLimit = platform::Clock::instance().singleShot(
+        TIME_LIMIT_MS, this, [this, button, path, fromImagesFolder, generation] {
+            _timeLimit = 0;
+            if (generation != _generation)
+                return;
+            endAttempt(button);
+            button->image()->unload();
+            onFailed(QStringLiteral("%1: no answer in %2 s").arg(path).arg(TIME_LIMIT_MS / 1000),
+                     fromImagesFolder);
+        });
+    image->load(path);
+}
+
+void ThumbsLoader::endAttempt(ThumbButton *button)
+{
+    if (button && button->image())
+        button->image()->disconnect(this);
+    if (_timeLimit)
+        platform::Clock::instance().cancel(_timeLimit);
+    _timeLimit = 0;
 }
 
 void ThumbsLoader::onFailed(const QString &message, bool fromImagesFolder)
@@ -106,10 +133,8 @@ void ThumbsLoader::onFailed(const QString &message, bool fromImagesFolder)
         loadCurrent(true);
         return;
     }
-    if (button) {
-        button->image()->disconnect(this);
+    if (button)
         button->errorLoading = true;
-    }
     ++_done;
     const quint64 generation = _generation;
     Q_EMIT failed(button);

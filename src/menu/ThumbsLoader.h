@@ -10,11 +10,15 @@ class ThumbButton;
 
 // Loads the pictures of a list of thumbnail buttons strictly one after another: each from the
 // thumbnails folder, and when that fails from the images folder into the same button. A button
-// that fails in both (or names no thumbnail) is marked failed and counts as done.
+// that fails in both (or names no thumbnail, or gets no answer within the time limit) is marked
+// failed and counts as done.
 class ThumbsLoader : public QObject
 {
     Q_OBJECT
 public:
+    // A picture that has not arrived by then has failed in that folder.
+    static constexpr qint64 TIME_LIMIT_MS = 10000;
+
     // `owner` names the view in the debug lines.
     ThumbsLoader(const QString &owner, const QString &imagesFolder, const QString &thumbsFolder,
                  QObject *parent = nullptr);
@@ -39,6 +43,7 @@ private:
     void onFailed(const QString &message, bool fromImagesFolder);
     void next();
     void scheduleNext();
+    void endAttempt(ThumbButton *button);
     void note(const QString &detail) const;
 
     QString _owner;
@@ -50,6 +55,7 @@ private:
     int _done = 0;
     bool _running = false;
     quint64 _generation = 0;
+    quint64 _timeLimit = 0;
 };
 
 } // namespace menu

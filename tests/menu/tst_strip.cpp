@@ -4,13 +4,17 @@
 #include "menu/MainApplication.h"
 #include "menu/Navigator.h"
 #include "menu/ThumbButton.h"
+#include "menu/ThumbsLoader.h"
 #include "menu/TouchScroller.h"
 
 #include "common/events/MenuEvent.h"
 #include "media/LoadingScreen.h"
 #include "media/ThumbsPreloader.h"
+#include "platform/CourseFiles.h"
 #include "platform/Stage.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using common::MenuEvent;
@@ -136,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(strip->currentThumb(), 2);
         strip->clickThumb(1);
         QCOMPARE(_menu->selected, QList<int>({3, 2}));
+    }
+
+    void aServerThatNeverAnswersDoesNotHoldTheMenu()
+    {
+        // A course on a web server that takes the connection and never answers.
+        QTcpServer server;
+        QList<QTcpSocket *> held;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this,
+                [&] { held << server.nextPendingConnection(); });
+        platform::CourseFiles::setCurrent(
+            platform::CourseFiles(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+        _menu->start(MenuFixture::menuData({{"1.png", "One", "NULL", "1"}}), false, false, false);
+        QVERIFY(StageFixture::processUntil([&] { return !held.isEmpty(); }, 2000));
+        _menu->advance(menu::ThumbsLoader::TIME_LIMIT_MS);
+        QVERIFY(StageFixture::processUntil([&] { return held.size() == 2; }, 2000));
+        QVERIFY(!_menu->strip()->isLoaded());
+        _menu->advance(menu::ThumbsLoader::TIME_LIMIT_MS);
+        QVERIFY(_menu->waitForStrip());
+        QVERIFY(_menu->strip()->button(0)->errorLoading);
+        QCOMPARE(_menu->thumbsLoadedEvents, 1);
+        QCOMPARE(StageFixture::log().filter("no answer in 10 s").size(), 2);
     }
 
     void aMenuWithoutPicturesStartsTheCourse()
