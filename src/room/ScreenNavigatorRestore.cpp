@@ -8,10 +8,10 @@
 #include "course/MenuXMLData.h"
 #include "course/ScreensList.h"
 #include "course/XMLData.h"
-#include "course/values.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
 #include "tracking/SCORM.h"
+#include "tracking/conversions.h"
 
 namespace room {
 
@@ -23,21 +23,22 @@ void note(const char *operation, const QString &detail = {})
     platform::logDebug(lcRoom(), QStringLiteral("ScreenNavigator"), QString::fromLatin1(operation),
                        detail);
 }
-
-int toInt(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return course::values::toInt(std::string_view(utf8.constData(), size_t(utf8.size())));
-}
 } // namespace
 
 void ScreenNavigator::restoreProgress()
 {
     if (!_screensList)
         return;
-    const QString storedId = SCORM::getNewLessonLocation().value_or(QString());
-    const int target = toInt(storedId) > 0 ? _screensList->getScreenIndexByID(storedId)
-                                           : SCORM::getLessonLocation();
+    // Stored values are read by the same integer rule as the resume decision's, so a back-end
+    // that gives the ID back as "12.0" finds screen 12.
+    const std::optional<QString> storedId = SCORM::getNewLessonLocation();
+    const int storedNumber = tracking::locationToInt(storedId);
+    int target = SCORM::getLessonLocation();
+    if (storedNumber > 0) {
+        target = _screensList->getScreenIndexByID(*storedId);
+        if (target < 0)
+            target = _screensList->getScreenIndexByID(QString::number(storedNumber));
+    }
     if (target > 0) {
         note("restoreProgress", QStringLiteral("stored position %1").arg(target));
         _screensList->restoreVisitedScreens(_visitedScreens, target);
@@ -63,7 +64,7 @@ void ScreenNavigator::restoreProgress()
     setScreenIndex(position);
     // The menu position is the ID's number less one; a sub-screen's "s" ID gives none.
     const QString number = reloadToId.startsWith(QLatin1Char('s')) ? reloadToId.mid(1) : reloadToId;
-    const int menuPosition = toInt(number) - 1;
+    const int menuPosition = tracking::locationToInt(number) - 1;
     const int items = Room::xmlData ? int(Room::xmlData->menu().getItemsList().size()) : 0;
     if (menuPosition >= 0 && menuPosition < items && Room::self && Room::self->background())
         Room::self->background()->srollMenuToIndex(menuPosition);

@@ -244,6 +244,10 @@ private Q_SLOTS:
                                                << "3"
                                                << ""
                                                << "" << 3 << QList<int> {0, 2, 3};
+        QTest::newRow("the ID given back as a number") << "3.0"
+                                                       << "3"
+                                                       << ""
+                                                       << "" << 3 << QList<int> {0, 2, 3};
         QTest::newRow("only a location, on a sub-screen") << ""
                                                           << "4"
                                                           << ""
