@@ -153,9 +153,10 @@ private Q_SLOTS:
         platform::CourseFiles::setCurrent(
             platform::CourseFiles(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
         _menu->start(MenuFixture::menuData({{"1.png", "One", "NULL", "1"}}), false, false, false);
-        QVERIFY(StageFixture::processUntil([&] { return !held.isEmpty(); }, 2000));
+        // The connections are real I/O: wait for them as they come.
+        QTRY_VERIFY(!held.isEmpty());
         _menu->advance(menu::ThumbsLoader::TIME_LIMIT_MS);
-        QVERIFY(StageFixture::processUntil([&] { return held.size() == 2; }, 2000));
+        QTRY_COMPARE(held.size(), 2);
         QVERIFY(!_menu->strip()->isLoaded());
         _menu->advance(menu::ThumbsLoader::TIME_LIMIT_MS);
         QVERIFY(_menu->waitForStrip());
