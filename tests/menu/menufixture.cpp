@@ -10,6 +10,7 @@
 #include "platform/Stage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 
 using common::MenuEvent;
@@ -98,14 +99,29 @@ menu::MainApplication *MenuFixture::start(const QByteArray &data, bool secondMen
     return _root;
 }
 
+namespace {
+// Pictures are read from files as real I/O: wait for them as they come, letting what the
+// virtual clock has due now run on the way.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        platform::Clock::instance().advance(0);
+    }
+    return done();
+}
+} // namespace
+
 bool MenuFixture::waitForStrip()
 {
-    return StageFixture::processUntil([this] { return strip() && strip()->isLoaded(); }, 2000);
+    return waitFor([this] { return strip() && strip()->isLoaded(); });
 }
 
 bool MenuFixture::waitForGrid()
 {
-    return StageFixture::processUntil([this] { return grid() && grid()->isLoaded(); }, 2000);
+    return waitFor([this] { return grid() && grid()->isLoaded(); });
 }
 
 void MenuFixture::movePointer(const QPointF &scenePoint)
