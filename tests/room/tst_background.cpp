@@ -20,6 +20,7 @@
 #include "tracking/SCORMBase.h"
 #include "tracking/Variables.h"
 
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,14 +87,19 @@ class TestBackground : public QObject
     QPointer<Room> _room;
     StoredProgress *_progress = nullptr;
 
+    // Lets the course files arrive (real I/O, within a deadline) and what is due now run, until
+    // the course has started and a few quiet rounds have passed.
     void settle()
     {
-        for (int round = 0; round < 100; ++round) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QElapsedTimer limit;
+        limit.start();
+        int quiet = 0;
+        while (quiet < 10 && limit.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             Clock::instance().advance(0);
-            if (round > 10 && _room && !_room->isFetching() && _room->background()
-                && _room->background()->isCourseStarted())
-                break;
+            const bool started = _room && !_room->isFetching() && _room->background()
+                && _room->background()->isCourseStarted();
+            quiet = started ? quiet + 1 : 0;
         }
     }
 
