@@ -68,13 +68,39 @@ private:
         return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
     }
 
-    bool exists(const QString &relative) const
+    coursefolder::FileKind kindOf(const QString &relative) const
     {
-        if (QFileInfo(QDir(_folder).filePath(relative)).isFile())
-            return true;
+        const auto kind = coursefolder::fileKind(_folder, relative);
+        if (kind != coursefolder::FileKind::Missing)
+            return kind;
         // The player addresses files by URL, so "%20" names a space.
         const QString decoded = QUrl::fromPercentEncoding(relative.toUtf8());
-        return decoded != relative && QFileInfo(QDir(_folder).filePath(decoded)).isFile();
+        return decoded != relative ? coursefolder::fileKind(_folder, decoded) : kind;
+    }
+
+    // Reports a named file the player will not open; `file` follows the reason when it is not
+    // part of `what`.
+    void checkExists(pugi::xml_node at, const QString &what, const QString &relative,
+                     const QString &file = {})
+    {
+        const QString suffix = file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(file);
+        switch (kindOf(relative)) {
+        case coursefolder::FileKind::Regular:
+            return;
+        case coursefolder::FileKind::Missing:
+            report(at, what + QStringLiteral(" is missing") + suffix);
+            return;
+        case coursefolder::FileKind::NotRegular:
+            report(at,
+                   what + QStringLiteral(" is not a regular file") + suffix
+                       + QStringLiteral(", so it is never loaded"));
+            return;
+        case coursefolder::FileKind::LinksOutside:
+            report(at,
+                   what + QStringLiteral(" links outside the course folder") + suffix
+                       + QStringLiteral(", so it is never loaded"));
+            return;
+        }
     }
 
     // A file the course names, relative to the course folder; `named` is the path as written.
@@ -93,12 +119,10 @@ private:
         // Content movies are QML documents: "name.swf" loads "name.qml".
         if (path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive)) {
             const QString movie = path.chopped(4) + QLatin1String(".qml");
-            if (!exists(movie))
-                report(at, QStringLiteral("content movie %1 is missing (%2)").arg(named, movie));
+            checkExists(at, QStringLiteral("content movie %1").arg(named), movie, movie);
             return;
         }
-        if (!exists(path))
-            report(at, QStringLiteral("%1 %2 is missing").arg(what, path));
+        checkExists(at, QStringLiteral("%1 %2").arg(what, path), path);
     }
 
     void checkFile(pugi::xml_node element, const QString &what)

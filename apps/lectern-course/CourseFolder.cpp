@@ -1,12 +1,27 @@
 #include "CourseFolder.h"
 
 #include "course/values.h"
+#include "platform/CourseFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace coursefolder {
+
+FileKind fileKind(const QString &folder, const QString &relative)
+{
+    const QString path = QDir(folder).filePath(relative);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileKind::Missing;
+    if (!info.isFile() && !info.isDir())
+        return FileKind::NotRegular;
+    if (!platform::CourseFiles(folder).contains(QUrl::fromLocalFile(info.absoluteFilePath())))
+        return FileKind::LinksOutside;
+    return info.isFile() ? FileKind::Regular : FileKind::NotRegular;
+}
 
 ReadStatus readDefinition(const QString &folder, QByteArray &bytes, QString &reason)
 {
@@ -14,6 +29,17 @@ ReadStatus readDefinition(const QString &folder, QByteArray &bytes, QString &rea
     if (!dir.isDir()) {
         reason = QStringLiteral("%1 is not a folder").arg(folder);
         return ReadStatus::Unreadable;
+    }
+    switch (fileKind(folder, DEFINITION)) {
+    case FileKind::NotRegular:
+        reason = QStringLiteral("%1 is not a regular file").arg(DEFINITION);
+        return ReadStatus::Unreadable;
+    case FileKind::LinksOutside:
+        reason = QStringLiteral("%1 links outside the course folder").arg(DEFINITION);
+        return ReadStatus::Unreadable;
+    case FileKind::Missing:
+    case FileKind::Regular:
+        break;
     }
     QFile file(QDir(folder).filePath(DEFINITION));
     if (!file.open(QIODevice::ReadOnly)) {

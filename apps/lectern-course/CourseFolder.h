@@ -12,6 +12,11 @@ inline const QString DEFINITION = QStringLiteral("xml/information.xml");
 
 enum class ReadStatus { Read, Unreadable, TooLarge };
 
+// A file the course names, as the player will find it: the player opens only regular files
+// that stay inside the course folder where their links lead too.
+enum class FileKind { Regular, Missing, NotRegular, LinksOutside };
+FileKind fileKind(const QString &folder, const QString &relative);
+
 // Reads DIR/xml/information.xml; otherwise gives why it could not.
 ReadStatus readDefinition(const QString &folder, QByteArray &bytes, QString &reason);
 

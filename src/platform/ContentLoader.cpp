@@ -8,6 +8,7 @@
 #include "platform/ScriptWatchdog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -91,6 +92,12 @@ void ContentLoader::start(const QUrl &url)
                 if (generation != _generation)
                     return;
                 QFile file(_url.toLocalFile());
+                // Only regular files: opening a FIFO or device may wait for ever.
+                if (QFileInfo(file).exists() && !QFileInfo(file).isFile()) {
+                    fail(QStringLiteral("Error #2035: URL Not Found. %1: not a regular file")
+                             .arg(_url.toString()));
+                    return;
+                }
                 if (!file.open(QIODevice::ReadOnly)) {
                     fail(QStringLiteral("Error #2035: URL Not Found. %1: %2")
                              .arg(_url.toString(), file.errorString()));

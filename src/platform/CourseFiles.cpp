@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 
 namespace platform {
@@ -53,6 +54,39 @@ bool hasScheme(const QString &path)
             return false;
     }
     return true;
+}
+
+// Where a local path really leads once links are followed: the canonical path of the file, or
+// of its nearest existing folder with the rest appended; empty for a link that leads nowhere.
+QString resolvedLocalPath(const QString &path)
+{
+    QString rest;
+    QFileInfo info(path);
+    while (!info.exists()) {
+        if (info.isSymLink())
+            return {};
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return path;
+        rest.prepend(QLatin1Char('/') + info.fileName());
+        info.setFile(parent);
+    }
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QString() : canonical + rest;
+}
+
+bool isInsideFolder(const QString &path, QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return path.startsWith(folder) || path + QLatin1Char('/') == folder;
+}
+
+// A FIFO, socket or device: opening one may wait for ever, so it is never a course file.
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
 }
 
 void refuse(const QString &path, const QString &why)
@@ -117,11 +151,16 @@ bool CourseFiles::contains(const QUrl &url) const
         || url.host().compare(folder.host(), Qt::CaseInsensitive) != 0
         || url.port() != folder.port())
         return false;
-    QString folderPath = cleanPath(folder);
-    if (!folderPath.endsWith(QLatin1Char('/')))
-        folderPath += QLatin1Char('/');
     const QString path = cleanPath(url);
-    return path.startsWith(folderPath) || path + QLatin1Char('/') == folderPath;
+    if (!isInsideFolder(path, cleanPath(folder)))
+        return false;
+    if (!url.isLocalFile())
+        return true;
+    // The written path stays inside; so must the one the links inside the folder lead to.
+    const QString real = resolvedLocalPath(path);
+    const QString realFolder = resolvedLocalPath(cleanPath(folder));
+    return !real.isEmpty() && !realFolder.isEmpty() && isInsideFolder(real, realFolder)
+        && !isSpecialFile(path);
 }
 
 bool CourseFiles::isMovieName(const QString &path)
@@ -161,6 +200,10 @@ std::optional<QUrl> CourseFiles::resolve(const QString &given) const
     else
         url = folder.resolved(QUrl(path));
 
+    if (url.isValid() && url.isLocalFile() && isSpecialFile(url.toLocalFile())) {
+        refuse(given, QStringLiteral("not a regular file"));
+        return std::nullopt;
+    }
     if (!url.isValid() || !contains(url)) {
         refuse(given, QStringLiteral("outside the course folder"));
         return std::nullopt;

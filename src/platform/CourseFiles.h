@@ -35,7 +35,8 @@ public:
     // case) is a content movie: its ".qml" of the same name is addressed.
     // nullopt (and a log line) when the path leaves the course folder or no folder is set.
     std::optional<QUrl> resolve(const QString &path) const;
-    // Whether an address lies inside the course folder.
+    // Whether an address lies inside the course folder. A local path must stay inside both as
+    // written and where the links on it lead, and must not be a FIFO, socket or device.
     bool contains(const QUrl &url) const;
 
     // "intro.swf" -> "intro.qml"; other names unchanged.

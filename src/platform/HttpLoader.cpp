@@ -1,7 +1,10 @@
 #include "platform/HttpLoader.h"
 #include "platform/Log.h"
 
+#include "platform/RefusedReply.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -41,10 +44,22 @@ void HttpLoader::load(const Request &request)
     _bytesLoaded = _bytesTotal = 0;
     _opened = false;
 
+    // Qt opens local files at once and in the caller's thread: a FIFO or device there would
+    // wait for ever. Such a file fails like a missing one.
+    if (request.url.isLocalFile()) {
+        const QFileInfo file(request.url.toLocalFile());
+        if (file.exists() && !file.isFile())
+            _reply = new RefusedReply(QNetworkRequest(request.url),
+                                      QNetworkReply::ContentNotFoundError,
+                                      QStringLiteral("not a regular file"), this);
+    }
+
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (request.method == Method::Post) {
+    if (_reply) {
+        // refused above
+    } else if (request.method == Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QStringLiteral("application/x-www-form-urlencoded"));
         _reply
@@ -94,7 +109,7 @@ bool HttpLoader::stopWhenTooLarge(qint64 more)
     if (_data.size() + more <= _maximumSize && _bytesTotal <= _maximumSize
         && announced <= _maximumSize)
         return false;
-    const QString address = _reply->url().toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    const QString address = RefusedReply::loggable(_reply->url());
     cancel();
     _data.clear();
     logDebug(lcPlatform(), QStringLiteral("HttpLoader"), QStringLiteral("ioError"),
@@ -129,8 +144,8 @@ void HttpLoader::onFinished()
     if (status.isValid())
         Q_EMIT httpStatus(status.toInt(), reply->url());
     // Addresses may carry a session id in their query: it stays out of the log.
-    const QString detail = reply->url().toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-        + QStringLiteral(": ") + QString::number(int(reply->error()));
+    const QString detail = RefusedReply::loggable(reply->url()) + QStringLiteral(": ")
+        + QString::number(int(reply->error()));
 
     switch (reply->error()) {
     case QNetworkReply::NoError:

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -98,9 +100,17 @@ QString LocalStore::filePath() const
 void LocalStore::read()
 {
     const QString path = filePath();
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return;
+    // A FIFO or device in its place would make the read wait for ever: it is no store. The
+    // next flush puts the store file there.
+    if (!info.isFile()) {
+        logDebug(lcPlatform(), QStringLiteral("LocalStore"), QStringLiteral("read"),
+                 path + QStringLiteral(": not a regular file; the store opens empty"));
+        return;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         logDebug(lcPlatform(), QStringLiteral("LocalStore"), QStringLiteral("read"),
                  path + QStringLiteral(": ") + file.errorString());
@@ -113,17 +123,28 @@ void LocalStore::read()
         _data = document.object().toVariantMap();
         return;
     }
-    // Keep the unreadable file for whoever wants to look at it, and start afresh.
-    const QString aside = path + QStringLiteral(".corrupt");
-    QFile::remove(aside);
-    QFile::rename(path, aside);
+    // Keep the unreadable file for whoever wants to look at it, and start afresh. Earlier ones
+    // stay too: each gets the next free number.
+    QString aside = path + QStringLiteral(".corrupt");
+    const auto taken = [](const QString &name) {
+        struct stat info;
+        return ::lstat(QFile::encodeName(name).constData(), &info) == 0;
+    };
+    for (int number = 2; taken(aside); ++number)
+        aside = path + QStringLiteral(".corrupt.%1").arg(number);
+    QFile unreadable(path);
+    const bool moved = unreadable.rename(aside);
     const QString reason = error.error == QJsonParseError::NoError
         ? QStringLiteral("not a JSON object")
         : error.errorString();
-    qCWarning(lcPlatform).noquote() << "LocalStore: store" << _name << "is unreadable (" << reason
-                                    << "); moved aside to" << aside;
+    const QString outcome = moved
+        ? QStringLiteral("moved aside to %1").arg(aside)
+        : QStringLiteral("could not be moved aside to %1 (%2); the next save replaces it")
+              .arg(aside, unreadable.errorString());
+    qCWarning(lcPlatform).noquote()
+        << "LocalStore: store" << _name << "is unreadable (" << reason << "); it" << outcome;
     logDebug(lcPlatform(), QStringLiteral("LocalStore"), QStringLiteral("read"),
-             QStringLiteral("unreadable store moved aside: ") + aside);
+             QStringLiteral("unreadable store ") + outcome);
 }
 
 bool LocalStore::flush()

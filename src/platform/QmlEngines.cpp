@@ -2,6 +2,7 @@
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
 #include "platform/Log.h"
+#include "platform/RefusedReply.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,35 +81,10 @@ public:
         if (QmlEngines::isAllowed(url))
             return url;
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("intercept"),
-                 QStringLiteral("refused %1").arg(url.toString()));
+                 QStringLiteral("refused %1").arg(RefusedReply::loggable(url)));
         // An address that loads nothing: the content gets an error, not the file.
         return QUrl(QStringLiteral("refused:"));
     }
-};
-
-// A reply that fails at once, for requests the content may not make.
-class RefusedReply : public QNetworkReply
-{
-public:
-    RefusedReply(const QNetworkRequest &request, QObject *parent)
-        : QNetworkReply(parent)
-    {
-        setRequest(request);
-        setUrl(request.url());
-        setOpenMode(QIODevice::ReadOnly);
-        setError(ContentAccessDenied,
-                 QStringLiteral("Access to %1 is not allowed").arg(request.url().toString()));
-        setFinished(true);
-        QTimer::singleShot(0, this, [this] {
-            Q_EMIT errorOccurred(ContentAccessDenied);
-            Q_EMIT finished();
-        });
-    }
-    void abort() override { }
-    qint64 bytesAvailable() const override { return 0; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
 };
 
 class CourseNetworkAccessManager : public QNetworkAccessManager
@@ -131,8 +107,9 @@ protected:
         if (sameHost || (url.isLocalFile() && files.contains(url)))
             return QNetworkAccessManager::createRequest(op, request, data);
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("network"),
-                 QStringLiteral("refused %1").arg(url.toString()));
-        return new RefusedReply(request, this);
+                 QStringLiteral("refused %1").arg(RefusedReply::loggable(url)));
+        return new RefusedReply(request, QNetworkReply::ContentAccessDenied,
+                                QStringLiteral("not allowed to course content"), this);
     }
 };
 

@@ -1,7 +1,11 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +150,39 @@ private Q_SLOTS:
             = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(actual, lines);
         QCOMPARE(run.status, status);
+    }
+
+    // Made here: a copy of a clean course whose menu pictures are a link out of the folder and
+    // a FIFO, and then whose document is a FIFO. Nothing waits for a writer.
+    void linksAndSpecialFilesAreReported()
+    {
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        QProcess copy;
+        copy.start("cp", {"-r", fixture("ok-course-basic"), dir.filePath("course")});
+        QVERIFY(copy.waitForFinished() && copy.exitCode() == 0);
+        QVERIFY(QFile::rename(dir.filePath("course/images/p1.png"), dir.filePath("p1.png")));
+        QVERIFY(QFile::link(dir.filePath("p1.png"), dir.filePath("course/images/p1.png")));
+        QVERIFY(QFile::remove(dir.filePath("course/images/p2.png")));
+        const auto fifo = [](const QString &path) {
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        };
+        QVERIFY(fifo(dir.filePath("course/images/p2.png")));
+
+        Run run = runTool({"check", dir.filePath("course")});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts),
+                 (QStringList {"xml/information.xml:6: menu picture images/p1.png links outside "
+                               "the course folder, so it is never loaded",
+                               "xml/information.xml:7: menu picture images/p2.png is not a "
+                               "regular file, so it is never loaded"}));
+
+        const QString document = dir.filePath("course/xml/information.xml");
+        QVERIFY(QFile::remove(document));
+        QVERIFY(fifo(document));
+        run = runTool({"check", dir.filePath("course")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("xml/information.xml is not a regular file"), run.err);
     }
 
     void unreadableFolder_data()

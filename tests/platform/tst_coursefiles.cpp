@@ -1,7 +1,12 @@
 #include "platform/CourseFiles.h"
 #include "platform/Log.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using platform::CourseFiles;
 
@@ -131,6 +136,58 @@ private Q_SLOTS:
             QVERIFY(url);
             QCOMPARE(url->toString(), expected);
             QVERIFY(g_log.isEmpty());
+        }
+    }
+
+    // Links and special files are made here, in a folder beside the course:
+    //   course/inside.png, course/link-in.png -> inside.png, course/link-out.png -> ../secret.png,
+    //   course/sub -> ../elsewhere (a folder), course/dangling.png -> ../nothing, course/fifo.png
+    void linksAndSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why"); // empty: allowed
+        QTest::newRow("regular file") << "inside.png"
+                                      << "";
+        QTest::newRow("link to a file inside") << "link-in.png"
+                                               << "";
+        QTest::newRow("link to a file outside") << "link-out.png"
+                                                << "outside the course folder";
+        QTest::newRow("file in a linked folder outside") << "sub/x.png"
+                                                         << "outside the course folder";
+        QTest::newRow("missing file in a linked folder outside") << "sub/missing.png"
+                                                                 << "outside the course folder";
+        QTest::newRow("link that leads nowhere") << "dangling.png"
+                                                 << "outside the course folder";
+        QTest::newRow("FIFO") << "fifo.png"
+                              << "not a regular file";
+    }
+    void linksAndSpecialFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        QVERIFY(dir.mkpath("course") && dir.mkpath("elsewhere"));
+        for (const char *file : {"course/inside.png", "secret.png", "elsewhere/x.png"}) {
+            QFile created(dir.filePath(file));
+            QVERIFY(created.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link("inside.png", dir.filePath("course/link-in.png")));
+        QVERIFY(QFile::link("../secret.png", dir.filePath("course/link-out.png")));
+        QVERIFY(QFile::link("../elsewhere", dir.filePath("course/sub")));
+        QVERIFY(QFile::link("../nothing", dir.filePath("course/dangling.png")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("course/fifo.png")).constData(), 0600), 0);
+
+        // The course folder is reached through a link of its own: that one is the host's.
+        QVERIFY(QFile::link(dir.filePath("course"), dir.filePath("course-link")));
+        for (const QString &base : {dir.filePath("course"), dir.filePath("course-link")}) {
+            g_log.clear();
+            const CourseFiles files(base);
+            const auto url = files.resolve(path);
+            QCOMPARE(bool(url), why.isEmpty());
+            QCOMPARE(files.contains(QUrl::fromLocalFile(QDir(base).filePath(path))), why.isEmpty());
+            if (!why.isEmpty())
+                QVERIFY2(g_log.join('\n').contains(why), qPrintable(g_log.join('\n')));
         }
     }
 

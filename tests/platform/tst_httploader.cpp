@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using platform::HttpLoader;
 
 namespace {
@@ -51,6 +53,20 @@ class TestHttpLoader : public QObject
     }
 
 private Q_SLOTS:
+    // Opening a FIFO would wait for a writer for ever; it fails like a missing file.
+    void aFifoFailsAtOnce()
+    {
+        const QString path = _dir.filePath(QStringLiteral("fifo.xml"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        HttpLoader loader;
+        QSignalSpy failed(&loader, &HttpLoader::ioError);
+        loader.load(QUrl::fromLocalFile(path));
+        QVERIFY(failed.isEmpty()); // outcomes come after load() returns
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().first().toString().contains("not a regular file"),
+                 qPrintable(failed.first().first().toString()));
+    }
+
     // A response past the limit is not read on, whether its size is announced or not.
     void stopsReadingPastTheMaximumSize_data()
     {

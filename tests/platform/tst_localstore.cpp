@@ -2,14 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using platform::LocalStore;
 
@@ -137,6 +141,47 @@ private Q_SLOTS:
         QVERIFY(store.flush());
         LocalStore::closeAll();
         QCOMPARE(LocalStore::open(QStringLiteral("room")).value(QStringLiteral("k")).toInt(), 1);
+    }
+
+    void earlierUnreadableFilesAreKept()
+    {
+        const QString path = QDir(_dir.path()).filePath(QStringLiteral("room.json"));
+        for (const QByteArray content : {"first {", "second {", "third {"}) {
+            LocalStore::closeAll();
+            writeFile(path, content);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable.*moved aside"));
+            QVERIFY(LocalStore::open(QStringLiteral("room")).data().isEmpty());
+        }
+        QCOMPARE(readFile(path + ".corrupt"), QByteArray("first {"));
+        QCOMPARE(readFile(path + ".corrupt.2"), QByteArray("second {"));
+        QCOMPARE(readFile(path + ".corrupt.3"), QByteArray("third {"));
+    }
+
+    // A file name at the system's limit leaves no room for the suffix, so the move fails.
+    void aMoveThatFailsIsNotReportedAsDone()
+    {
+        const QString name(250, QLatin1Char('a'));
+        const QString path = QDir(_dir.path()).filePath(name + QStringLiteral(".json"));
+        writeFile(path, "{ broken");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("File name too long"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable.*could not be moved"));
+        LocalStore &store = LocalStore::open(name);
+        QVERIFY(store.data().isEmpty());
+        QCOMPARE(readFile(path), QByteArray("{ broken"));
+    }
+
+    // Opening a FIFO would wait for a writer for ever.
+    void aFifoInPlaceOfTheStoreFileOpensEmpty()
+    {
+        const QString path = QDir(_dir.path()).filePath(QStringLiteral("room.json"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        LocalStore &store = LocalStore::open(QStringLiteral("room"));
+        QVERIFY(store.data().isEmpty());
+        store.setValue(QStringLiteral("k"), 3);
+        QVERIFY(store.flush());
+        QVERIFY(QFileInfo(path).isFile());
+        LocalStore::closeAll();
+        QCOMPARE(LocalStore::open(QStringLiteral("room")).value(QStringLiteral("k")).toInt(), 3);
     }
 
     void failingFlushIsReportedAndValuesStay()

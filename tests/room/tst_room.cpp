@@ -34,10 +34,13 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using platform::Clock;
 using platform::RuntimeFacts;
@@ -327,6 +330,63 @@ private Q_SLOTS:
         QVERIFY2(text.contains("is larger than 256 MB"), qPrintable(text));
         QCOMPARE(room->phase(), Room::Phase::Loading);
         media::Alert::instance()->close();
+    }
+
+    // A course file that links outside the folder, or is a FIFO, fails like a missing one; the
+    // room neither follows the link nor waits for a writer. The folder is made here: a copy of
+    // a fixture in course/, with `file` replaced by a FIFO or by a link to a copy in outside/.
+    void hostileCourseFilesFailLikeMissingOnes_data()
+    {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("document is a FIFO") << "ok-room-intro"
+                                            << "xml/information.xml" << true << true;
+        QTest::newRow("document links outside") << "ok-room-intro"
+                                                << "xml/information.xml" << false << true;
+        QTest::newRow("intro is a FIFO") << "ok-room-intro"
+                                         << "intro.qml" << true << false;
+        QTest::newRow("intro links outside") << "ok-room-intro"
+                                             << "intro.qml" << false << false;
+        QTest::newRow("narrator file is a FIFO") << "ok-room-preload"
+                                                 << "video/intro.mp4" << true << false;
+        QTest::newRow("narrator folder links outside") << "ok-room-preload"
+                                                       << "video" << false << false;
+    }
+    void hostileCourseFilesFailLikeMissingOnes()
+    {
+        QFETCH(QString, fixtureName);
+        QFETCH(QString, file);
+        QFETCH(bool, fifo);
+        QFETCH(bool, alert);
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        QProcess copy;
+        copy.start("cp", {"-r", fixture(qPrintable(fixtureName)), dir.filePath("course")});
+        QVERIFY(copy.waitForFinished() && copy.exitCode() == 0);
+        const QString target = dir.filePath("course/" + file);
+        QVERIFY(dir.mkpath("outside/" + QFileInfo(file).path()));
+        QVERIFY(QFile::rename(target, dir.filePath("outside/" + file)));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(dir.filePath("outside/" + file), target));
+
+        RecordingNetwork network;
+        platform::HttpLoader::setNetwork(&network);
+        const auto restore = qScopeGuard([] { platform::HttpLoader::setNetwork(nullptr); });
+        Room *room = start(dir.filePath("course"));
+        QVERIFY(room);
+        QVERIFY(room->introHolder()->childItems().isEmpty());
+        QCOMPARE(media::Alert::isShowing(), alert);
+        if (alert) {
+            QCOMPARE(room->phase(), Room::Phase::Loading);
+            media::Alert::instance()->close();
+        } else {
+            QCOMPARE(room->phase(), Room::Phase::Running);
+            QVERIFY(!network.videoRequests.join(' ').contains("intro.mp4"));
+        }
     }
 
     void coursePathPutsTheRoomInsideTheAuthoringTool()
