@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "MediaState.h"
 #include "MenuDrive.h"
 
 #include "course/XMLData.h"
@@ -376,12 +377,8 @@ QJsonObject Driver::state() const
     } else {
         state[QStringLiteral("loading")] = QJsonValue();
     }
-    auto *narrator = room ? room->narrator() : nullptr;
-    state[QStringLiteral("narrator")]
-        = QJsonObject {{"playing", narrator && narrator->isPlaying()},
-                       {"element",
-                        narrator && !narrator->element().isEmpty() ? QJsonValue(narrator->element())
-                                                                   : QJsonValue()}};
+    state[QStringLiteral("narrator")] = narratorState(room ? room->narrator() : nullptr);
+    state[QStringLiteral("video")] = videoState(room);
 
     QJsonObject tracking;
     if (auto *backend = SCORM::getInterface()) {

@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/LocalStore.h"
 #include "platform/Log.h"
+#include "platform/MediaFacility.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "room/Room.h"
@@ -102,8 +103,12 @@ int main(int argc, char **argv)
         QStringLiteral("drive"),
         QStringLiteral("Read drive commands from FILE (- for standard input)."),
         QStringLiteral("FILE"));
-    parser.addOptions(
-        {course, authoring, apiUrl, reloadTo, dataDir, offscreen, virtualTime, screenshot, drive});
+    const QCommandLineOption streamServer(
+        QStringLiteral("stream-server"),
+        QStringLiteral("Streaming server of addresses without a host (rtmp:/vod/)."),
+        QStringLiteral("HOST[:PORT]"));
+    parser.addOptions({course, authoring, apiUrl, reloadTo, dataDir, offscreen, virtualTime,
+                       screenshot, drive, streamServer});
     parser.process(app);
 
     if (parser.isSet(course) == parser.isSet(authoring))
@@ -122,6 +127,8 @@ int main(int argc, char **argv)
     }
     platform::Fonts::install();
     templates::registerTemplates();
+    if (parser.isSet(streamServer))
+        platform::MediaFacility::setLocalServer(parser.value(streamServer));
     platform::RuntimeFacts::setPlayerType(
         QString::fromLatin1(asAuthoringTool ? platform::RuntimeFacts::AUTHORING_TOOL
                                             : platform::RuntimeFacts::STANDALONE));

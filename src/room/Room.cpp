@@ -1,5 +1,6 @@
 #include "room/Room.h"
 #include "media/Narrator.h"
+#include "media/VideoPlayer.h"
 #include "room/Background.h"
 #include "room/ErrorFilter.h"
 #include "room/Log.h"
@@ -159,6 +160,17 @@ SectionTitle *Room::sectionTitle() const
 {
     return child<SectionTitle>(QStringLiteral("sectionTitle"));
 }
+platform::View *Room::videoScreen() const
+{
+    return part("videoScreen");
+}
+
+media::VideoPlayer *Room::videoPlayer() const
+{
+    auto *screen = videoScreen();
+    return screen ? screen->child<media::VideoPlayer>(QStringLiteral("videoPlayer")) : nullptr;
+}
+
 platform::MovieClip *Room::toggleNarrator() const
 {
     return child<platform::MovieClip>(QStringLiteral("toggleNarrator"));

@@ -21,6 +21,7 @@ class XMLData;
 namespace media {
 class BackgroundImages;
 class Narrator;
+class VideoPlayer;
 } // namespace media
 
 namespace platform {
@@ -111,6 +112,9 @@ public:
     platform::View *videoScreen() const;
     Background *background() const;
     media::Narrator *narrator() const;
+    // The screen video: its holder and its player.
+    platform::View *videoScreen() const;
+    media::VideoPlayer *videoPlayer() const;
     SectionTitle *sectionTitle() const;
     platform::MovieClip *toggleNarrator() const;
     media::LoadingScreen *loadingScreen() const { return _loadingScreen; }

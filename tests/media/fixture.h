@@ -47,3 +47,5 @@ private:
 
 int runAlertTests(int argc, char **argv);
 int runLoadingTests(int argc, char **argv);
+int runVideoPlayerTests(int argc, char **argv);
+int runNarratorTests(int argc, char **argv);

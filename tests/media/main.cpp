@@ -12,5 +12,7 @@ int main(int argc, char **argv)
     int status = 0;
     status |= runAlertTests(argc, argv);
     status |= runLoadingTests(argc, argv);
+    status |= runVideoPlayerTests(argc, argv);
+    status |= runNarratorTests(argc, argv);
     return status;
 }

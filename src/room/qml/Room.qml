@@ -2,6 +2,7 @@ import QtQuick
 import Lectern.Movie
 import Lectern.Room
 import Lectern.Media
+import "qrc:/lectern/media" as MediaLayouts
 
 // The room's layout: the scene of 1070 x 650 with the screens in the middle, the top bar with
 // the section banner and the controls, and the progress bar at the bottom.
@@ -28,10 +29,10 @@ Room {
 
     ScreenLayer { objectName: "screenNavigator" }
 
-    View { objectName: "videoScreen"; x: 790; y: 76; width: 256; height: 192
-        View { objectName: "videoPlayer"; width: 256; height: 192 }
+    View { objectName: "videoScreen"; x: 300; y: 350; visible: false
+        MediaLayouts.VideoPlayer { objectName: "videoPlayer" }
     }
-    Narrator { objectName: "narrator"; x: 790; y: 76; width: 256; height: 192 }
+    MediaLayouts.Narrator { objectName: "narrator"; x: 850; y: 430; opacity: 0 }
 
     // Top bar.
     RectangleShape {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonObject>
+
+namespace media {
+class Narrator;
+}
+namespace room {
+class Room;
+}
+
+namespace roomhost {
+
+// The drive mode's `narrator`: {playing, element, position, start, stop}.
+QJsonObject narratorState(const media::Narrator *narrator);
+// The drive mode's `video`, the screen video: {path, playing, visible, x, y, width, height}.
+QJsonObject videoState(const room::Room *room);
+
+} // namespace roomhost

@@ -1,0 +1,288 @@
+#include "platform/MediaPlayback.h"
+
+#include <QAudioOutput>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+int g_busy = 0;
+
+// Pictures are fetched on the clock's time only when the position moved at least this far.
+constexpr qint64 PICTURE_STEP_MS = 40;
+// A picture that has not come by then is given up, so that the next one can be asked for.
+constexpr qint64 PICTURE_SEEK_TIMEOUT_MS = 1000;
+} // namespace
+
+MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
+    : QObject(parent)
+    , _timing(timing)
+    , _player(std::make_unique<QMediaPlayer>())
+    , _audio(std::make_unique<QAudioOutput>())
+    , _sink(std::make_unique<QVideoSink>())
+{
+    // An audio output is needed even without a sound device: without one, audio-only sources
+    // fail to play at all.
+    _player->setAudioOutput(_audio.get());
+    _player->setVideoSink(_sink.get());
+    connect(_player.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) { onMediaStatus(status); });
+    connect(_player.get(), &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString &message) {
+                if (error == QMediaPlayer::NoError)
+                    return;
+                setBusy(false);
+                Q_EMIT failed(message.isEmpty() ? QStringLiteral("cannot be played") : message);
+            });
+    connect(_sink.get(), &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame &frame) { onFrame(frame); });
+}
+
+MediaPlayback::~MediaPlayback()
+{
+    stopClockWatch();
+    setBusy(false);
+    // The player goes first: it still talks to the sink and the output while it stops.
+    _player->stop();
+    _player.reset();
+}
+
+int MediaPlayback::busyCount()
+{
+    return g_busy;
+}
+
+void MediaPlayback::setBusy(bool busy)
+{
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    g_busy += busy ? 1 : -1;
+}
+
+bool MediaPlayback::followsClock() const
+{
+    // A live stream cannot be positioned, so it plays on its own time.
+    return _timing == Timing::Clock && _source.scheme() != QLatin1String("rtmp");
+}
+
+void MediaPlayback::setSource(const QUrl &url)
+{
+    stopClockWatch();
+    _source = url;
+    _loaded = false;
+    _hasPicture = false;
+    _playing = false;
+    _pendingPosition = -1;
+    _clockPosition = 0;
+    _pictureAt = -1;
+    _pictureWanted = -1;
+    _pictureSeek.invalidate();
+    _player->stop();
+    _player->setSource(url);
+    setBusy(!url.isEmpty());
+    // Loading starts with a pause (a preroll: the first picture and the length, no sound).
+    if (!url.isEmpty())
+        _player->pause();
+}
+
+void MediaPlayback::unload()
+{
+    setSource(QUrl());
+}
+
+void MediaPlayback::play()
+{
+    if (_playing || _source.isEmpty())
+        return;
+    _playing = true;
+    if (followsClock()) {
+        _startedAt = Clock::instance().now();
+        if (!_clockWatch)
+            _clockWatch = Clock::instance().onFrame(this, [this] { onClockFrame(); });
+        return;
+    }
+    _player->play();
+}
+
+void MediaPlayback::pause()
+{
+    if (!_playing)
+        return;
+    if (followsClock()) {
+        _clockPosition = position();
+        _playing = false;
+        stopClockWatch();
+        return;
+    }
+    _playing = false;
+    _player->pause();
+}
+
+void MediaPlayback::setPosition(qint64 ms)
+{
+    ms = std::max<qint64>(0, ms);
+    if (!_loaded) {
+        _pendingPosition = ms;
+        return;
+    }
+    if (followsClock()) {
+        const qint64 length = duration();
+        _clockPosition = length > 0 ? std::min(ms, length) : ms;
+        _startedAt = Clock::instance().now();
+        showPictureAt(_clockPosition);
+        return;
+    }
+    _player->setPosition(ms);
+}
+
+qint64 MediaPlayback::position() const
+{
+    if (!_loaded)
+        return std::max<qint64>(0, _pendingPosition);
+    if (!followsClock())
+        return _player->position();
+    if (!_playing)
+        return _clockPosition;
+    const qint64 at = _clockPosition + (Clock::instance().now() - _startedAt);
+    const qint64 length = duration();
+    return length > 0 ? std::min(at, length) : at;
+}
+
+qint64 MediaPlayback::duration() const
+{
+    return _player->duration();
+}
+
+bool MediaPlayback::hasVideo() const
+{
+    return _player->hasVideo();
+}
+
+double MediaPlayback::bufferProgress() const
+{
+    return _loaded && followsClock() ? 1.0 : double(_player->bufferProgress());
+}
+
+QVariantMap MediaPlayback::metaData() const
+{
+    const QMediaMetaData data = _player->metaData();
+    QVariantMap record;
+    const QSize resolution = data.value(QMediaMetaData::Resolution).toSize();
+    if (resolution.isValid()) {
+        record.insert(QStringLiteral("width"), resolution.width());
+        record.insert(QStringLiteral("height"), resolution.height());
+    }
+    record.insert(QStringLiteral("framerate"),
+                  data.value(QMediaMetaData::VideoFrameRate).toDouble());
+    return record;
+}
+
+void MediaPlayback::setVolume(double volume)
+{
+    _audio->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+}
+
+double MediaPlayback::volume() const
+{
+    return _audio->volume();
+}
+
+void MediaPlayback::onMediaStatus(int status)
+{
+    switch (QMediaPlayer::MediaStatus(status)) {
+    case QMediaPlayer::LoadedMedia:
+        // Streams report buffered before loaded, before their tracks are known.
+        if (_loaded)
+            break;
+        _loaded = true;
+        // A video is busy until its first picture has come (it may come before this).
+        if (!hasVideo() || _hasPicture)
+            setBusy(false);
+        if (_pendingPosition >= 0) {
+            const qint64 at = _pendingPosition;
+            _pendingPosition = -1;
+            setPosition(at);
+        }
+        Q_EMIT loaded();
+        break;
+    case QMediaPlayer::EndOfMedia:
+        if (!followsClock()) {
+            _playing = false;
+            Q_EMIT ended();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaPlayback::onFrame(const QVideoFrame &frame)
+{
+    if (!frame.isValid())
+        return;
+    _hasPicture = true;
+    if (_loaded)
+        setBusy(false);
+    Q_EMIT videoFrame(frame.toImage());
+    if (_pictureSeek.isValid()) {
+        _pictureSeek.invalidate();
+        if (_pictureWanted != _pictureAt)
+            showPictureAt(_pictureWanted);
+    }
+}
+
+void MediaPlayback::onClockFrame()
+{
+    if (!_playing)
+        return;
+    const qint64 at = position();
+    const qint64 length = duration();
+    if (length > 0 && at >= length) {
+        _clockPosition = length;
+        _playing = false;
+        stopClockWatch();
+        showPictureAt(length);
+        Q_EMIT ended();
+        return;
+    }
+    if (_pictureAt < 0 || std::abs(at - _pictureAt) >= PICTURE_STEP_MS)
+        showPictureAt(at);
+}
+
+void MediaPlayback::showPictureAt(qint64 ms)
+{
+    if (!hasVideo())
+        return;
+    _pictureWanted = ms;
+    // A seek while the last one still prerolls blocks for a long while: one at a time, and the
+    // newest position wins.
+    if (_pictureSeek.isValid() && _pictureSeek.elapsed() < PICTURE_SEEK_TIMEOUT_MS)
+        return;
+    _pictureAt = ms;
+    _pictureSeek.start();
+    setBusy(true);
+    _player->setPosition(ms);
+    // Real time: the picture comes from the decoder, whatever the clock does.
+    QTimer::singleShot(PICTURE_SEEK_TIMEOUT_MS, this, [this, ms] {
+        if (_pictureSeek.isValid() && _pictureAt == ms) {
+            _pictureSeek.invalidate();
+            setBusy(false);
+        }
+    });
+}
+
+void MediaPlayback::stopClockWatch()
+{
+    if (_clockWatch)
+        Clock::instance().cancel(_clockWatch);
+    _clockWatch = 0;
+}
+
+} // namespace platform
