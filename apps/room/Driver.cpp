@@ -10,6 +10,7 @@
 #include "media/SecureImageLoader.h"
 #include "media/ThumbsPreloader.h"
 #include "platform/Clock.h"
+#include "platform/MediaPlayback.h"
 #include "platform/TextField.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
@@ -281,6 +282,11 @@ void Driver::type(const DriveCommand &command)
 
 void Driver::screenshot(const QString &file)
 {
+    // Video pictures are decoded apart from the clock: the one for this moment comes first.
+    QElapsedTimer limit;
+    limit.start();
+    while (platform::MediaPlayback::pendingPictures() > 0 && limit.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const QImage image = _window->grabWindow();
     if (image.isNull() || !image.save(file, "PNG"))
         reportError(QStringLiteral("cannot write the screenshot ") + file);

@@ -33,7 +33,8 @@ QJsonObject narratorState(const media::Narrator *narrator)
             {"element", narrator->elementId()},
             {"position", number(narrator->mediaPosition())},
             {"start", number(narrator->startPosition())},
-            {"stop", number(narrator->stopPosition())}};
+            {"stop", number(narrator->stopPosition())},
+            {"visible", narrator->isVisible() && narrator->opacity() > 0}};
 }
 
 QJsonObject videoState(const room::Room *room)

@@ -11,7 +11,7 @@ class Room;
 
 namespace roomhost {
 
-// The drive mode's `narrator`: {playing, element, position, start, stop}.
+// The drive mode's `narrator`: {playing, element, position, start, stop, visible}.
 QJsonObject narratorState(const media::Narrator *narrator);
 // The drive mode's `video`, the screen video: {path, playing, visible, x, y, width, height}.
 QJsonObject videoState(const room::Room *room);

@@ -13,6 +13,10 @@ namespace platform {
 
 namespace {
 int g_busy = 0;
+int g_pictures = 0;
+
+// A source that has not loaded by then no longer holds anybody up (it may still come).
+constexpr int LOAD_TIMEOUT_MS = 5000;
 
 // Pictures are fetched on the clock's time only when the position moved at least this far.
 constexpr qint64 PICTURE_STEP_MS = 40;
@@ -48,6 +52,7 @@ MediaPlayback::~MediaPlayback()
 {
     stopClockWatch();
     setBusy(false);
+    setFetchingPicture(false);
     // The player goes first: it still talks to the sink and the output while it stops.
     _player->stop();
     _player.reset();
@@ -56,6 +61,19 @@ MediaPlayback::~MediaPlayback()
 int MediaPlayback::busyCount()
 {
     return g_busy;
+}
+
+int MediaPlayback::pendingPictures()
+{
+    return g_pictures;
+}
+
+void MediaPlayback::setFetchingPicture(bool fetching)
+{
+    if (fetching == _fetchingPicture)
+        return;
+    _fetchingPicture = fetching;
+    g_pictures += fetching ? 1 : -1;
 }
 
 void MediaPlayback::setBusy(bool busy)
@@ -87,6 +105,13 @@ void MediaPlayback::setSource(const QUrl &url)
     _player->stop();
     _player->setSource(url);
     setBusy(!url.isEmpty());
+    setFetchingPicture(false);
+    if (!url.isEmpty()) {
+        QTimer::singleShot(LOAD_TIMEOUT_MS, this, [this, url] {
+            if (_source == url)
+                setBusy(false);
+        });
+    }
     // Loading starts with a pause (a preroll: the first picture and the length, no sound).
     if (!url.isEmpty())
         _player->pause();
@@ -233,6 +258,7 @@ void MediaPlayback::onFrame(const QVideoFrame &frame)
     Q_EMIT videoFrame(frame.toImage());
     if (_pictureSeek.isValid()) {
         _pictureSeek.invalidate();
+        setFetchingPicture(false);
         if (_pictureWanted != _pictureAt)
             showPictureAt(_pictureWanted);
     }
@@ -267,13 +293,13 @@ void MediaPlayback::showPictureAt(qint64 ms)
         return;
     _pictureAt = ms;
     _pictureSeek.start();
-    setBusy(true);
+    setFetchingPicture(true);
     _player->setPosition(ms);
     // Real time: the picture comes from the decoder, whatever the clock does.
     QTimer::singleShot(PICTURE_SEEK_TIMEOUT_MS, this, [this, ms] {
         if (_pictureSeek.isValid() && _pictureAt == ms) {
             _pictureSeek.invalidate();
-            setBusy(false);
+            setFetchingPicture(false);
         }
     });
 }

@@ -57,9 +57,10 @@ public:
     // Whether the source plays on the clock's time (see above).
     bool followsClock() const;
 
-    // Sources that are still loading, or whose picture is still being fetched, in the process
-    // (a driver waits for them before it looks at the window).
+    // Sources of the process that are still loading (a driver lets them load before time
+    // moves on), and pictures still being fetched (it waits for them before a screenshot).
     static int busyCount();
+    static int pendingPictures();
 
 Q_SIGNALS:
     // Once per source, when it can be played and its length and picture size are known.
@@ -74,6 +75,7 @@ private:
     void onFrame(const QVideoFrame &frame);
     void onClockFrame();
     void setBusy(bool busy);
+    void setFetchingPicture(bool fetching);
     void showPictureAt(qint64 ms);
     void stopClockWatch();
 
@@ -86,6 +88,7 @@ private:
     bool _loaded = false;
     bool _hasPicture = false;
     bool _busy = false;
+    bool _fetchingPicture = false;
     qint64 _pendingPosition = -1;
 
     // The clock's time: the position at the last start or stop, and when playback started.

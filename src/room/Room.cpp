@@ -1,6 +1,7 @@
 #include "room/Room.h"
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
+#include "platform/MediaPlayback.h"
 #include "room/Background.h"
 #include "room/ErrorFilter.h"
 #include "room/Log.h"
@@ -160,11 +161,6 @@ SectionTitle *Room::sectionTitle() const
 {
     return child<SectionTitle>(QStringLiteral("sectionTitle"));
 }
-platform::View *Room::videoScreen() const
-{
-    return part("videoScreen");
-}
-
 media::VideoPlayer *Room::videoPlayer() const
 {
     auto *screen = videoScreen();
@@ -188,7 +184,8 @@ bool Room::isFetching() const
 {
     return (_documentLoader && _documentLoader->isLoading())
         || (_videoLoader && _videoLoader->isLoading())
-        || (_introLoader && _introLoader->status() == platform::ContentLoader::Status::Fetching);
+        || (_introLoader && _introLoader->status() == platform::ContentLoader::Status::Fetching)
+        || platform::MediaPlayback::busyCount() > 0;
 }
 
 // ---- start-up ----
@@ -206,6 +203,20 @@ void Room::onAddedToStage()
 void Room::onLoadComplete()
 {
     self = this;
+    if (auto *voice = narrator()) {
+        media::Narrator::Host host;
+        host.absoluteCoursePath = [] {
+            return absoluteCoursePath();
+        };
+        host.xmlData = []() -> std::shared_ptr<const course::XMLData> {
+            return xmlData;
+        };
+        host.sync = [this](const QString &label) {
+            if (auto *navigator = screenNavigator())
+                navigator->sync(label);
+        };
+        voice->setHost(std::move(host));
+    }
     setPhase(Phase::Loading);
     for (const char *name : HIDDEN_AT_START) {
         if (auto *view = part(name))

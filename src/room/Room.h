@@ -112,8 +112,7 @@ public:
     platform::View *videoScreen() const;
     Background *background() const;
     media::Narrator *narrator() const;
-    // The screen video: its holder and its player.
-    platform::View *videoScreen() const;
+    // The screen video's player, inside videoScreen().
     media::VideoPlayer *videoPlayer() const;
     SectionTitle *sectionTitle() const;
     platform::MovieClip *toggleNarrator() const;

@@ -240,6 +240,8 @@ private:
     // narrator's start (or, given no element, its stop).
     void setupVideo();
     void setupNarrator(pugi::xml_node element);
+    // Fades the screen video out while moving it `slide` to the left (at once without fades).
+    void hideVideoScreen(platform::View *videoScreen, double slide);
 
     static inline ScreenNavigator *s_instance = nullptr;
     std::shared_ptr<const course::ScreensList> _screensList;

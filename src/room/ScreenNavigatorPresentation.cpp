@@ -12,6 +12,7 @@
 #include "media/Image.h"
 #include "media/Narrator.h"
 #include "media/SecureImageLoader.h"
+#include "media/VideoPlayer.h"
 #include "platform/ContentLoader.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -35,6 +36,11 @@ void note(const char *operation, const QString &detail = {})
 }
 
 constexpr double VIDEO_FADE_SECONDS = 0.3;
+// A screen video slides in from this far to the left (`video_slides_in`).
+constexpr double VIDEO_SLIDE = 150;
+// Where a screen video goes that gives 0 for its x or y.
+constexpr double DEFAULT_VIDEO_X = 300;
+constexpr double DEFAULT_VIDEO_Y = 350;
 
 // Positions and sizes beyond this many scene points (nearly three scenes) are a course's
 // mistake: they are brought back within it, so that no box is drawn the size of a building.
@@ -476,34 +482,112 @@ void ScreenNavigator::hideTitleContentAndPictures()
 
 void ScreenNavigator::stopAndHideVideo()
 {
-    View *videoScreen = Room::self ? Room::self->videoScreen() : nullptr;
-    if (videoScreen && _fadeVideo && videoScreen->isVisible()) {
+    if (media::VideoPlayer *player = Room::self ? Room::self->videoPlayer() : nullptr)
+        player->pause();
+    if (View *videoScreen = Room::self ? Room::self->videoScreen() : nullptr)
+        hideVideoScreen(videoScreen, 0);
+    if (auto *voice = media::Narrator::self())
+        voice->stopAndHide();
+}
+
+void ScreenNavigator::hideVideoScreen(View *videoScreen, double slide)
+{
+    const double x = videoScreen->x() - slide;
+    if (_fadeVideo && videoScreen->isVisible()) {
         const QPointer<View> guard(videoScreen);
-        platform::Tween::to(videoScreen, VIDEO_FADE_SECONDS, {{QStringLiteral("opacity"), 0.0}},
+        platform::Tween::to(videoScreen, VIDEO_FADE_SECONDS,
+                            {{QStringLiteral("opacity"), 0.0}, {QStringLiteral("x"), x}},
                             QEasingCurve::Linear, 0, [guard] {
                                 if (guard)
                                     guard->setVisible(false);
                             });
+        return;
     }
-    if (auto *voice = media::Narrator::self())
-        voice->stop();
+    // Without fades it goes at once: a paused picture of another screen must not stay behind.
+    platform::Tween::kill(videoScreen);
+    videoScreen->setX(x);
+    videoScreen->setVisible(false);
 }
 
 // ---- the media calls ----
 
 void ScreenNavigator::setupVideo()
 {
-    if (Room::xmlData && !Room::xmlData->settings().videoFadesIn())
-        _fadeVideo = false;
+    Room *room = Room::self;
+    media::VideoPlayer *player = room ? room->videoPlayer() : nullptr;
+    View *videoScreen = room ? room->videoScreen() : nullptr;
+    if (!player || !videoScreen)
+        return;
     const pugi::xml_node screen = _screenNode;
     const pugi::xml_node video
         = screen.child("Video") ? screen.child("Video") : screen.child("video");
-    note("setupVideo", values::text(video));
+    const QString path = values::text(video);
+    player->keepAspectRatio = false;
+    player->clearExplicitSize();
+    if (Room::xmlData && !Room::xmlData->settings().videoFadesIn())
+        _fadeVideo = false;
+    const bool slides
+        = Room::xmlData && Room::xmlData->video().getSlidesIn() == QLatin1String("true");
+    const double slide = slides ? VIDEO_SLIDE : 0;
+
+    if (path.isEmpty()) {
+        note("setupVideo", QStringLiteral("no video"));
+        player->pause();
+        hideVideoScreen(videoScreen, slide);
+        return;
+    }
+    double x = attributeOr(video, "x", 0);
+    double y = attributeOr(video, "y", 0);
+    if (x == 0)
+        x = DEFAULT_VIDEO_X;
+    if (y == 0)
+        y = DEFAULT_VIDEO_Y;
+    const double width = attributeOr(video, "width", 0);
+    const double height = attributeOr(video, "height", 0);
+    // Positions are the navigator layer's, which the screen's offset moves.
+    const QPointF at = mapToItem(videoScreen->parentItem(), QPointF(x, y));
+    const QPointF from = at - QPointF(slide, 0);
+    platform::Tween::kill(videoScreen);
+    videoScreen->setPosition(from);
+    if (width > 0 && height > 0) {
+        player->setVideoWidth(width);
+        player->setVideoHeight(height);
+    }
+    const pugi::xml_attribute autostartAttribute = video.attribute("autostart");
+    const bool autostart = !autostartAttribute || values::toFlag(values::view(autostartAttribute));
+    note("setupVideo", path + (autostart ? QString() : QStringLiteral(" (waits for play)")));
+    player->playVideo(Room::absoluteCoursePath() + path, {}, autostart);
+
+    const QPointer<media::VideoPlayer> guard(player);
+    const auto finish = [guard, autostart] {
+        if (!guard)
+            return;
+        guard->seek(0);
+        if (autostart) {
+            guard->resume();
+        } else {
+            guard->pause();
+            guard->unmute();
+            guard->setupButtons();
+        }
+    };
+    videoScreen->setVisible(true);
+    if (_fadeVideo) {
+        videoScreen->setOpacity(0);
+        platform::Tween::to(videoScreen, VIDEO_FADE_SECONDS,
+                            {{QStringLiteral("opacity"), 1.0}, {QStringLiteral("x"), at.x()}},
+                            QEasingCurve::Linear, 0, finish);
+    } else {
+        videoScreen->setOpacity(1);
+        finish();
+    }
 }
 
 void ScreenNavigator::setupNarrator(pugi::xml_node element)
 {
     note("setupNarrator", element ? QString::fromUtf8(element.name()) : QStringLiteral("none"));
+    if (auto *voice = media::Narrator::self())
+        voice->setup(element);
 }
 
 } // namespace room
