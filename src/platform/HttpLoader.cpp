@@ -62,8 +62,7 @@ void HttpLoader::load(const Request &request)
     } else if (request.method == Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QStringLiteral("application/x-www-form-urlencoded"));
-        _reply
-            = network()->post(networkRequest, request.form.toString(QUrl::FullyEncoded).toUtf8());
+        _reply = network()->post(networkRequest, encodeForm(request.form));
     } else {
         _reply = network()->get(networkRequest);
     }
@@ -88,6 +87,17 @@ void HttpLoader::load(const Request &request)
             _data += _reply->readAll();
     });
     connect(_reply, &QNetworkReply::finished, this, &HttpLoader::onFinished);
+}
+
+QByteArray HttpLoader::encodeForm(const Form &form)
+{
+    QByteArray body;
+    for (const auto &[name, value] : form) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
 }
 
 void HttpLoader::cancel()

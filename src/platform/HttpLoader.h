@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QUrlQuery>
+
+#include <utility>
 
 class QNetworkAccessManager;
 #include <QNetworkReply>
@@ -19,12 +20,19 @@ class HttpLoader : public QObject
 public:
     enum class Method { Get, Post };
 
+    // The fields of a POST body in order, as typed; the loader encodes them.
+    using Form = QList<std::pair<QString, QString>>;
+
     struct Request
     {
         QUrl url;
         Method method = Method::Get;
-        QUrlQuery form; // the form-encoded body of a POST
+        Form form;
     };
+
+    // application/x-www-form-urlencoded: every byte but the unreserved ones percent-encoded, so
+    // that "+", "%", "&" and "=" reach a form decoder as typed.
+    static QByteArray encodeForm(const Form &form);
 
     explicit HttpLoader(QObject *parent = nullptr);
     ~HttpLoader() override;

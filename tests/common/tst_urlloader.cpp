@@ -157,6 +157,21 @@ private Q_SLOTS:
         QCOMPARE(status.at(0).at(0).toInt(), 404);
         QCOMPARE(status.at(0).at(1).toUrl(), server.url());
     }
+
+    void postSendsTheFormAsTyped()
+    {
+        // A form decoder reads "+" as a space and "%41" as "A": both must arrive as typed.
+        ScriptedServer server;
+        URLLoaderDeluxe loader;
+        loader.load({server.url(),
+                     platform::HttpLoader::Method::Post,
+                     {{u"pass word"_qs, u"a+b%41&c=d é"_qs}, {u"n"_qs, u"1e+21"_qs}}});
+        QTRY_VERIFY(server.request.endsWith("1e%2B21"));
+        QVERIFY(server.request.startsWith("POST /data.txt "));
+        QVERIFY(server.request.contains("Content-Type: application/x-www-form-urlencoded\r\n"));
+        const QByteArray body = server.request.mid(server.request.indexOf("\r\n\r\n") + 4);
+        QCOMPARE(body, QByteArray("pass%20word=a%2Bb%2541%26c%3Dd%20%C3%A9&n=1e%2B21"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUrlLoader)
