@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTcpServer>
+
+namespace hosting {
+
+// A listening socket that looks at every request's head before the HTTP server reads it, so
+// that an oversized body is refused (413) before it is held in memory, as are an endless head
+// (431) and a body of unknown length (411). The HTTP server itself buffers whole requests.
+class GuardedTcpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 MAX_BODY = 1 << 20;
+    static constexpr qint64 MAX_HEAD = 64 * 1024;
+
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+};
+
+} // namespace hosting

@@ -1,0 +1,408 @@
+#include "HostingServer.h"
+#include "FormBody.h"
+#include "GuardedTcpServer.h"
+#include "Pages.h"
+
+#include "tracking/SCORMApi.h"
+#include "tracking/SCORMBase.h"
+#include "tracking/TrackedValues.h"
+#include "tracking/conversions.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+#include <cmath>
+#include <cstdio>
+
+namespace hosting {
+
+using tracking::SCORMBase;
+using tracking::TrackedValues;
+using Reply = HostingServer::Reply;
+
+namespace {
+
+const QString SESSION = QStringLiteral("PHPSESSID");
+constexpr int MAX_TEXT = 255;
+constexpr int MIN_PASSWORD = 8;
+
+Reply json(const QJsonDocument &document, int status = 200)
+{
+    return {status, "application/json", document.toJson(QJsonDocument::Compact), {}, {}};
+}
+
+Reply html(const QByteArray &page, int status = 200)
+{
+    return {status, "text/html; charset=utf-8", page, {}, {}};
+}
+
+Reply error(int status, const QString &message)
+{
+    return json(QJsonDocument(QJsonObject {{QStringLiteral("error"), message}}), status);
+}
+
+bool isForm(const QHttpServerRequest &request)
+{
+    const QByteArray type = request.value("Content-Type").toLower();
+    return type.startsWith("application/x-www-form-urlencoded");
+}
+
+// A stored element as the fetch answers it: the score and numeric variables as numbers.
+QJsonValue answerValue(const QString &name, const QString &value)
+{
+    if (name == SCORMBase::SCORE)
+        return value.toInt();
+    if (name.startsWith(SCORMBase::VARS_NS)) {
+        const double number = tracking::toNumber(value);
+        if (std::isfinite(number))
+            return number;
+    }
+    return value;
+}
+
+bool isWholeNumber(const QString &text)
+{
+    bool ok = false;
+    text.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+HostingServer::HostingServer(Database &database, const Settings &settings, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , _database(database)
+    , _settings(settings)
+{ }
+
+HostingServer::~HostingServer() = default;
+
+quint16 HostingServer::listenOn(const QHostAddress &address, quint16 port)
+{
+    _tcp = new GuardedTcpServer(this);
+    if (!_tcp->listen(address, port)) {
+        delete _tcp;
+        _tcp = nullptr;
+        return 0;
+    }
+    bind(_tcp);
+    return _tcp->serverPort();
+}
+
+std::optional<HostingServer::Fault> HostingServer::faultFromName(const QString &name)
+{
+    static const QHash<QString, Fault> faults = {
+        {QStringLiteral("none"), Fault::None},        {QStringLiteral("silent"), Fault::Silent},
+        {QStringLiteral("http500"), Fault::Http500},  {QStringLiteral("empty"), Fault::Empty},
+        {QStringLiteral("not-json"), Fault::NotJson}, {QStringLiteral("redirect"), Fault::Redirect},
+        {QStringLiteral("reset"), Fault::Reset},
+    };
+    const auto it = faults.constFind(name);
+    return it == faults.constEnd() ? std::nullopt : std::optional<Fault>(*it);
+}
+
+bool HostingServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    Reply reply;
+    if (request.body().size() > GuardedTcpServer::MAX_BODY)
+        reply = error(413, QStringLiteral("the body is larger than 1 MiB"));
+    else
+        reply = route(request);
+    if (_settings.verbose)
+        std::fprintf(stderr, "hosting-server: %s %s %d\n",
+                     request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
+                     qPrintable(request.url().path()), reply.status);
+    write(request, socket, reply);
+    return true;
+}
+
+void HostingServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    write(request, socket, error(404, QStringLiteral("no such address")));
+}
+
+void HostingServer::write(const QHttpServerRequest &request, QTcpSocket *socket, const Reply &reply)
+{
+    switch (reply.kind) {
+    case Reply::Kind::Hold:
+        return; // never answered; the client's wait is what is being tried
+    case Reply::Kind::Reset:
+        // After the server has let go of the request, so that it tidies up as usual.
+        QMetaObject::invokeMethod(
+            socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+        return;
+    case Reply::Kind::Answer:
+        break;
+    }
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    if (!reply.location.isEmpty())
+        responder.writeHeader("Location", reply.location);
+    responder.writeHeader("Cache-Control", "no-store");
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+}
+
+Reply HostingServer::toLogin(const QString &project)
+{
+    Reply reply = html(Pages::login(project), 302);
+    reply.location = QUrl::toPercentEncoding(QLatin1Char('/') + project, "/") + "/login.php";
+    return reply;
+}
+
+std::optional<Database::User> HostingServer::sessionUser(const QString &project,
+                                                         const QHttpServerRequest &request)
+{
+    const QString sid = request.query().queryItemValue(SESSION, QUrl::FullyDecoded);
+    return _database.sessionUser(project, sid, _settings.sessionIdleSeconds);
+}
+
+Reply HostingServer::route(const QHttpServerRequest &request)
+{
+    const auto method = request.method();
+    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Post)
+        return error(405, QStringLiteral("only GET and POST are answered"));
+    const QStringList segments
+        = request.url().path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+
+    qsizetype api = -1;
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+        if (segments.at(i) == u"api" && segments.at(i + 1) == u"index.php") {
+            api = i;
+            break;
+        }
+    }
+    const qsizetype projectEnd = api >= 0 ? api : segments.size() - 1;
+    if (projectEnd < 1)
+        return error(404, QStringLiteral("no such project"));
+    const QString project = segments.mid(0, projectEnd).join(QLatin1Char('/'));
+    if (!_database.hasProject(project))
+        return error(404, QStringLiteral("no such project"));
+
+    if (api < 0) {
+        const QString page = segments.last();
+        if (page == u"login.php")
+            return html(Pages::login(project));
+        if (page == u"forgot.php")
+            return forgotPage(project, request);
+        if (page == u"changepassword.php")
+            return changePasswordPage(project, request);
+        return error(404, QStringLiteral("no such page"));
+    }
+
+    const QStringList endpoint = segments.mid(api + 2);
+    if (endpoint == QStringList {QStringLiteral("auth")})
+        return auth(project, request);
+    if (endpoint == QStringList {QStringLiteral("mycourses")}) {
+        if (method != QHttpServerRequest::Method::Get)
+            return error(405, QStringLiteral("the course list is read with GET"));
+        const auto user = sessionUser(project, request);
+        return user ? myCourses(project, *user) : toLogin(project);
+    }
+    if (endpoint.size() == 2 && endpoint.first() == u"scorm") {
+        const QString courseId = endpoint.at(1);
+        if (!_database.hasCourse(project, courseId))
+            return error(404, QStringLiteral("no such course"));
+        if (_settings.fault != Fault::None)
+            return faultReply(project);
+        const auto user = sessionUser(project, request);
+        return user ? scorm(project, courseId, *user, request) : toLogin(project);
+    }
+    return error(404, QStringLiteral("no such address"));
+}
+
+Reply HostingServer::faultReply(const QString &project) const
+{
+    switch (_settings.fault) {
+    case Fault::Silent:
+        return {200, {}, {}, {}, Reply::Kind::Hold};
+    case Fault::Http500:
+        return error(500, QStringLiteral("the tracking service is broken"));
+    case Fault::Empty:
+        return {200, "application/json", {}, {}, {}};
+    case Fault::NotJson:
+        return html("<html><body>Maintenance: back soon</body></html>");
+    case Fault::Redirect:
+        return toLogin(project);
+    case Fault::Reset:
+        return {200, {}, {}, {}, Reply::Kind::Reset};
+    case Fault::None:
+        break;
+    }
+    return error(500, QStringLiteral("no fault"));
+}
+
+Reply HostingServer::auth(const QString &project, const QHttpServerRequest &request)
+{
+    if (request.method() != QHttpServerRequest::Method::Post)
+        return error(405, QStringLiteral("log in with POST"));
+    const auto fields = isForm(request) ? parseForm(request.body()) : std::nullopt;
+    if (!fields)
+        return error(400, QStringLiteral("expected a form with uName and pswrd"));
+    const auto name = formValue(*fields, QStringLiteral("uName"));
+    const auto password = formValue(*fields, QStringLiteral("pswrd"));
+    if (!name || !password)
+        return error(400, QStringLiteral("expected a form with uName and pswrd"));
+
+    const auto user = _database.authenticate(project, *name, *password);
+    if (!user)
+        return json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 2}}));
+    const auto sid = _database.createSession(user->id);
+    if (!sid)
+        return error(500, QStringLiteral("the session could not be kept"));
+    return json(
+        QJsonDocument(QJsonObject {{QStringLiteral("status"), user->mustChangePassword ? 0 : 1},
+                                   {QStringLiteral("sid"), *sid}}));
+}
+
+Reply HostingServer::myCourses(const QString &project, const Database::User &user)
+{
+    QJsonArray list;
+    for (const Database::Course &course : _database.courses(project)) {
+        const Database::Elements elements = _database.elements(user.id, project, course.id);
+        const bool passed = elements.value(SCORMBase::LESSON_STATUS) == u"passed";
+        const QString status = passed ? QStringLiteral("completed")
+            : elements.isEmpty()      ? QStringLiteral("not attempted")
+                                      : QStringLiteral("incomplete");
+        list.append(QJsonObject {
+            {QStringLiteral("id"), course.id},
+            {QStringLiteral("name"), course.name},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("passing_status"), passed ? QStringLiteral("passed") : QString()},
+            {QStringLiteral("marks_obtained"), elements.value(SCORMBase::SCORE)},
+        });
+    }
+    return json(QJsonDocument(list));
+}
+
+Reply HostingServer::scorm(const QString &project, const QString &courseId,
+                           const Database::User &user, const QHttpServerRequest &request)
+{
+    if (request.method() == QHttpServerRequest::Method::Post)
+        return storeTracking(project, courseId, user, request);
+    QJsonObject answer {{tracking::SCORMApi::STUDENT_ID, QString::number(user.id)}};
+    const Database::Elements elements = _database.elements(user.id, project, courseId);
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+        answer.insert(it.key(), answerValue(it.key(), it.value()));
+    return json(QJsonDocument(answer));
+}
+
+Reply HostingServer::storeTracking(const QString &project, const QString &courseId,
+                                   const Database::User &user, const QHttpServerRequest &request)
+{
+    const auto fields = isForm(request) ? parseForm(request.body()) : std::nullopt;
+    if (!fields)
+        return error(400, QStringLiteral("expected a form of tracked elements"));
+
+    const Database::Elements stored = _database.elements(user.id, project, courseId);
+    const QString varsField = TrackedValues::fieldName(SCORMBase::VARS_NS);
+    Database::Elements changes;
+    int known = 0;
+    int variables = 0;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        variables += it.key().startsWith(SCORMBase::VARS_NS) ? 1 : 0;
+
+    for (const auto &[field, value] : *fields) {
+        if (value.size() > MAX_TEXT && field.startsWith(QStringLiteral("cmi__")))
+            return error(400, field + QStringLiteral(": the value is too long"));
+        if (field == TrackedValues::fieldName(SCORMBase::LESSON_LOCATION)
+            || field == TrackedValues::fieldName(SCORMBase::LESSON_LOCATION_NEW)) {
+            ++known;
+            const QString element = field == TrackedValues::fieldName(SCORMBase::LESSON_LOCATION)
+                ? SCORMBase::LESSON_LOCATION
+                : SCORMBase::LESSON_LOCATION_NEW;
+            // The further position wins, so that an old device cannot move the learner back.
+            const auto current
+                = changes.contains(element) ? changes.value(element) : stored.value(element);
+            if (!value.isEmpty()
+                && (current.isEmpty()
+                    || tracking::locationToInt(value) >= tracking::locationToInt(current)))
+                changes.insert(element, value);
+        } else if (field == TrackedValues::fieldName(SCORMBase::LESSON_STATUS)) {
+            ++known;
+            // A passed lesson stays passed.
+            if (!value.isEmpty() && stored.value(SCORMBase::LESSON_STATUS) != u"passed")
+                changes.insert(SCORMBase::LESSON_STATUS, value);
+        } else if (field == TrackedValues::fieldName(SCORMBase::SCORE)) {
+            ++known;
+            if (!isWholeNumber(value))
+                return error(400, QStringLiteral("the score is not a whole number"));
+            changes.insert(SCORMBase::SCORE, value);
+        } else if (field.startsWith(varsField) && field.size() > varsField.size()) {
+            ++known;
+            const QString name = field.mid(varsField.size());
+            if (name.size() > MAX_TEXT)
+                return error(400, QStringLiteral("a variable name is too long"));
+            const QString element = SCORMBase::VARS_NS + name;
+            if (!stored.contains(element) && !changes.contains(element))
+                ++variables;
+            if (variables > MAX_VARIABLES)
+                return error(400, QStringLiteral("too many variables"));
+            changes.insert(element, value.isEmpty() ? QStringLiteral("0") : value);
+        }
+    }
+    if (known == 0)
+        return error(400, QStringLiteral("the form names no tracked element"));
+    if (!_database.storeElements(user.id, project, courseId, changes))
+        return error(500, QStringLiteral("the values could not be stored: ") + _database.error());
+    return json(QJsonDocument(QJsonObject {{QStringLiteral("status"), QStringLiteral("ok")}}));
+}
+
+Reply HostingServer::forgotPage(const QString &project, const QHttpServerRequest &request)
+{
+    if (request.method() == QHttpServerRequest::Method::Get)
+        return html(Pages::forgot());
+    const auto fields = parseForm(request.body());
+    if (!fields || !formValue(*fields, QStringLiteral("email")))
+        return html(Pages::forgot(QStringLiteral("Enter the e-mail address of your account.")),
+                    400);
+    // The same answer for every address, so the page tells nobody who is a learner here.
+    if (_settings.verbose)
+        std::fprintf(stderr, "hosting-server: a new password was asked for in %s\n",
+                     qPrintable(project));
+    return html(Pages::forgot(QStringLiteral("If the address belongs to a learner of this "
+                                             "project, instructions are on their way.")));
+}
+
+Reply HostingServer::changePasswordPage(const QString &project, const QHttpServerRequest &request)
+{
+    const auto user = sessionUser(project, request);
+    if (!user)
+        return toLogin(project);
+    QUrlQuery session;
+    session.addQueryItem(SESSION, request.query().queryItemValue(SESSION));
+    const QString action
+        = QStringLiteral("changepassword.php?") + session.toString(QUrl::FullyEncoded);
+    if (request.method() == QHttpServerRequest::Method::Get)
+        return html(Pages::changePassword(action));
+
+    const auto fields = parseForm(request.body());
+    if (!fields)
+        return html(Pages::changePassword(action, QStringLiteral("The form could not be read.")),
+                    400);
+    const QString current = formValue(*fields, QStringLiteral("current")).value_or(QString());
+    const QString password = formValue(*fields, QStringLiteral("password")).value_or(QString());
+    const QString confirm = formValue(*fields, QStringLiteral("confirm")).value_or(QString());
+    QString problem;
+    if (!_database.checkPassword(user->id, current))
+        problem = QStringLiteral("The current password is not right.");
+    else if (password.size() < MIN_PASSWORD)
+        problem
+            = QStringLiteral("The new password needs at least %1 characters.").arg(MIN_PASSWORD);
+    else if (password != confirm)
+        problem = QStringLiteral("The two new passwords differ.");
+    if (!problem.isEmpty())
+        return html(Pages::changePassword(action, problem), 400);
+    if (!_database.setPassword(user->id, PasswordHash::make(password, _settings.hashIterations)))
+        return error(500, QStringLiteral("the password could not be stored"));
+    return html(Pages::passwordChanged());
+}
+
+} // namespace hosting
