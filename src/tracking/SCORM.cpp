@@ -1,5 +1,6 @@
 #include "tracking/SCORM.h"
 #include "tracking/Log.h"
+#include "tracking/SCORMApi.h"
 #include "tracking/SCORMSharedObject.h"
 #include "tracking/conversions.h"
 
@@ -76,15 +77,11 @@ bool pageAnswersProbe()
     }
 }
 
-// The one place that knows the back-ends. The server and web page back-ends join here.
+// The one place that knows the back-ends. The web page back-end joins here.
 std::unique_ptr<SCORMInterface> chooseBackend(const QString &apiUrl)
 {
-    if (!apiUrl.isEmpty()) {
-        platform::logDebug(lcTracking(), CLASS_NAME, QStringLiteral("initialize"),
-                           QStringLiteral("server tracking is not built in yet; progress is kept "
-                                          "in the local store instead"));
-        return std::make_unique<SCORMSharedObject>();
-    }
+    if (!apiUrl.isEmpty())
+        return std::make_unique<SCORMApi>(apiUrl);
     if (pageAnswersProbe()) {
         platform::logDebug(lcTracking(), CLASS_NAME, QStringLiteral("initialize"),
                            QStringLiteral("web page tracking is not built in yet; progress is "

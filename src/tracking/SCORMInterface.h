@@ -49,12 +49,18 @@ public:
 
     // The back-end's own signals; the same set on every call.
     virtual common::SCORMSignalSet &signalSet() = 0;
-    // The back-end's class name, for logs and the room's state dump ("SCORMSharedObject").
     // The server back-end's tracking address; empty for the others.
     virtual QString apiUrl() const { return {}; }
     // Gives the server back-end a new address, which makes it reload; the others ignore it.
     virtual void setApiUrl(const QString &url) { Q_UNUSED(url) }
+    // Whether the offline-data indicator is to be shown (see SCORMSignalSet::offlineData).
+    virtual bool isOfflineDataShown() const { return false; }
+    // Whether values are recorded that the server has not received yet.
+    virtual bool hasPendingData() const { return false; }
+    // Whether an exchange with the server is under way or waiting to start.
+    virtual bool isExchanging() const { return false; }
 
+    // The back-end's class name, for logs and the room's state dump ("SCORMSharedObject").
     virtual QString name() const = 0;
 };
 

@@ -22,5 +22,6 @@ int main(int argc, char **argv)
     status |= runFacadeTests(argc, argv);
     status |= runSharedObjectTests(argc, argv);
     status |= runVariablesTests(argc, argv);
+    status |= runApiTests(argc, argv);
     return status;
 }

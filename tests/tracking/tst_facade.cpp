@@ -279,24 +279,27 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("probeAnswer");
         QTest::addColumn<QString>("expectedLog");
         QTest::addColumn<bool>("probed");
-        const QString server = u"> SCORM > initialize > server tracking"_qs;
+        QTest::addColumn<QString>("backend");
         const QString page = u"> SCORM > initialize > web page tracking"_qs;
+        const QString local = u"SCORMSharedObject"_qs;
         const QVariant yes(true);
-        QTest::newRow("no URL, no page") << QString() << false << yes << QString() << false;
-        QTest::newRow("empty URL as none") << u""_qs << false << yes << QString() << false;
+        QTest::newRow("no URL, no page")
+            << QString() << false << yes << QString() << false << local;
+        QTest::newRow("empty URL as none") << u""_qs << false << yes << QString() << false << local;
         QTest::newRow("URL, page not asked")
-            << u"https://learn.example.com/api/index.php/scorm/7"_qs << true << yes << server
-            << false;
-        QTest::newRow("page answers true") << QString() << true << yes << page << true;
+            << u"https://learn.example.com/api/index.php/scorm/7"_qs << true << yes << QString()
+            << false << u"SCORMApi"_qs;
+        QTest::newRow("page answers true") << QString() << true << yes << page << true << local;
         QTest::newRow("page answers text")
-            << QString() << true << QVariant(u"ok"_qs) << page << true;
+            << QString() << true << QVariant(u"ok"_qs) << page << true << local;
         QTest::newRow("page answers object")
-            << QString() << true << QVariant(QVariantMap {{"a", 1}}) << page << true;
+            << QString() << true << QVariant(QVariantMap {{"a", 1}}) << page << true << local;
         QTest::newRow("page answers empty text")
-            << QString() << true << QVariant(u""_qs) << QString() << true;
-        QTest::newRow("page answers 0") << QString() << true << QVariant(0) << QString() << true;
+            << QString() << true << QVariant(u""_qs) << QString() << true << local;
+        QTest::newRow("page answers 0")
+            << QString() << true << QVariant(0) << QString() << true << local;
         QTest::newRow("page answers nothing")
-            << QString() << true << QVariant() << QString() << true;
+            << QString() << true << QVariant() << QString() << true << local;
     }
     void backendChoice()
     {
@@ -305,12 +308,13 @@ private Q_SLOTS:
         QFETCH(QVariant, probeAnswer);
         QFETCH(QString, expectedLog);
         QFETCH(bool, probed);
+        QFETCH(QString, backend);
         auto page = std::make_shared<ProbedPage>(pageAvailable, probeAnswer);
         platform::PageBridge::install(page);
 
         SCORM::initialize(apiUrl);
 
-        QCOMPARE(SCORM::backendName(), QStringLiteral("SCORMSharedObject"));
+        QCOMPARE(SCORM::backendName(), backend);
         const QStringList initLines = TrackingFixture::log().filter(u"> SCORM > initialize"_qs);
         if (expectedLog.isEmpty()) {
             QVERIFY2(initLines.isEmpty(), qPrintable(initLines.join(u'\n')));

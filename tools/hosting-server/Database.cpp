@@ -191,7 +191,7 @@ std::optional<Database::User> Database::sessionUser(const QString &project, cons
     if (!query.exec() || !query.next())
         return std::nullopt;
     const qint64 now = nowSeconds();
-    if (now - query.value(3).toLongLong() > idleSeconds) {
+    if (now - query.value(3).toLongLong() >= idleSeconds) {
         exec(QStringLiteral("DELETE FROM sessions WHERE sid = ?"), {key});
         return std::nullopt;
     }

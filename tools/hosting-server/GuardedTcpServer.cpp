@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace hosting {
 
@@ -43,16 +44,26 @@ std::optional<qint64> bodyLength(const QByteArray &head, bool *chunked)
     return length;
 }
 
+// How long, and for how many bytes, a refused client may go on sending: closing at once would
+// reset the connection before it reads the answer.
+constexpr int LINGER_MS = 2000;
+constexpr qint64 LINGER_BYTES = 16 << 20;
+
 void refuse(QTcpSocket *socket, int status, const QByteArray &reason)
 {
     // The HTTP server hears no more of this connection.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    auto discarded = std::make_shared<qint64>(0);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, discarded] {
+        *discarded += socket->skip(socket->bytesAvailable());
+        if (*discarded > LINGER_BYTES)
+            socket->abort();
+    });
     const QByteArray body = reason + '\n';
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
                   + "\r\nContent-Type: text/plain\r\nContent-Length: "
                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    socket->disconnectFromHost();
+    QTimer::singleShot(LINGER_MS, socket, [socket] { socket->disconnectFromHost(); });
 }
 
 // Reads the new bytes (without taking them from the HTTP server) and follows the requests'

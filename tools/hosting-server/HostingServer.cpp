@@ -94,16 +94,38 @@ quint16 HostingServer::listenOn(const QHostAddress &address, quint16 port)
     return _tcp->serverPort();
 }
 
-std::optional<HostingServer::Fault> HostingServer::faultFromName(const QString &name)
+std::optional<HostingServer::FaultRule> HostingServer::faultFromName(const QString &name)
 {
     static const QHash<QString, Fault> faults = {
-        {QStringLiteral("none"), Fault::None},        {QStringLiteral("silent"), Fault::Silent},
-        {QStringLiteral("http500"), Fault::Http500},  {QStringLiteral("empty"), Fault::Empty},
-        {QStringLiteral("not-json"), Fault::NotJson}, {QStringLiteral("redirect"), Fault::Redirect},
-        {QStringLiteral("reset"), Fault::Reset},
+        {QStringLiteral("none"), Fault::None},         {QStringLiteral("silent"), Fault::Silent},
+        {QStringLiteral("http500"), Fault::Http500},   {QStringLiteral("empty"), Fault::Empty},
+        {QStringLiteral("not-json"), Fault::NotJson},  {QStringLiteral("huge"), Fault::Huge},
+        {QStringLiteral("redirect"), Fault::Redirect}, {QStringLiteral("reset"), Fault::Reset},
     };
-    const auto it = faults.constFind(name);
-    return it == faults.constEnd() ? std::nullopt : std::optional<Fault>(*it);
+    const QStringList parts = name.split(QLatin1Char(':'));
+    const auto it = faults.constFind(parts.first());
+    if (it == faults.constEnd() || parts.size() > 2)
+        return std::nullopt;
+    FaultRule rule {*it, {}};
+    if (parts.size() == 2) {
+        if (parts.last() == u"get")
+            rule.method = QHttpServerRequest::Method::Get;
+        else if (parts.last() == u"post")
+            rule.method = QHttpServerRequest::Method::Post;
+        else
+            return std::nullopt;
+    }
+    return rule;
+}
+
+bool HostingServer::misbehavesOn(const QHttpServerRequest &request) const
+{
+    const FaultRule &rule = _settings.fault;
+    if (rule.fault == Fault::None || (rule.method && *rule.method != request.method()))
+        return false;
+    const bool answerFault
+        = rule.fault == Fault::Empty || rule.fault == Fault::NotJson || rule.fault == Fault::Huge;
+    return !answerFault || request.method() == QHttpServerRequest::Method::Get;
 }
 
 bool HostingServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -210,7 +232,7 @@ Reply HostingServer::route(const QHttpServerRequest &request)
         const QString courseId = endpoint.at(1);
         if (!_database.hasCourse(project, courseId))
             return error(404, QStringLiteral("no such course"));
-        if (_settings.fault != Fault::None)
+        if (misbehavesOn(request))
             return faultReply(project);
         const auto user = sessionUser(project, request);
         return user ? scorm(project, courseId, *user, request) : toLogin(project);
@@ -220,7 +242,7 @@ Reply HostingServer::route(const QHttpServerRequest &request)
 
 Reply HostingServer::faultReply(const QString &project) const
 {
-    switch (_settings.fault) {
+    switch (_settings.fault.fault) {
     case Fault::Silent:
         return {200, {}, {}, {}, Reply::Kind::Hold};
     case Fault::Http500:
@@ -229,6 +251,8 @@ Reply HostingServer::faultReply(const QString &project) const
         return {200, "application/json", {}, {}, {}};
     case Fault::NotJson:
         return html("<html><body>Maintenance: back soon</body></html>");
+    case Fault::Huge:
+        return {200, "application/json", "{\"pad\":\"" + QByteArray(2 << 20, 'x') + "\"}", {}, {}};
     case Fault::Redirect:
         return toLogin(project);
     case Fault::Reset:

@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
+#include <QHttpServerRequest>
 
 namespace hosting {
 
@@ -24,13 +25,20 @@ class HostingServer : public QAbstractHttpServer
     Q_OBJECT
 public:
     // Ways to misbehave on tracking requests, to try what a client makes of a broken server.
-    enum class Fault { None, Silent, Http500, Empty, NotJson, Redirect, Reset };
+    // Empty, NotJson and Huge describe a fetch's answer and apply to GETs only.
+    enum class Fault { None, Silent, Http500, Empty, NotJson, Huge, Redirect, Reset };
+    struct FaultRule
+    {
+        Fault fault = Fault::None;
+        // Only requests of this method misbehave; every one when unset.
+        std::optional<QHttpServerRequest::Method> method;
+    };
 
     struct Settings
     {
         qint64 sessionIdleSeconds = 24 * 60 * 60;
         int hashIterations = PasswordHash::DEFAULT_ITERATIONS;
-        Fault fault = Fault::None;
+        FaultRule fault;
         bool verbose = false;
     };
 
@@ -43,7 +51,8 @@ public:
     // Listens on address and port (0: any free one); the port, or 0 when it cannot.
     quint16 listenOn(const QHostAddress &address, quint16 port);
 
-    static std::optional<Fault> faultFromName(const QString &name);
+    // "MODE" or "MODE:get" / "MODE:post"; nullopt for anything else.
+    static std::optional<FaultRule> faultFromName(const QString &name);
 
     // One answer, written by handleRequest.
     struct Reply
@@ -69,6 +78,7 @@ private:
                         const QHttpServerRequest &request);
     Reply forgotPage(const QString &project, const QHttpServerRequest &request);
     Reply changePasswordPage(const QString &project, const QHttpServerRequest &request);
+    bool misbehavesOn(const QHttpServerRequest &request) const;
     Reply faultReply(const QString &project) const;
     std::optional<Database::User> sessionUser(const QString &project,
                                               const QHttpServerRequest &request);

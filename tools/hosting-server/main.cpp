@@ -57,8 +57,9 @@ int main(int argc, char **argv)
         QString::number(hosting::PasswordHash::DEFAULT_ITERATIONS));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
-        QStringLiteral("Misbehave on every tracking request, to try a client: none, silent, "
-                       "http500, empty, not-json, redirect, reset."),
+        QStringLiteral("Misbehave on tracking requests, to try a client: none, silent, http500, "
+                       "redirect, reset, and for fetches empty, not-json, huge; add :get or "
+                       ":post to pick one kind of request."),
         QStringLiteral("MODE"), QStringLiteral("none"));
     const QCommandLineOption verbose(
         QStringLiteral("verbose"), QStringLiteral("Print a line per request (without its query)."));

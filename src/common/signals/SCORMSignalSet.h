@@ -11,6 +11,9 @@ public:
     // A tracking load ended (true: values obtained; false: the back-end goes on with what it
     // holds).
     Signal<bool> &loaded() { return signal<bool>(QStringLiteral("loaded")); }
+    // The offline-data indicator is to be shown (true) or hidden (false): tracked values wait
+    // for a server that could not be reached. Only the server back-end announces it.
+    Signal<bool> &offlineData() { return signal<bool>(QStringLiteral("offlineData")); }
 };
 
 } // namespace common

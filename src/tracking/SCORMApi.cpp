@@ -1,0 +1,422 @@
+#include "tracking/SCORMApi.h"
+#include "tracking/Log.h"
+#include "tracking/conversions.h"
+
+#include "common/net/URLLoaderDeluxe.h"
+#include "platform/Log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace tracking {
+
+namespace {
+
+// Deletes a loader later: it may be announcing the very event that ends its exchange.
+struct LoaderDisposal
+{
+    void operator()(common::URLLoaderDeluxe *loader) const
+    {
+        loader->disconnect();
+        loader->close();
+        loader->deleteLater();
+    }
+};
+
+// A location as the server sent it; absent for a missing or null member.
+std::optional<QString> locationText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return formatNumber(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+} // namespace
+
+struct SCORMApi::Exchange
+{
+    enum class Kind { Commit, Fetch };
+
+    Kind kind = Kind::Commit;
+    std::vector<Callback> callbacks;
+    // Where it goes and whose values it carries, fixed when it starts.
+    QUrl url;
+    QString address;
+    QString key;
+    TrackedValues sent;
+    std::unique_ptr<common::URLLoaderDeluxe, LoaderDisposal> loader;
+    int status = 0;
+    QUrl finalUrl;
+};
+
+SCORMApi::SCORMApi(const QString &apiUrl)
+    : _apiUrl(apiUrl)
+    , _mirror(SO_NAME)
+{
+    _mirror.selectAccount(_apiUrl);
+}
+
+SCORMApi::~SCORMApi() = default;
+
+void SCORMApi::note(const QString &operation, const QString &detail) const
+{
+    platform::logDebug(lcTracking(), name(), operation, detail);
+}
+
+void SCORMApi::setApiUrl(const QString &url)
+{
+    _apiUrl = url;
+    _mirror.selectAccount(url);
+    load();
+}
+
+void SCORMApi::load()
+{
+    enqueueCommit({});
+    enqueueFetch();
+}
+
+// ---- values ----
+
+QVariantMap SCORMApi::getVariables() const
+{
+    return _mirror.values().variables();
+}
+
+double SCORMApi::getVariable(const QString &name)
+{
+    return _mirror.values().variable(name);
+}
+
+void SCORMApi::setVariable(const QString &name, double value)
+{
+    const double current = getVariable(name);
+    const bool same = !std::isnan(value) && !std::isnan(current) && value == current;
+    if (same)
+        return;
+    _mirror.values().setUnsentVariable(name, value);
+    markDirty();
+}
+
+std::optional<QString> SCORMApi::lessonStatus()
+{
+    return _mirror.values().lessonStatus;
+}
+
+void SCORMApi::setLessonStatus(const QString &value)
+{
+    if (_mirror.values().lessonStatus == value)
+        return;
+    _mirror.values().lessonStatus = value;
+    markDirty();
+    commit({});
+}
+
+std::optional<QString> SCORMApi::lessonLocation()
+{
+    return _mirror.values().lessonLocation;
+}
+
+void SCORMApi::setLessonLocation(const QString &value)
+{
+    if (_mirror.values().lessonLocation == value)
+        return;
+    _mirror.values().lessonLocation = value;
+    markDirty();
+}
+
+std::optional<QString> SCORMApi::newLessonLocation()
+{
+    return _mirror.values().newLessonLocation;
+}
+
+void SCORMApi::setNewLessonLocation(const QString &value)
+{
+    if (_mirror.values().newLessonLocation == value)
+        return;
+    _mirror.values().newLessonLocation = value;
+    markDirty();
+}
+
+qint32 SCORMApi::score()
+{
+    return _mirror.values().score;
+}
+
+void SCORMApi::setScore(qint32 value)
+{
+    _mirror.values().score = value;
+    markDirty();
+}
+
+void SCORMApi::submitAssessment()
+{
+    setLessonStatus(QStringLiteral("passed"));
+}
+
+void SCORMApi::markDirty()
+{
+    _mirror.values().changed = true;
+    _mirror.save();
+    if (_offline)
+        setIndicator(true);
+}
+
+void SCORMApi::setIndicator(bool shown)
+{
+    if (_indicatorShown == shown)
+        return;
+    _indicatorShown = shown;
+    note(QStringLiteral("offlineDataAlert"),
+         shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    signalSet().offlineData().dispatch(shown);
+}
+
+platform::HttpLoader::Form SCORMApi::sendForm(const TrackedValues &values)
+{
+    platform::HttpLoader::Form form;
+    const auto add = [&form](const QString &field, const QString &value) {
+        form.append({field, value});
+    };
+    add(TrackedValues::fieldName(LESSON_LOCATION), values.lessonLocation.value_or(QString()));
+    add(TrackedValues::fieldName(LESSON_LOCATION_NEW),
+        values.newLessonLocation.value_or(QString()));
+    const QString varsField = TrackedValues::fieldName(VARS_NS);
+    for (auto it = values.unsentVariables.cbegin(); it != values.unsentVariables.cend(); ++it)
+        add(varsField + it.key(), formatNumber(toNumber(it.value())));
+    if (values.lessonStatus && !values.lessonStatus->isEmpty())
+        add(TrackedValues::fieldName(LESSON_STATUS), *values.lessonStatus);
+    if (values.score != 0)
+        add(TrackedValues::fieldName(SCORE), QString::number(values.score));
+    return form;
+}
+
+// ---- exchanges ----
+
+void SCORMApi::commit(Callback callback)
+{
+    enqueueCommit(std::move(callback));
+}
+
+void SCORMApi::enqueueCommit(Callback callback)
+{
+    // A commit still waiting for its turn will send the newest values anyway: join it.
+    if (!_queue.empty() && _queue.back()->kind == Exchange::Kind::Commit) {
+        if (callback)
+            _queue.back()->callbacks.push_back(std::move(callback));
+        return;
+    }
+    auto exchange = std::make_unique<Exchange>();
+    exchange->kind = Exchange::Kind::Commit;
+    if (callback)
+        exchange->callbacks.push_back(std::move(callback));
+    _queue.push_back(std::move(exchange));
+    startNext();
+}
+
+void SCORMApi::enqueueFetch()
+{
+    auto exchange = std::make_unique<Exchange>();
+    exchange->kind = Exchange::Kind::Fetch;
+    _queue.push_back(std::move(exchange));
+    startNext();
+}
+
+void SCORMApi::startNext()
+{
+    while (!_current && !_queue.empty()) {
+        _current = std::move(_queue.front());
+        _queue.pop_front();
+        _current->url = QUrl(_apiUrl);
+        _current->address = _apiUrl;
+        _current->key = _mirror.accountKey();
+        if (_current->kind == Exchange::Kind::Commit && !_mirror.values().changed) {
+            // Nothing to send: the callbacks run at once.
+            const std::vector<Callback> callbacks = std::move(_current->callbacks);
+            _current.reset();
+            for (const Callback &callback : callbacks)
+                callback();
+            continue;
+        }
+        auto *loader = new common::URLLoaderDeluxe(TIMEOUT);
+        _current->loader.reset(loader);
+        Exchange *exchange = _current.get();
+        const auto failed = [this, exchange](const QString &why) {
+            if (_current.get() != exchange)
+                return;
+            note(exchange->kind == Exchange::Kind::Commit ? QStringLiteral("commit")
+                                                          : QStringLiteral("fetch"),
+                 why);
+            if (exchange->kind == Exchange::Kind::Commit)
+                finishCommit(Outcome::Failure);
+            else
+                finishFetch(Outcome::Failure, {});
+        };
+        QObject::connect(loader, &platform::HttpLoader::httpStatus, loader,
+                         [exchange](int status, const QUrl &finalUrl) {
+                             exchange->status = status;
+                             exchange->finalUrl = finalUrl;
+                         });
+        QObject::connect(loader, &platform::HttpLoader::completed, loader,
+                         [this, exchange, failed](const QByteArray &body) {
+                             if (_current.get() != exchange)
+                                 return;
+                             // A redirect (a login page after the session expired) or an
+                             // error status is no answer of the tracking service.
+                             if (exchange->finalUrl != exchange->url) {
+                                 failed(QStringLiteral("redirected"));
+                             } else if (!isSuccess(exchange->status)) {
+                                 failed(QStringLiteral("status %1").arg(exchange->status));
+                             } else if (exchange->kind == Exchange::Kind::Commit) {
+                                 finishCommit(Outcome::Success);
+                             } else {
+                                 finishFetch(Outcome::Success, body);
+                             }
+                         });
+        QObject::connect(
+            loader, &platform::HttpLoader::ioError, loader,
+            [exchange, failed](const QString &message) {
+                failed(exchange->status
+                           ? QStringLiteral("status %1: %2").arg(exchange->status).arg(message)
+                           : message);
+            });
+        QObject::connect(loader, &platform::HttpLoader::securityError, loader, failed);
+        QObject::connect(loader, &common::URLLoaderDeluxe::loaderTimeout, loader, [failed] {
+            failed(QString::fromLatin1(common::URLLoaderDeluxe::TIMEOUT));
+        });
+        QObject::connect(loader, &platform::HttpLoader::progress, loader,
+                         [failed](qint64 loaded, qint64 total) {
+                             if (loaded > MAX_FETCH_BYTES || total > MAX_FETCH_BYTES)
+                                 failed(QStringLiteral("answer too long"));
+                         });
+        if (_current->kind == Exchange::Kind::Commit)
+            sendCommit(*_current);
+        else
+            sendFetch(*_current);
+    }
+}
+
+void SCORMApi::sendCommit(Exchange &exchange)
+{
+    exchange.sent = _mirror.values();
+    note(QStringLiteral("commit"));
+    exchange.loader->load(
+        {exchange.url, platform::HttpLoader::Method::Post, sendForm(exchange.sent)});
+}
+
+void SCORMApi::sendFetch(Exchange &exchange)
+{
+    note(QStringLiteral("fetch"));
+    exchange.loader->load({exchange.url, platform::HttpLoader::Method::Get, {}});
+}
+
+void SCORMApi::finishCommit(Outcome outcome)
+{
+    const std::unique_ptr<Exchange> exchange = std::move(_current);
+    TrackedValues values = _mirror.valuesOf(exchange->key);
+    if (outcome == Outcome::Success) {
+        _offline = false;
+        const TrackedValues &sent = exchange->sent;
+        // Only what went out and has not changed since is delivered; the rest stays dirty.
+        if (values.lessonStatus == sent.lessonStatus)
+            values.lessonStatus = QString();
+        if (values.score == sent.score)
+            values.score = 0;
+        for (auto it = sent.unsentVariables.cbegin(); it != sent.unsentVariables.cend(); ++it) {
+            const auto now = values.unsentVariables.constFind(it.key());
+            if (now != values.unsentVariables.constEnd() && *now == *it) {
+                values.unsentVariables.remove(it.key());
+                values.serverVariables.insert(it.key(), it.value());
+            }
+        }
+        values.changed = values.lessonLocation != sent.lessonLocation
+            || values.newLessonLocation != sent.newLessonLocation || values.hasUnsentExtras();
+        _mirror.setValuesOf(exchange->key, values);
+        note(QStringLiteral("commit"),
+             values.changed ? QStringLiteral("sent; newer changes wait") : QStringLiteral("sent"));
+        setIndicator(false);
+    } else {
+        _offline = true;
+        values.changed = true;
+        _mirror.setValuesOf(exchange->key, values);
+        setIndicator(true);
+    }
+    for (const Callback &callback : exchange->callbacks)
+        callback();
+    startNext();
+}
+
+void SCORMApi::finishFetch(Outcome outcome, const QByteArray &body)
+{
+    const std::unique_ptr<Exchange> exchange = std::move(_current);
+    bool ok = outcome == Outcome::Success;
+    if (ok) {
+        _offline = false;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (body.trimmed().isEmpty()) {
+            note(QStringLiteral("fetch"), QStringLiteral("empty answer"));
+            ok = false;
+        } else if (error.error != QJsonParseError::NoError) {
+            note(QStringLiteral("fetch"),
+                 QStringLiteral("answer is not JSON: ") + error.errorString());
+            ok = false;
+        } else {
+            // A JSON value that is not an object names nothing.
+            const QJsonObject answer = document.object();
+            const QJsonValue learner = answer.value(STUDENT_ID);
+            _mirror.identifyLearner(exchange->address,
+                                    learner.isString() || learner.isDouble()
+                                        ? learner.toVariant().toString()
+                                        : QString());
+            if (merge(_mirror.accountKeyFor(exchange->address), answer))
+                note(QStringLiteral("fetch"), QStringLiteral("the mirror is further; kept"));
+        }
+    }
+    if (!ok)
+        _offline = true;
+    _loaded = true;
+    signalSet().loaded().dispatch(ok);
+    startNext();
+}
+
+bool SCORMApi::merge(const QString &key, const QJsonObject &answer)
+{
+    TrackedValues values = _mirror.valuesOf(key);
+    bool further = false;
+    const auto mergeLocation = [&](std::optional<QString> &mine, const QString &element) {
+        const std::optional<QString> theirs = locationText(answer.value(element));
+        if (locationToInt(mine) > locationToInt(theirs))
+            further = true;
+        else
+            mine = theirs;
+    };
+    mergeLocation(values.newLessonLocation, LESSON_LOCATION_NEW);
+    mergeLocation(values.lessonLocation, LESSON_LOCATION);
+    for (auto it = answer.constBegin(); it != answer.constEnd(); ++it) {
+        if (!it.key().startsWith(VARS_NS) || it.key().size() == VARS_NS.size())
+            continue;
+        values.serverVariables.insert(it.key().mid(VARS_NS.size()),
+                                      TrackedValues::storedNumber(toNumber(it->toVariant())));
+    }
+    if (further)
+        values.changed = true;
+    _mirror.setValuesOf(key, values);
+    return further;
+}
+
+} // namespace tracking
