@@ -139,7 +139,11 @@ void Driver::settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Clock::instance().isVirtual())
             Clock::instance().advance(0);
-        quietRounds = _room && _room->isFetching() ? 0 : quietRounds + 1;
+        // A reply of the tracking server is waited for too, but not for long: a silent server
+        // is given up on by the virtual clock's time-out, which only `wait` moves.
+        auto *tracking = tracking::SCORM::getInterface();
+        const bool exchanging = tracking && tracking->isExchanging() && limit.elapsed() < 2000;
+        quietRounds = (_room && _room->isFetching()) || exchanging ? 0 : quietRounds + 1;
     }
 }
 
@@ -393,6 +397,9 @@ QJsonObject Driver::state() const
         tracking[QStringLiteral("newLessonLocation")] = textOrNull(backend->newLessonLocation());
         tracking[QStringLiteral("lessonStatus")] = textOrNull(backend->lessonStatus());
         tracking[QStringLiteral("score")] = backend->score();
+        auto *notice = room ? room->offlineDataAlert() : nullptr;
+        tracking[QStringLiteral("offline")] = notice && notice->isVisible();
+        tracking[QStringLiteral("pending")] = backend->hasPendingData();
         QJsonObject variables;
         const auto values = tracking::Variables::getInstance().getAll();
         for (auto it = values.cbegin(); it != values.cend(); ++it) {

@@ -14,6 +14,8 @@
 #include "platform/Stage.h"
 #include "room/Room.h"
 #include "templates/registerTemplates.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMApi.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -192,6 +194,14 @@ int main(int argc, char **argv)
 
     const int code = app.exec();
     driver.reset();
+    // The learner closes the course: the room leaves the display and commits, as on a pause.
+    // Its send gets the time the loader would give it.
+    room->setParentItem(nullptr);
+    QElapsedTimer closing;
+    closing.start();
+    for (auto *tracking = tracking::SCORM::getInterface(); tracking && tracking->isExchanging()
+         && closing.elapsed() < tracking::SCORMApi::TIMEOUT + 1000;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     delete room;
     return code;
 }

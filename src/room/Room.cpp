@@ -82,6 +82,7 @@ Room::~Room()
     // A room deleted while on the display leaves nothing behind either (the error filter).
     if (_started && !_removed)
         onRemovedFromStage();
+    stopFollowingOfflineData();
     if (self == this)
         self = nullptr;
     // What the room kept for the run: content movies kept on iOS, the click scripts' evaluators.
@@ -179,6 +180,10 @@ platform::View *Room::moduleEnd() const
 {
     return part("moduleEnd");
 }
+platform::View *Room::offlineDataAlert() const
+{
+    return part("offlineDataAlert");
+}
 
 bool Room::isFetching() const
 {
@@ -230,6 +235,7 @@ void Room::onLoadComplete()
     });
 
     SCORM::initialize(apiUrl);
+    followOfflineData();
     stage = Stage::of(this);
     if (screenSelectionEventHandler) {
         addEventListener(QString::fromLatin1(common::ScreenEvent::SCREEN_SELECTED),
@@ -675,6 +681,30 @@ void Room::resumeFromHost(const QString &newApiUrl)
     }
 }
 
+// Tracking cannot reach the room's views; its back-end says when the notice is wanted.
+void Room::followOfflineData()
+{
+    stopFollowingOfflineData();
+    _tracking = SCORM::getInterface();
+    if (!_tracking)
+        return;
+    _offlineDataListener = _tracking->signalSet().offlineData().add([this](bool shown) {
+        if (auto *notice = offlineDataAlert())
+            notice->setVisible(shown);
+    });
+    if (auto *notice = offlineDataAlert())
+        notice->setVisible(_tracking->isOfflineDataShown());
+}
+
+void Room::stopFollowingOfflineData()
+{
+    // The facade may have been given another back-end since (tests do); that one owes us nothing.
+    if (_tracking && _tracking == SCORM::getInterface())
+        _tracking->signalSet().offlineData().remove(_offlineDataListener);
+    _tracking = nullptr;
+    _offlineDataListener = 0;
+}
+
 void Room::onTrackingReloaded(bool success)
 {
     if (_removed)
@@ -752,6 +782,10 @@ void Room::onRemovedFromStage()
             stage->removeEventListener(id);
     }
     _stageListeners.clear();
+    // The learner closed the course: what is recorded goes out, as on a pause.
+    if (SCORM::getInterface())
+        SCORM::commit();
+    stopFollowingOfflineData();
     // Nothing of the start-up goes on off the display, and late completions find nothing to do.
     _removed = true;
     removeIntro();

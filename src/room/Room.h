@@ -33,6 +33,10 @@ class Stage;
 class TextField;
 } // namespace platform
 
+namespace tracking {
+class SCORMInterface;
+}
+
 namespace room {
 
 class Background;
@@ -119,6 +123,8 @@ public:
     media::LoadingScreen *loadingScreen() const { return _loadingScreen; }
     platform::View *introHolder() const;
     platform::View *moduleEnd() const;
+    // The notice that tracked values wait for a server that could not be reached.
+    platform::View *offlineDataAlert() const;
     QString progressText() const;
 
 Q_SIGNALS:
@@ -156,6 +162,8 @@ private:
     void moveKeepAliveDot();
     void setPhase(Phase phase);
     void onTrackingReloaded(bool success);
+    void followOfflineData();
+    void stopFollowingOfflineData();
     platform::View *part(const char *name) const;
 
     Phase _phase = Phase::Waiting;
@@ -175,6 +183,9 @@ private:
     std::unique_ptr<common::ClickSound> _clickSound;
 
     QList<quint64> _stageListeners;
+    // The tracking back-end whose offline-data signal the room follows, and its listener.
+    tracking::SCORMInterface *_tracking = nullptr;
+    quint64 _offlineDataListener = 0;
 };
 
 } // namespace room

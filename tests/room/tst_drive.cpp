@@ -1,3 +1,5 @@
+#include "HostingServerProcess.h"
+
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -27,6 +29,21 @@ class TestDrive : public QObject
             return lines;
         }
     };
+
+    // The reference hosting server on loopback, for the room's tracking; each test takes a
+    // course of its own, so that what one stores does not meet another.
+    QTemporaryDir _serverFolder;
+    std::unique_ptr<HostingServerProcess> _server;
+    QString _sid;
+
+    QString trackingUrl(const QString &course, const QString &sid = {}) const
+    {
+        return _server->scormUrl(course, sid.isEmpty() ? _sid : sid);
+    }
+    static QJsonObject tracking(const Run &run, int state)
+    {
+        return run.states.value(state).value("tracking").toObject();
+    }
 
     static QString fixture(const char *name)
     {
@@ -59,6 +76,20 @@ class TestDrive : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        _server = std::make_unique<HostingServerProcess>(_serverFolder.path(), 4);
+        QVERIFY2(_server->start(), qPrintable(_server->errors()));
+        _sid = _server->login();
+        QVERIFY(!_sid.isEmpty());
+    }
+    void init()
+    {
+        if (!_server->isRunning())
+            QVERIFY2(_server->start(), qPrintable(_server->errors()));
+    }
+    void cleanupTestCase() { _server.reset(); }
+
     void picturesAreListedAndClicked()
     {
         // The sample course's welcome picture goes to screen 3 when clicked.
@@ -161,6 +192,93 @@ private Q_SLOTS:
         QVERIFY2(log.contains("> Room > resume > carry on"), qPrintable(log.join('\n')));
         QVERIFY(run.states[1].value("loading").isNull());
         QVERIFY(run.states[1].value("alert").isNull());
+    }
+
+    void resumeWithTheServerReloadsOnce_data()
+    {
+        QTest::addColumn<QString>("resume");
+        QTest::newRow("same address") << "resume " + trackingUrl("1");
+        QTest::newRow("new session") << "resume " + trackingUrl("1", _server->login());
+    }
+    void resumeWithTheServerReloadsOnce()
+    {
+        QFETCH(QString, resume);
+        const Run run
+            = drive({"--course", fixture("ok-room-preload"), "--api-url", trackingUrl("1")},
+                    "state\npause\n" + resume + "\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        const QStringList log = run.states[1].value("log").toVariant().toStringList();
+        QCOMPARE(log.filter("> Room > reloadTracking").size(), 1);
+        QCOMPARE(log.filter("> SCORMApi > fetch").size(), 1);
+        QVERIFY2(log.contains("> Room > resume > carry on"), qPrintable(log.join('\n')));
+        QVERIFY2(run.states[1].value("alert").isNull(), qPrintable(log.join('\n')));
+        QCOMPARE(tracking(run, 1).value("backend").toString(), "SCORMApi");
+        QCOMPARE(tracking(run, 1).value("offline").toBool(), false);
+    }
+
+    void trackingWaitsOutAnOutage()
+    {
+        // The server is down: the screen change waits in the mirror, and the notice shows.
+        _server->kill();
+        QTemporaryDir data;
+        const QString shot = data.filePath("offline.png");
+        const QStringList arguments {"--course", fixture("ok-room-tracking"), "--api-url",
+                                     trackingUrl("2")};
+        Run run = drive(arguments,
+                        "wait 1000\nkey shift+right\nwait 1000\npause\nstate\nscreenshot " + shot
+                            + "\nquit\n",
+                        data.path());
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(tracking(run, 0).value("newLessonLocation").toString(), "2");
+        QCOMPARE(tracking(run, 0).value("pending").toBool(), true);
+        QCOMPARE(tracking(run, 0).value("offline").toBool(), true);
+        QVERIFY(run.states[0].value("alert").isNull());
+        QCOMPARE(QImage(shot).pixelColor(700, 28), QColor("#fff3d6")); // the notice, drawn
+
+        // Back online, the next pause delivers it, and the notice goes.
+        QVERIFY2(_server->start(), qPrintable(_server->errors()));
+        run = drive(arguments, "pause\nstate\nquit\n", data.path());
+        QCOMPARE(tracking(run, 0).value("pending").toBool(), false);
+        QCOMPARE(tracking(run, 0).value("offline").toBool(), false);
+        QCOMPARE(_server->elements("2", _sid).value("cmi.core.lesson_location_new").toString(),
+                 "2");
+    }
+
+    void killedRoomLosesNothing()
+    {
+        _server->kill();
+        QTemporaryDir data;
+        const QStringList arguments {"--course", fixture("ok-room-tracking"), "--api-url",
+                                     trackingUrl("3")};
+        QProcess room;
+        room.start(QStringLiteral(ROOM_BINARY),
+                   arguments
+                       + QStringList {"--offscreen", "--virtual-time", "--data-dir", data.path(),
+                                      "--drive", "-"});
+        QVERIFY(room.waitForStarted());
+        room.write("wait 1000\nkey shift+right\nwait 1000\nstate\n");
+        QTRY_VERIFY_WITH_TIMEOUT(room.canReadLine(), 30000);
+        const QJsonObject state = QJsonDocument::fromJson(room.readLine()).object();
+        QCOMPARE(state.value("tracking").toObject().value("pending").toBool(), true);
+        room.kill(); // between the change and its commit
+        room.waitForFinished();
+
+        QVERIFY2(_server->start(), qPrintable(_server->errors()));
+        const Run run = drive(arguments, "state\npause\nstate\nquit\n", data.path());
+        QCOMPARE(tracking(run, 0).value("pending").toBool(), true);
+        QCOMPARE(tracking(run, 1).value("pending").toBool(), false);
+        QCOMPARE(_server->elements("3", _sid).value("cmi.core.lesson_location_new").toString(),
+                 "2");
+    }
+
+    void closingTheRoomCommits()
+    {
+        const Run run
+            = drive({"--course", fixture("ok-room-tracking"), "--api-url", trackingUrl("4")},
+                    "wait 1000\nkey shift+right\nwait 1000\nstate\nquit\n");
+        QCOMPARE(tracking(run, 0).value("pending").toBool(), true);
+        QCOMPARE(_server->elements("4", _sid).value("cmi.core.lesson_location_new").toString(),
+                 "2");
     }
 
     void introPlaysForALearnerThenTheMenu()

@@ -40,16 +40,21 @@ QJsonValue textOrNull(const std::optional<QString> &text)
     return text ? QJsonValue(*text) : QJsonValue();
 }
 
-// Lets replies arrive until no exchange is under way, within ten seconds of real time.
+// Lets replies arrive until no exchange is under way. A server that stays silent for a
+// second of real time is given up on the way the room does: its time-out passes.
 void settle()
 {
-    QElapsedTimer waited;
-    waited.start();
     auto *backend = SCORM::getInterface();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        platform::Clock::instance().advance(0);
-    } while (backend && backend->isExchanging() && waited.elapsed() < 10000);
+    for (int round = 0; round < 6 && backend && backend->isExchanging(); ++round) {
+        QElapsedTimer waited;
+        waited.start();
+        while (backend->isExchanging() && waited.elapsed() < 1000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            platform::Clock::instance().advance(0);
+        }
+        if (backend->isExchanging())
+            platform::Clock::instance().advance(tracking::SCORMApi::TIMEOUT);
+    }
 }
 
 QJsonObject state()

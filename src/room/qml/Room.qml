@@ -54,6 +54,18 @@ Room {
             text: ""
         }
     }
+    // Shown while tracked progress waits for a server that could not be reached; it sits in
+    // the top bar, clear of the module end panel in the bottom right corner.
+    RectangleShape {
+        objectName: "offlineDataAlert"
+        x: 474; y: 15; width: 252; height: 26; radius: 13
+        fillColor: "#fff3d6"; lineColor: "#e7b84a"; lineWidth: 1
+        TextField {
+            x: 12; y: 5; width: 232; height: 18
+            fontFamily: "Arial"; fontSize: 11; color: "#7a5800"
+            text: "Offline: progress will be sent later"
+        }
+    }
     RoomButton { objectName: "HelpBtn"; x: 738; y: 8; icon: "icons/help.svg"; accessibleName: "Help"; tabIndex: 10 }
     RoomButton { objectName: "PrintableDocumentsBtn"; x: 786; y: 8; icon: "icons/documents.svg"; accessibleName: "Printable documents"; tabIndex: 11 }
     RoomButton { objectName: "GlossaryBtn"; x: 834; y: 8; icon: "icons/glossary.svg"; accessibleName: "Glossary"; tabIndex: 12 }
@@ -105,16 +117,6 @@ Room {
             objectName: "txt"
             y: 7; width: 260; height: 20
             fontFamily: "Arial"; fontSize: 11; color: "#56617a"
-        }
-    }
-    RectangleShape {
-        objectName: "offlineDataAlert"
-        x: 620; y: 612; width: 230; height: 26; radius: 13
-        fillColor: "#fff3d6"; lineColor: "#e7b84a"; lineWidth: 1
-        TextField {
-            x: 12; y: 4; width: 210; height: 18
-            fontFamily: "Arial"; fontSize: 11; color: "#7a5800"
-            text: "Offline: progress will be sent later"
         }
     }
     // The quick menu's button: frame "off" while the grid is closed, "on" while it is open.
