@@ -155,6 +155,17 @@ bool Database::checkPassword(qint64 userId, const QString &password) const
     return stored.matches(password);
 }
 
+std::optional<qint64> Database::userId(const QString &project, const QString &name) const
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT id FROM users WHERE project = ? AND name = ?"));
+    query.addBindValue(project);
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
 bool Database::setPassword(qint64 userId, const PasswordHash &password)
 {
     return exec(

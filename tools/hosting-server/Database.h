@@ -51,6 +51,8 @@ public:
     std::optional<User> authenticate(const QString &project, const QString &login,
                                      const QString &password) const;
     bool setPassword(qint64 userId, const PasswordHash &password);
+    // The learner of that name in the project, if any.
+    std::optional<qint64> userId(const QString &project, const QString &name) const;
     bool checkPassword(qint64 userId, const QString &password) const;
 
     // A new session for the learner; its id is random and long enough not to be guessed.

@@ -61,9 +61,15 @@ int main(int argc, char **argv)
                        "redirect, reset, and for fetches empty, not-json, huge; add :get or "
                        ":post to pick one kind of request."),
         QStringLiteral("MODE"), QStringLiteral("none"));
+    const QCommandLineOption session(
+        QStringLiteral("session"),
+        QStringLiteral("Print a new session id for the learner PROJECT/NAME and exit (for local "
+                       "trials: whoever can open the database file needs no password)."),
+        QStringLiteral("PROJECT/NAME"));
     const QCommandLineOption verbose(
         QStringLiteral("verbose"), QStringLiteral("Print a line per request (without its query)."));
-    parser.addOptions({port, listen, db, seedFile, sessionIdle, iterations, fault, verbose});
+    parser.addOptions(
+        {port, listen, db, seedFile, sessionIdle, iterations, fault, session, verbose});
     parser.process(app);
 
     hosting::HostingServer::Settings settings;
@@ -96,6 +102,20 @@ int main(int argc, char **argv)
             = hosting::seed(database, parser.value(seedFile), settings.hashIterations);
         if (!problem.isEmpty())
             return fail(problem);
+    }
+
+    if (parser.isSet(session)) {
+        const QString learner = parser.value(session);
+        const qsizetype slash = learner.lastIndexOf(QLatin1Char('/'));
+        const auto user = slash > 0 ? database.userId(learner.left(slash), learner.mid(slash + 1))
+                                    : std::nullopt;
+        if (!user)
+            return fail(QStringLiteral("no learner %1 (give PROJECT/NAME)").arg(learner));
+        const auto sid = database.createSession(*user);
+        if (!sid)
+            return fail(database.error());
+        std::printf("%s\n", qPrintable(*sid));
+        return 0;
     }
 
     hosting::HostingServer server(database, settings);
