@@ -247,6 +247,42 @@ private Q_SLOTS:
         QVERIFY(!_server->login().isEmpty());
     }
 
+    void faultsMisbehaveAsAsked_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("getStatus");
+        QTest::addColumn<int>("postStatus");
+        QTest::addColumn<bool>("getIsJson");
+        QTest::newRow("http500") << "http500" << 500 << 500 << true;
+        QTest::newRow("redirect") << "redirect" << 302 << 302 << false;
+        QTest::newRow("reset") << "reset" << 0 << 0 << false;
+        QTest::newRow("empty, fetches only") << "empty" << 200 << 200 << false;
+        QTest::newRow("not JSON, fetches only") << "not-json" << 200 << 200 << false;
+        QTest::newRow("huge, fetches only") << "huge" << 200 << 200 << true;
+        QTest::newRow("sends only") << "http500:post" << 200 << 500 << true;
+    }
+    void faultsMisbehaveAsAsked()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, getStatus);
+        QFETCH(int, postStatus);
+        QFETCH(bool, getIsJson);
+        const QString sid = _server->login();
+        QVERIFY(_server->start(fault));
+        const QUrl scorm = at("demo/api/index.php/scorm/1", sid);
+        const HttpAnswer fetched = httpRequest("GET", scorm);
+        QCOMPARE(fetched.status, getStatus);
+        QJsonParseError error;
+        QJsonDocument::fromJson(fetched.body, &error);
+        QCOMPARE(error.error == QJsonParseError::NoError, getIsJson);
+        QCOMPARE(httpRequest("POST", scorm, "cmi__core__lesson_location=4").status, postStatus);
+        // The login is never part of the act.
+        QVERIFY(!_server->login().isEmpty());
+        QVERIFY(_server->start());
+        QCOMPARE(_server->elements("1", sid).contains("cmi.core.lesson_location"),
+                 postStatus == 200);
+    }
+
     void passwordPages()
     {
         const QByteArray formType = "application/x-www-form-urlencoded";
