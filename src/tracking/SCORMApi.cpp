@@ -253,6 +253,7 @@ void SCORMApi::startNext()
             continue;
         }
         auto *loader = new common::URLLoaderDeluxe(TIMEOUT);
+        loader->setMaximumSize(MAX_FETCH_BYTES);
         _current->loader.reset(loader);
         Exchange *exchange = _current.get();
         const auto failed = [this, exchange](const QString &why) {
@@ -298,11 +299,6 @@ void SCORMApi::startNext()
         QObject::connect(loader, &common::URLLoaderDeluxe::loaderTimeout, loader, [failed] {
             failed(QString::fromLatin1(common::URLLoaderDeluxe::TIMEOUT));
         });
-        QObject::connect(loader, &platform::HttpLoader::progress, loader,
-                         [failed](qint64 loaded, qint64 total) {
-                             if (loaded > MAX_FETCH_BYTES || total > MAX_FETCH_BYTES)
-                                 failed(QStringLiteral("answer too long"));
-                         });
         if (_current->kind == Exchange::Kind::Commit)
             sendCommit(*_current);
         else
