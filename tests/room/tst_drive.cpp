@@ -232,14 +232,22 @@ private Q_SLOTS:
         QCOMPARE(tracking(run, 0).value("newLessonLocation").toString(), "2");
         QCOMPARE(tracking(run, 0).value("pending").toBool(), true);
         QCOMPARE(tracking(run, 0).value("offline").toBool(), true);
-        QVERIFY(run.states[0].value("alert").isNull());
-        QCOMPARE(QImage(shot).pixelColor(700, 28), QColor("#fff3d6")); // the notice, drawn
+        // The start's load failed, which the learner is told, and the course went on.
+        QCOMPARE(run.states[0].value("alert").toObject().value("title").toString(),
+                 "Failed connecting web server");
+        // The notice is drawn in the top bar: its spot differs from the bar beside it.
+        const auto noticeShows = [](const QString &file) {
+            const QImage image(file);
+            return image.pixelColor(700, 28) != image.pixelColor(466, 28);
+        };
+        QVERIFY(noticeShows(shot));
 
-        // Back online, the next pause delivers it, and the notice goes.
+        // Back online, the next start delivers it (its load commits first), and the notice goes.
         QVERIFY2(_server->start(), qPrintable(_server->errors()));
-        run = drive(arguments, "pause\nstate\nquit\n", data.path());
+        run = drive(arguments, "pause\nstate\nscreenshot " + shot + "\nquit\n", data.path());
         QCOMPARE(tracking(run, 0).value("pending").toBool(), false);
         QCOMPARE(tracking(run, 0).value("offline").toBool(), false);
+        QVERIFY(!noticeShows(shot));
         QCOMPARE(_server->elements("2", _sid).value("cmi.core.lesson_location_new").toString(),
                  "2");
     }
@@ -263,10 +271,11 @@ private Q_SLOTS:
         room.kill(); // between the change and its commit
         room.waitForFinished();
 
+        // The next start's load sends it before anything else.
         QVERIFY2(_server->start(), qPrintable(_server->errors()));
-        const Run run = drive(arguments, "state\npause\nstate\nquit\n", data.path());
-        QCOMPARE(tracking(run, 0).value("pending").toBool(), true);
-        QCOMPARE(tracking(run, 1).value("pending").toBool(), false);
+        const Run run = drive(arguments, "state\nquit\n", data.path());
+        QCOMPARE(tracking(run, 0).value("pending").toBool(), false);
+        QVERIFY(run.states[0].value("alert").isNull());
         QCOMPARE(_server->elements("3", _sid).value("cmi.core.lesson_location_new").toString(),
                  "2");
     }
