@@ -1,45 +1,20 @@
 #include "FormBody.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace hosting {
 
 namespace {
 
-int hexValue(char c)
+std::optional<QString> decode(QByteArray part)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<QString> decode(const QByteArray &part)
-{
-    QByteArray bytes;
-    bytes.reserve(part.size());
-    for (qsizetype i = 0; i < part.size(); ++i) {
-        const char c = part.at(i);
-        if (c == '+') {
-            bytes += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= part.size())
-                return std::nullopt;
-            const int high = hexValue(part.at(i + 1));
-            const int low = hexValue(part.at(i + 2));
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            bytes += char(high * 16 + low);
-            i += 2;
-        } else {
-            bytes += c;
-        }
-    }
+    // Every "%" starts an escape of two hex digits; fromPercentEncoding would let a bad one be.
+    static const QRegularExpression badEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
+    if (badEscape.match(QString::fromLatin1(part)).hasMatch())
+        return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
+    QString text = utf8(QByteArray::fromPercentEncoding(part.replace('+', ' ')));
     if (utf8.hasError())
         return std::nullopt;
     return text;
