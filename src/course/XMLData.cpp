@@ -216,6 +216,15 @@ ParseResult XMLData::parse(const QByteArray &bytes)
     if (!result)
         return errorAt(source, result.offset, QString::fromUtf8(result.description()));
     const pugi::xml_node root = document->document_element();
+    // pugixml reads any number of top-level elements; a well-formed document has one.
+    for (pugi::xml_node extra = root.next_sibling(); extra; extra = extra.next_sibling()) {
+        if (extra.type() == pugi::node_element) {
+            return errorAt(source, extra.offset_debug(),
+                           QStringLiteral("A second root element <%1> follows the first; a "
+                                          "document has one")
+                               .arg(QString::fromUtf8(extra.name())));
+        }
+    }
     if (!named(root, "screens")) {
         return errorAt(source, root.offset_debug(),
                        QStringLiteral("The root element is <%1>; a course definition has <screens>")

@@ -65,6 +65,10 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 positions")
             << utf16(QStringLiteral("<screens>\n\u00e9<a></b>"), QStringConverter::Utf16LE, true)
             << "Start-end tags mismatch" << 2 << 7;
+        QTest::newRow("two roots")
+            << QByteArray("<screens><screen><screen_id>1</screen_id></screen></screens>\n"
+                          "<screens><screen><screen_id>2</screen_id></screen></screens>")
+            << "A second root element <screens> follows the first; a document has one" << 2 << 2;
         QTest::newRow("root is not screens")
             << QByteArray("<?xml version='1.0'?>\n<course><screen/></course>")
             << "The root element is <course>; a course definition has <screens>" << 2 << 2;
