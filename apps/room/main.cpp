@@ -58,17 +58,57 @@ protected:
     }
 };
 
+bool hasArgument(int argc, char **argv, std::initializer_list<const char *> names)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *name : names) {
+            if (qstrcmp(argv[i], name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the window system Qt would pick has a display to open. Without one, making the
+// application aborts the program.
+bool hasDisplay(int argc, char **argv)
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    if (hasArgument(argc, argv, {"-platform", "--platform"}))
+        return true; // the caller chose
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty())
+        return x11 || wayland;
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return true; // offscreen, eglfs, linuxfb, vnc, ...
+#else
+    Q_UNUSED(argc)
+    Q_UNUSED(argv)
+    return true;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     // Headless runs need their platform before the application exists.
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--offscreen") == 0) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-                qputenv("QT_QUICK_BACKEND", "software");
-        }
+    if (hasArgument(argc, argv, {"--offscreen"})) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    } else if (!hasDisplay(argc, argv)) {
+        // Help needs no window; a start that needs one says what to do instead.
+        if (!hasArgument(argc, argv, {"-h", "--help", "--help-all", "-?"}))
+            return fail(QStringLiteral("no display to open a window on: add --offscreen (with "
+                                       "--screenshot FILE or --drive -) to play the course "
+                                       "without one"));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lectern"));

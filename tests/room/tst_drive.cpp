@@ -451,6 +451,35 @@ private Q_SLOTS:
         QCOMPARE(shot.size(), QSize(1070, 650));
     }
 
+    // Without a display, making the application would abort the program.
+    void withoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output"); // standard output and error
+        QTest::newRow("help") << QStringList {"--help"} << 0 << QByteArray("--course <DIR>");
+        QTest::newRow("a start") << QStringList {"--course",
+                                                 LECTERN_SOURCE_DIR "/examples/sample-course"}
+                                 << 2 << QByteArray("add --offscreen");
+    }
+    void withoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QProcess room;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        room.setProcessEnvironment(environment);
+        room.start(QStringLiteral(ROOM_BINARY), arguments);
+        QVERIFY(room.waitForFinished(30000));
+        QCOMPARE(room.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(room.exitCode(), exitCode);
+        const QByteArray all = room.readAllStandardOutput() + room.readAllStandardError();
+        QVERIFY2(all.contains(output), all.constData());
+    }
+
     void missingCourseFolderIsAnError()
     {
         QProcess room;
