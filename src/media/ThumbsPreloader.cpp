@@ -31,10 +31,13 @@ void ThumbsPreloader::componentComplete()
     View::componentComplete();
     _loadingWhat = find<platform::TextField>(QStringLiteral("loadingWhat"));
     _bar = find(QStringLiteral("bar"));
+    _track = find(QStringLiteral("track"));
     _perc = find<platform::TextField>(QStringLiteral("perc"));
     // The bar is authored at full length; progress shows as a share of it.
     if (_bar)
-        _barFullWidth = _bar->width();
+        _barFullWidth = _authoredBarWidth = _bar->width();
+    if (_perc)
+        _percBox = QRectF(_perc->position(), _perc->size());
     setPosition(position() - _stageCorrection);
     _barScale = START_SCALE;
     _percText.clear();
@@ -61,7 +64,29 @@ void ThumbsPreloader::setProgressText(const QString &text)
     _percText = text.isEmpty() ? QStringLiteral("%1%").arg(std::lround(_barScale * 100)) : text;
     if (_perc)
         _perc->setText(_percText);
+    makeRoomForTheText();
     Q_EMIT progressChanged();
+}
+
+// The text keeps its authored right edge and widens to the left to fit; a long count
+// ("2 / 20000") shortens the bar and its track rather than covering them or losing digits.
+void ThumbsPreloader::makeRoomForTheText()
+{
+    if (!_perc || !_bar)
+        return;
+    static constexpr qreal GAP = 10;
+    static constexpr qreal GUTTERS = 4;
+    const qreal width = std::max(_percBox.width(), std::ceil(_perc->textWidth()) + GUTTERS);
+    _perc->setX(_percBox.right() - width);
+    _perc->setWidth(width);
+    const qreal room = _perc->x() - GAP - _bar->x();
+    const qreal fullWidth = std::max<qreal>(0, std::min(_authoredBarWidth, room));
+    if (fullWidth == _barFullWidth)
+        return;
+    _barFullWidth = fullWidth;
+    if (_track)
+        _track->setWidth(fullWidth);
+    showBar();
 }
 
 void ThumbsPreloader::setCaption(const QString &loadingWhat)

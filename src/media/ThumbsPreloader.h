@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 
 namespace media {
 
@@ -53,13 +54,17 @@ protected:
 
 private:
     void showBar();
+    void makeRoomForTheText();
 
     static inline QPointF _stageCorrection;
 
     QPointer<platform::TextField> _loadingWhat;
     QPointer<QQuickItem> _bar;
+    QPointer<QQuickItem> _track;
     QPointer<platform::TextField> _perc;
     qreal _barFullWidth = 0;
+    qreal _authoredBarWidth = 0;
+    QRectF _percBox; // as authored
     double _barScale = START_SCALE;
     QString _percText;
 };

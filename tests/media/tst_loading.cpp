@@ -173,6 +173,25 @@ private Q_SLOTS:
         QVERIFY(qAbs(barItem->width() - fullWidth * bar) < 1e-6);
     }
 
+    // A count too long for the box the layout gives it keeps every digit: the text grows to
+    // the left of its right edge and the bar gives way.
+    void aLongCountIsShownWhole()
+    {
+        std::unique_ptr<ThumbsPreloader> preloader(ThumbsPreloader::create(_fixture->stage()));
+        auto *perc = preloader->find<platform::TextField>("perc");
+        QQuickItem *track = preloader->find("track");
+        preloader->setProgress(0.5, QStringLiteral("2 / 2"));
+        const qreal rightEdge = perc->x() + perc->width();
+        const qreal trackWidth = track->width();
+        preloader->setProgress(0.5, QStringLiteral("20000 / 20000"));
+        QVERIFY(perc->width() >= perc->textWidth());
+        QCOMPARE(perc->x() + perc->width(), rightEdge);
+        QVERIFY(track->x() + track->width() < perc->x());
+        QCOMPARE(preloader->find("bar")->width(), track->width() * 0.5);
+        preloader->setProgress(0.5, QStringLiteral("3 / 4"));
+        QCOMPARE(track->width(), trackWidth);
+    }
+
     void progressAloneLeavesTheText()
     {
         std::unique_ptr<ThumbsPreloader> preloader(ThumbsPreloader::create(_fixture->stage()));
