@@ -47,6 +47,21 @@ QStringList &logLines()
     return lines;
 }
 
+// Lines past the cap since the last `state`: counted, not kept.
+qsizetype &leftOutLines()
+{
+    static qsizetype count = 0;
+    return count;
+}
+
+void keepLogLine(const QString &line)
+{
+    if (logLines().size() < Driver::MAX_LOG_LINES)
+        logLines() << line;
+    else
+        ++leftOutLines();
+}
+
 QJsonValue textOrNull(const std::optional<QString> &text)
 {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
@@ -78,7 +93,7 @@ Driver::Driver(QQuickWindow *window, room::Room *room, std::FILE *out, QObject *
 
 void Driver::collectLog(const QString &line)
 {
-    logLines() << line;
+    keepLogLine(line);
 }
 
 void Driver::addLine(const QString &line)
@@ -298,7 +313,7 @@ void Driver::screenshot(const QString &file)
 
 void Driver::reportError(const QString &message)
 {
-    logLines() << QStringLiteral("> Driver > error > ") + message;
+    keepLogLine(QStringLiteral("> Driver > error > ") + message);
     std::fprintf(stderr, "room: %s\n", qPrintable(message));
 }
 
@@ -412,7 +427,12 @@ QJsonObject Driver::state() const
     state[QStringLiteral("tracking")] = tracking;
 
     state[QStringLiteral("menu")] = MenuDrive::state(room);
-    state[QStringLiteral("log")] = QJsonArray::fromStringList(logLines());
+    QJsonArray log = QJsonArray::fromStringList(logLines());
+    if (leftOutLines() > 0) {
+        log.append(QStringLiteral("> Driver > log > %1 more lines left out").arg(leftOutLines()));
+        leftOutLines() = 0;
+    }
+    state[QStringLiteral("log")] = log;
     logLines().clear();
     return state;
 }

@@ -32,6 +32,9 @@ public:
     void addLine(const QString &line);
     void endOfInput();
 
+    // One `state` carries at most this many debug lines, then a line that counts the rest.
+    static constexpr qsizetype MAX_LOG_LINES = 1000;
+
     // The debug lines since the last `state`.
     static void collectLog(const QString &line);
 

@@ -1,6 +1,8 @@
 #include "HostingServerProcess.h"
 
+#include "hostilecourse.h"
 #include <QFile>
+
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -478,6 +480,24 @@ private Q_SLOTS:
         QCOMPARE(room.exitCode(), exitCode);
         const QByteArray all = room.readAllStandardOutput() + room.readAllStandardError();
         QVERIFY2(all.contains(output), all.constData());
+    }
+
+    // 40,000 refused narrator files log a line each: one state carries a bounded share.
+    void aStateCarriesABoundedLog()
+    {
+        QTemporaryDir course;
+        QVERIFY(hostilecourse::writeRefusedNarrators(course.path(), 40000,
+                                                     fixture("ok-room-preload/video/intro.mp4")));
+        const Run run = drive({"--course", course.path()}, "state\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
+        const QJsonArray log = run.states[0].value("log").toArray();
+        QCOMPARE(log.size(), 1001);
+        QVERIFY2(log.last().toString().contains(
+                     QRegularExpression("^> Driver > log > \\d+ more lines left out$")),
+                 qPrintable(log.last().toString()));
+        // The next state starts afresh.
+        QVERIFY(run.states[1].value("log").toArray().size() < 1000);
+        QCOMPARE(run.states[1].value("phase").toString(), QStringLiteral("running"));
     }
 
     void missingCourseFolderIsAnError()

@@ -1,6 +1,8 @@
 #include "common/Log.h"
 #include "course/Log.h"
+#include "hostilecourse.h"
 #include "media/Log.h"
+
 #include "room/Background.h"
 #include "room/ErrorFilter.h"
 #include "room/Log.h"
@@ -286,23 +288,9 @@ private Q_SLOTS:
     // without the preload calling itself again.
     void manyRefusedNarratorFilesAreSkipped()
     {
-        constexpr int refused = 40000;
         QTemporaryDir course;
-        QDir().mkpath(course.filePath("xml"));
-        QDir().mkpath(course.filePath("video"));
-        QVERIFY(QFile::copy(fixture("ok-room-preload/video/intro.mp4"),
-                            course.filePath("video/intro.mp4")));
-        QByteArray xml = "<screens><background><menu><item item_url=\"s1\"/></menu></background>"
-                         "<settings><preloader>1</preloader></settings>";
-        for (int i = 1; i <= refused; ++i)
-            xml += "<screen><screen_id>s" + QByteArray::number(i)
-                + "</screen_id><Narrator>../outside/v.mp4</Narrator></screen>";
-        xml += "<screen><screen_id>s0</screen_id><Narrator>video/intro.mp4</Narrator></screen>"
-               "</screens>";
-        QFile document(course.filePath("xml/information.xml"));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.write(xml);
-        document.close();
+        QVERIFY(hostilecourse::writeRefusedNarrators(course.path(), 40000,
+                                                     fixture("ok-room-preload/video/intro.mp4")));
 
         RecordingNetwork network;
         platform::HttpLoader::setNetwork(&network);
