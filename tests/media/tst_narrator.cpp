@@ -1,6 +1,7 @@
 #include "FakeMedia.h"
 #include "fixture.h"
 
+#include "BuildSettings.h"
 #include "course/XMLData.h"
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
@@ -243,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(!pending.isEmpty());
         QCOMPARE(pending.last().funct, VideoPlayer::Command::SetSize);
         QCOMPARE(pending.last().params, QVariantList({160.0, 120.0}));
-        QCOMPARE(Narrator::serverAddress("zel").section('/', -2), "eos/");
+        // "zel" is the hosted service the build names.
+        QCOMPARE(Narrator::serverAddress("zel"), QString::fromLatin1(build::STREAMING_SERVICE));
         QVERIFY(Narrator::serverAddress("other").isEmpty());
     }
 
