@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Draws the sample course's pictures and records its narrator and video files. The results are
-# committed; run this only to remake them. Needs ImageMagick, the GStreamer tools
-# (gst-launch-1.0 with the base, good, ugly and libav plugins) and the DejaVu fonts.
+# committed; run this only to remake them. Needs ImageMagick, espeak-ng, ffmpeg and the
+# DejaVu fonts (./dev setup installs all but ImageMagick).
+# usage: make-sample-media.sh [pictures] [media]   (both when neither is named)
 set -euo pipefail
 course=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sample-course
 mkdir -p "$course/images/thumbs" "$course/narrator" "$course/video" "$course/movies"
 cd "$course"
+parts=" ${*:-pictures media} "
+
+if [[ $parts == *" pictures "* ]]; then
 
 # picture FILE WIDTH HEIGHT TOP BOTTOM LABEL [SIGN]: a gradient card with a label and a sign.
 picture() {
@@ -85,26 +89,113 @@ convert -size 150x150 xc:none -fill '#1F4E79' -draw 'roundrectangle 5,5 145,145 
     -fill '#FFD23F' -draw 'polygon 75,25 30,110 120,110' -fill '#1F4E79' \
     -font DejaVu-Sans-Bold -pointsize 48 -gravity center -annotate +0+8 '!' -strip images/logo.png
 
-# Narrator: two short presenter videos (picture and voice) and spoken-length tones as audio.
-presenter() {
-    # libav's MP4 muxer: GStreamer's own writes a broken movie length for two streams.
-    gst-launch-1.0 -q -e avmux_mp4 name=mux ! filesink location="$1" \
-        videotestsrc pattern="$2" num-buffers=40 ! video/x-raw,width=160,height=120,framerate=10/1 \
-        ! avenc_mpeg4 bitrate=60000 ! queue ! mux. \
-        audiotestsrc wave=sine freq=220 num-buffers=100 ! audio/x-raw,rate=22050,channels=1 \
-        ! audioconvert ! avenc_aac bitrate=24000 ! aacparse ! queue ! mux.
-}
-presenter narrator/presenter.mp4 smpte
-presenter narrator/presenter_end.mp4 ball
-freq=330
-for name in why hazards ppe lifting fire report; do
-    gst-launch-1.0 -q audiotestsrc wave=sine freq=$freq num-buffers=100 \
-        ! audio/x-raw,rate=16000,channels=1 ! lamemp3enc target=bitrate bitrate=16 \
-        ! filesink location="narrator/$name.mp3"
-    freq=$((freq + 55))
-done
+fi
 
-# A screen video of the fire drill.
-gst-launch-1.0 -q videotestsrc pattern=pinwheel num-buffers=40 \
-    ! video/x-raw,width=320,height=240,framerate=10/1 ! avenc_mpeg4 bitrate=120000 \
-    ! mp4mux ! filesink location=video/fire_drill.mp4
+if [[ $parts == *" media "* ]]; then
+# Narration: speech from espeak-ng, encoded with ffmpeg. Each narration is made of sentences
+# joined with a short pause; the start of each sentence is printed, for the sync bookmarks of
+# the course definition (a sync bookmark moves the screen's content movie to the label of the
+# same name), and the length, for the stop bookmark.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+encode=(-hide_banner -loglevel error -y)
+
+length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1"; }
+
+# speak NAME SENTENCE...: $work/NAME.wav
+speak() {
+    local name=$1 k=0 at=0
+    local list=$work/$name.txt
+    shift
+    : > "$list"
+    ffmpeg "${encode[@]}" -f lavfi -i anullsrc=r=22050:cl=mono -t 0.35 "$work/pause.wav"
+    for sentence in "$@"; do
+        espeak-ng -v en-gb -s 150 -p 40 -w "$work/$name.$k.wav" "$sentence"
+        ffmpeg "${encode[@]}" -i "$work/$name.$k.wav" -ar 22050 -ac 1 "$work/$name.$k.r.wav"
+        printf '  %s: sentence %d at %.2f s\n' "$name" $((k + 1)) "$at"
+        echo "file '$work/$name.$k.r.wav'" >> "$list"
+        echo "file '$work/pause.wav'" >> "$list"
+        at=$(awk -v a="$at" -v b="$(length "$work/$name.$k.r.wav")" 'BEGIN { print a + b + 0.35 }')
+        k=$((k + 1))
+    done
+    ffmpeg "${encode[@]}" -f concat -safe 0 -i "$list" -c copy "$work/$name.wav"
+    printf '  %s: %.2f s long\n' "$name" "$(length "$work/$name.wav")"
+}
+
+# voice NAME SENTENCE...: narrator/NAME.mp3
+voice() {
+    speak "$@"
+    ffmpeg "${encode[@]}" -i "$work/$1.wav" -c:a libmp3lame -b:a 48k "narrator/$1.mp3"
+}
+
+# presenter NAME SENTENCE...: narrator/NAME.mp4, the presenter speaking (the mouth follows the
+# voice) beside a board.
+presenter() {
+    speak "$@"
+    convert -size 192x144 gradient:'#e8f0f9'-'#b9cfe8' \
+        -fill '#d6e3f2' -draw 'roundrectangle 120,18 178,70 4,4' \
+        -fill '#f4f8fc' -draw 'roundrectangle 124,22 174,66 3,3' \
+        -fill '#ffd23f' -stroke '#333333' -strokewidth 1.5 -draw 'polygon 149,28 137,56 161,56' \
+        -stroke none -fill '#333333' -font DejaVu-Sans-Bold -pointsize 16 -annotate +145+53 '!' \
+        -fill '#1f4e79' -draw 'ellipse 84,160 60,58 180,360' \
+        -fill '#ffd23f' -draw 'polygon 84,104 70,144 98,144' \
+        -fill '#f0c39a' -draw 'roundrectangle 76,84 92,104 4,4' \
+        -fill '#f2c9a0' -draw 'ellipse 84,62 25,29 0,360' \
+        -fill '#4a3426' -draw 'ellipse 84,44 27,17 180,360' \
+        -draw 'ellipse 60,56 5,13 0,360' -draw 'ellipse 108,56 5,13 0,360' \
+        -fill '#2b2b2b' -draw 'circle 75,60 75,62.5' -draw 'circle 93,60 93,62.5' \
+        -fill '#ffffff' -draw 'roundrectangle 104,117 186,135 6,6' \
+        -fill '#1f4e79' -pointsize 9 -annotate +109+130 'Sam, safety lead' \
+        -strip "$work/presenter.png"
+    ffmpeg "${encode[@]}" -loop 1 -framerate 25 -i "$work/presenter.png" -i "$work/$1.wav" \
+        -filter_complex "[1:a]showwaves=s=22x10:mode=cline:rate=25:colors=0x9b2c2c:scale=sqrt[w];[0:v][w]overlay=73:69:format=auto[v]" \
+        -map '[v]' -map 1:a -shortest -c:v libx264 -pix_fmt yuv420p -crf 28 \
+        -c:a aac -b:a 48k "narrator/$1.mp4"
+}
+
+echo "narration:"
+presenter presenter "Hello, I'm Sam, and I look after safety here." \
+    "In the next fifteen minutes you will learn to spot common hazards, choose the right protective equipment, and know what to do when something goes wrong."
+voice why "Most accidents at work have simple causes that everyone can see and stop." \
+    "One in three injuries comes from slips and trips, forty percent from lifting and carrying." \
+    "And most could have been prevented."
+voice hazards "Look around your own workplace as we go through three everyday hazards."
+voice cables "A cable across a walkway is a trip waiting to happen." \
+    "Route it along the wall instead," "or, where it has to cross, run it under a cover."
+voice ppe "Protective equipment only protects you when you wear it." \
+    "Pick each item to see when you need it."
+voice lifting "Before you lift, think: do you need to lift it at all?" "If you do, plan the lift."
+voice fire "If you hear the alarm, stop work, leave by the nearest exit, and go to the assembly point." \
+    "Press play to watch the drill."
+voice report "Every incident and near miss is worth reporting." \
+    "It is how the next one is prevented."
+voice signs "Signs speak in shapes and colours." \
+    "A red ring forbids, a blue disc tells you what you must do, and a green square shows the safe way."
+voice rules "These are the site rules." "Read all twelve before your first shift."
+presenter presenter_end "Well done." \
+    "Keep floors and exits clear, wear the equipment the task needs, lift with your legs, know your way out, and report what happens." \
+    "Thank you for taking part."
+
+# A screen video of the fire drill: the alarm, then the walk to the exit with its captions.
+convert -size 320x240 xc:'#e9e4da' -fill '#d9d2c5' -draw 'rectangle 0,170 320,240' \
+    -fill '#bdb3a3' -draw 'line 0,170 320,170' \
+    -fill '#8a6f4e' -draw 'rectangle 262,70 304,170' -fill '#a48560' -draw 'rectangle 266,74 300,170' \
+    -fill '#3a2a1e' -draw 'circle 294,124 294,127' \
+    -fill '#2e7d32' -draw 'roundrectangle 256,40 310,62 3,3' \
+    -fill white -font DejaVu-Sans-Bold -pointsize 11 -annotate +262+56 'EXIT' \
+    -fill white -draw 'polygon 294,45 304,51 294,57' \
+    -fill '#c62828' -draw 'roundrectangle 20,90 36,114 2,2' -fill '#222222' -draw 'rectangle 26,84 30,90' \
+    -strip "$work/corridor.png"
+convert -size 28x64 xc:none -fill '#f2c9a0' -draw 'circle 14,9 14,1' \
+    -fill '#1565c0' -draw 'roundrectangle 6,18 22,44 4,4' -fill '#ffd23f' -draw 'rectangle 6,26 22,30' \
+    -fill '#263238' -draw 'rectangle 7,43 12,63' -draw 'rectangle 16,43 21,63' -strip "$work/person.png"
+speak drill "Stop work." "Walk calmly to the nearest exit." "Do not use the lifts." \
+    "Go to the assembly point, and wait there."
+caption() { echo "drawtext=fontfile=$font:fontsize=16:fontcolor=0x1f2937:x=(w-text_w)/2:y=196:text='$1':enable='$2'"; }
+ffmpeg "${encode[@]}" -loop 1 -framerate 25 -i "$work/corridor.png" -loop 1 -framerate 25 -i "$work/person.png" \
+    -i "$work/drill.wav" -f lavfi -i "sine=frequency=880:sample_rate=22050" \
+    -filter_complex "[0:v][1:v]overlay=x='if(lt(t,3),60,if(lt(t,9),60+(t-3)*32,252))':y=108,drawbox=x=0:y=0:w=320:h=14:color=0xc62828:t=fill:enable='lt(t,3)*lt(mod(t,0.5),0.25)',$(caption 'Alarm\: stop work' 'lt(t,3)'),$(caption 'Walk to the nearest exit' 'between(t,3,9)'),$(caption 'Go to the assembly point' 'gte(t,9)')[v];[3:a]atrim=0:3,volume='0.35*lt(mod(t,0.5),0.25)':eval=frame[beep];[2:a]adelay=3000[voice];[beep][voice]amix=inputs=2:duration=longest:normalize=0[a]" \
+    -map '[v]' -map '[a]' -t 13 -c:v libx264 -pix_fmt yuv420p -crf 26 -c:a aac -b:a 48k \
+    video/fire_drill.mp4
+fi

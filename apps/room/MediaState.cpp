@@ -46,6 +46,7 @@ QJsonObject videoState(const room::Room *room)
     const QString path = player->videoURL();
     return {{"path", path.isEmpty() ? QJsonValue() : QJsonValue(path)},
             {"playing", player->isPlaying()},
+            {"position", number(player->currentTime())},
             {"visible", screen->isVisible() && screen->opacity() > 0},
             {"x", number(screen->x())},
             {"y", number(screen->y())},

@@ -13,7 +13,8 @@ namespace roomhost {
 
 // The drive mode's `narrator`: {playing, element, position, start, stop, visible}.
 QJsonObject narratorState(const media::Narrator *narrator);
-// The drive mode's `video`, the screen video: {path, playing, visible, x, y, width, height}.
+// The drive mode's `video`, the screen video: {path, playing, position, visible, x, y, width,
+// height}.
 QJsonObject videoState(const room::Room *room);
 
 } // namespace roomhost

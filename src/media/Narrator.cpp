@@ -115,6 +115,7 @@ void Narrator::setup(pugi::xml_node element)
     if (!_videoPlayer)
         return;
     _element = element;
+    readMarks();
     const auto data = xmlData();
     const QString serverKey = data ? data->video().getServer() : QString();
     const QString streamName = data ? data->video().getName() : QString();

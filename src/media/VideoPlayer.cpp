@@ -92,6 +92,8 @@ void VideoPlayer::playVideo(const QString &url, const QString &name, bool autoSt
             button->setVisible(false);
     }
     _videoInfo.reset();
+    _ended = false;
+    _liveTime = NaN;
     _isStreaming = !name.isEmpty();
     _videoURL = url;
     _videoName = name;
@@ -150,7 +152,10 @@ void VideoPlayer::onConnectionStatus(const QString &code)
 
 void VideoPlayer::onStreamStatus(const QString &code)
 {
-    if (code != QLatin1String(MediaStatus::PLAY_STOP) || _narrator || !_stream || !_videoInfo)
+    if (code != QLatin1String(MediaStatus::PLAY_STOP))
+        return;
+    _ended = true;
+    if (_narrator || !_stream || !_videoInfo)
         return;
     if (std::floor(_stream->time()) == std::floor(_videoInfo->duration) && _rewindBtn)
         _rewindBtn->setVisible(true);
@@ -299,10 +304,12 @@ void VideoPlayer::resume()
         _soundChannel = _sound->play(_soundPausedTime * 1000);
     }
     _stopped = false;
-    if (isReady())
+    if (isReady()) {
+        _ended = false;
         _stream->resume();
-    else
+    } else {
         queue(Command::Resume);
+    }
 }
 
 void VideoPlayer::togglePause()
@@ -322,10 +329,12 @@ void VideoPlayer::seek(double seconds)
         _soundChannel = _sound->play(seconds * 1000);
         _stopped = false;
     }
-    if (isReady())
+    if (isReady()) {
+        _ended = false;
         _stream->seek(seconds);
-    else
+    } else {
         queue(Command::Seek, {seconds});
+    }
 }
 
 void VideoPlayer::setSize(double w, double h)
@@ -551,8 +560,8 @@ double VideoPlayer::currentTime() const
 bool VideoPlayer::isPlaying() const
 {
     if (_sound)
-        return _soundChannel && !_stopped;
-    return _stream && !_closed && !_stopped;
+        return _soundChannel && !_stopped && _soundChannel->position() < _sound->length();
+    return _stream && !_closed && !_stopped && !_ended;
 }
 
 // ---- buttons ----
@@ -599,6 +608,7 @@ void VideoPlayer::wireButtons()
             show(_rewindBtn, false);
             // Straight to the stream: a rewind at the end must not wait in the queue.
             if (_stream) {
+                _ended = false;
                 _stream->seek(0);
                 _stream->resume();
             }

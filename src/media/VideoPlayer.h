@@ -111,7 +111,7 @@ public:
     platform::SoundChannel *soundChannel() const { return _soundChannel; }
     // Seconds into what plays: the channel's position with a sound, else the stream's time.
     double currentTime() const;
-    // Whether media plays now (neither paused nor closed).
+    // Whether media plays now (neither paused, closed nor at its end).
     bool isPlaying() const;
 
     platform::VideoSurface *surface() const { return _video; }
@@ -173,6 +173,7 @@ private:
     QString _soundURL;
     double _soundPausedTime = 0;
     bool _stopped = false;
+    bool _ended = false; // the stream played to its end
     bool _narrator = false;
     bool _buttonsIsSetup = false;
     bool _autoStart = false;

@@ -20,6 +20,8 @@ constexpr int LOAD_TIMEOUT_MS = 5000;
 
 // Pictures are fetched on the clock's time only when the position moved at least this far.
 constexpr qint64 PICTURE_STEP_MS = 40;
+// How far before the end the last picture is fetched.
+constexpr qint64 LAST_PICTURE_MS = 50;
 // A picture that has not come by then is given up, so that the next one can be asked for.
 constexpr qint64 PICTURE_SEEK_TIMEOUT_MS = 1000;
 } // namespace
@@ -286,7 +288,13 @@ void MediaPlayback::showPictureAt(qint64 ms)
 {
     if (!hasVideo())
         return;
+    // The decoder fails on a seek to the very end: the last picture is a little before it.
+    if (const qint64 length = duration(); length > LAST_PICTURE_MS)
+        ms = std::min(ms, length - LAST_PICTURE_MS);
     _pictureWanted = ms;
+    // Qt does nothing for a seek to where the player stands: no picture would come.
+    if (ms == _player->position())
+        return;
     // A seek while the last one still prerolls blocks for a long while: one at a time, and the
     // newest position wins.
     if (_pictureSeek.isValid() && _pictureSeek.elapsed() < PICTURE_SEEK_TIMEOUT_MS)

@@ -232,8 +232,12 @@ private Q_SLOTS:
                      false));
         QCOMPARE(player->currentTime(), 0.0);
         QVERIFY(player->surface()->hasPicture());
+        const QImage first = player->surface()->image();
         Clock::instance().advance(3000);
         QCOMPARE(player->currentTime(), 3.0);
+        // The picture is the one of that moment.
+        QVERIFY(pump([] { return MediaPlayback::pendingPictures() == 0; }, 3000, false));
+        QVERIFY(player->surface()->image() != first);
         player->pause();
         Clock::instance().advance(1000);
         QCOMPARE(player->currentTime(), 3.0);

@@ -246,11 +246,13 @@ private Q_SLOTS:
         frames(); // the picture moved: the buttons are wired
         QCOMPARE(player->buttonsIsSetup(), !narrator);
         stream->sendStatus(MediaStatus::PLAY_STOP);
+        QVERIFY(!player->isPlaying());
         QCOMPARE(player->rewindBtn()->isVisible(), rewind);
         if (!rewind)
             return;
         Q_EMIT player->rewindBtn()->clicked();
         QVERIFY(!player->rewindBtn()->isVisible());
+        QVERIFY(player->isPlaying());
         QCOMPARE(stream->calls.mid(stream->calls.size() - 2), QStringList({"seek 0", "resume"}));
     }
 

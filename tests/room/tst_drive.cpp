@@ -592,6 +592,79 @@ private Q_SLOTS:
         QCOMPARE(run.states.first().value("screenIndex").toInt(), 0);
         QCOMPARE(thumbsOf(run.states.first()), QList<int>({0}));
     }
+
+    void theNarrationFollowsTheClockTheSameOnEveryRun()
+    {
+        const QString script = "wait 100\nkey escape\nwait 3000\nstate\nwait 1000\nstate\nquit\n";
+        const QStringList course = {"--course", LECTERN_SOURCE_DIR "/examples/sample-course"};
+        const Run run = drive(course, script);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject before = run.states.at(0).value("narrator").toObject();
+        const QJsonObject after = run.states.at(1).value("narrator").toObject();
+        QCOMPARE(before.value("element").toString(), "1");
+        QVERIFY(before.value("playing").toBool());
+        QVERIFY(before.value("visible").toBool());
+        QCOMPARE(after.value("position").toDouble() - before.value("position").toDouble(), 1.0);
+        QCOMPARE(after.value("stop").toDouble(), 13.8);
+        const Run again = drive(course, script);
+        QCOMPARE(again.states.at(0).value("narrator"), run.states.at(0).value("narrator"));
+        QCOMPARE(again.states.at(1).value("narrator"), run.states.at(1).value("narrator"));
+    }
+
+    void syncBookmarksComeAsTheVoiceSaysThem()
+    {
+        // Sub-screen 302 of the hazards: its narration moves the cables movie at 3.96 and 6.28 s.
+        const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
+                              "wait 100\nkey escape\nwait 500\nmenu 2\nwait 1000\n"
+                              "click screenNavigator/nextScreenButton\nwait 1000\n"
+                              "click screenNavigator/nextScreenButton\nstate\n"
+                              "wait 4900\nstate\nwait 200\nstate\nwait 2400\nstate\n"
+                              "wait 5000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 5);
+        const auto syncs = [&run](int state) {
+            QStringList labels;
+            for (const QJsonValue &line : run.states.at(state).value("log").toArray()) {
+                if (line.toString().startsWith("> Narrator > sync > "))
+                    labels << line.toString().section(" > ", 2);
+            }
+            return labels;
+        };
+        QCOMPARE(run.states.at(0).value("screenID").toString(), "302");
+        // 100 ms to the narrator's start, 1 s of fade, then the voice from 0 s.
+        QVERIFY(syncs(1).isEmpty());
+        QCOMPARE(syncs(2), QStringList({"sync1"}));
+        QCOMPARE(syncs(3), QStringList({"sync2"}));
+        const QJsonObject end = run.states.at(4).value("narrator").toObject();
+        QVERIFY(!end.value("playing").toBool());
+        QVERIFY(!end.value("visible").toBool()); // a voice: the presenter stays hidden
+        QVERIFY(end.value("position").toDouble() >= 10.1);
+        QVERIFY(end.value("position").toDouble() < 10.2);
+    }
+
+    void theScreenVideoWaitsForItsPlayButton()
+    {
+        const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
+                              "wait 100\nkey escape\nwait 500\nmenu 5\nwait 1000\nstate\n"
+                              "click videoScreen/videoPlayer/playBtn\nwait 2000\nstate\n"
+                              "wait 12000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 3);
+        const QJsonObject waiting = run.states.at(0).value("video").toObject();
+        QCOMPARE(waiting.value("path").toString(), "video/fire_drill.mp4");
+        QVERIFY(waiting.value("visible").toBool());
+        QVERIFY(!waiting.value("playing").toBool());
+        QCOMPARE(waiting.value("position").toDouble(), 0.0);
+        QCOMPARE(QPointF(waiting.value("x").toDouble(), waiting.value("y").toDouble()),
+                 QPointF(480, 140));
+        const QJsonObject playing = run.states.at(1).value("video").toObject();
+        QVERIFY(playing.value("playing").toBool());
+        QCOMPARE(playing.value("position").toDouble(), 2.0);
+        const QJsonObject ended = run.states.at(2).value("video").toObject();
+        QVERIFY(!ended.value("playing").toBool());
+        QCOMPARE(ended.value("position").toDouble(), 13.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDrive)

@@ -29,8 +29,17 @@ Room {
 
     ScreenLayer { objectName: "screenNavigator" }
 
+    // The screen video on a card as large as its picture.
     View { objectName: "videoScreen"; x: 300; y: 350; visible: false
-        MediaLayouts.VideoPlayer { objectName: "videoPlayer" }
+        RectangleShape {
+            x: -4; y: -4
+            width: screenVideo.width + 8; height: screenVideo.height + 8
+            radius: 6
+            fillColor: "#ffffff"
+            shadow.enabled: true; shadow.distance: 3; shadow.angle: 90
+            shadow.blurX: 10; shadow.blurY: 10; shadow.alpha: 0.3; shadow.color: "#0b1220"
+        }
+        MediaLayouts.VideoPlayer { id: screenVideo; objectName: "videoPlayer" }
     }
     MediaLayouts.Narrator { objectName: "narrator"; x: 850; y: 430; opacity: 0 }
 
