@@ -121,10 +121,10 @@ Room {
     }
     Variables {
         objectName: "variables"
-        x: 340; y: 610; width: 260; height: 32
+        x: 340; y: 610; width: 530; height: 32
         TextField {
             objectName: "txt"
-            y: 7; width: 260; height: 20
+            y: 7; width: 530; height: 20
             fontFamily: "Arial"; fontSize: 11; color: "#56617a"
         }
     }
