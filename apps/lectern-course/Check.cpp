@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "CourseFolder.h"
+#include "QuizCheck.h"
 
 #include "course/SourceText.h"
 #include "course/XMLData.h"
@@ -23,6 +24,8 @@ using course::values::text;
 class Checker
 {
 public:
+    static constexpr int QUIZ_TEMPLATE = 1;
+
     Checker(const QString &folder, const course::SourceText &source, const course::XMLData &data)
         : _folder(folder)
         , _source(source)
@@ -33,15 +36,22 @@ public:
     {
         const qint64 invalid = _source.invalidUtf8Offset();
         if (invalid >= 0) {
-            _findings.append({_source.position(invalid).line, 0,
+            _findings.append({_source.position(invalid).line,
+                              0,
                               QStringLiteral("the text is not valid UTF-8 here: save the file as "
-                                             "UTF-8 or name its encoding in the XML declaration")});
+                                             "UTF-8 or name its encoding in the XML declaration"),
+                              {}});
         }
         checkScreens();
         checkMenu();
         checkIntro();
+        // The course definition's findings first, then each other file's, in line order.
         std::stable_sort(_findings.begin(), _findings.end(),
-                         [](const Finding &a, const Finding &b) { return a.line < b.line; });
+                         [](const Finding &a, const Finding &b) {
+                             if (a.file != b.file)
+                                 return a.file.isEmpty() || (!b.file.isEmpty() && a.file < b.file);
+                             return a.line < b.line;
+                         });
         return _findings;
     }
 
@@ -54,7 +64,7 @@ private:
 
     void report(pugi::xml_node at, const QString &message)
     {
-        _findings.append({lineOf(at), 0, message});
+        _findings.append({lineOf(at), 0, message, {}});
     }
 
     static bool leavesFolder(const QString &path)
@@ -189,6 +199,10 @@ private:
                                       "belongs to none")
                            .arg(id));
             }
+            if (main && coursefolder::templateNumber(screen) == QUIZ_TEMPLATE) {
+                _findings.append(checkQuiz(_folder, screen, id,
+                                           [this](pugi::xml_node node) { return lineOf(node); }));
+            }
             if (main) {
                 if (const pugi::xml_node number = screen.child("Template");
                     number && coursefolder::templateNumber(screen) == 0) {
@@ -312,7 +326,7 @@ QList<Finding> checkCourse(const QString &folder, const QByteArray &definition)
     const course::ParseResult parsed = course::XMLData::parse(definition);
     if (!parsed.isOk()) {
         const course::ParseError &error = parsed.error();
-        return {{error.line, error.column, error.message}};
+        return {{error.line, error.column, error.message, {}}};
     }
     const course::SourceText source = course::SourceText::decode(definition);
     return Checker(folder, source, parsed.xmlData()).run();

@@ -10,6 +10,8 @@ struct Finding
     int line = 0;
     int column = 0; // only for documents that are not well-formed
     QString message;
+    // The file, relative to the course folder, when it is not the course definition.
+    QString file;
 };
 
 // `lectern-course check`: what in the course folder will not work, in line order.

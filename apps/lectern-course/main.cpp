@@ -32,7 +32,8 @@ int usage()
 
 QString where(const Finding &finding)
 {
-    QString at = coursefolder::DEFINITION + QLatin1Char(':') + QString::number(finding.line);
+    QString at = (finding.file.isEmpty() ? coursefolder::DEFINITION : finding.file)
+        + QLatin1Char(':') + QString::number(finding.line);
     if (finding.column > 0)
         at += QLatin1Char(':') + QString::number(finding.column);
     return at;

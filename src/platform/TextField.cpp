@@ -241,7 +241,41 @@ void TextField::applyText()
     _settingText = true;
     _edit->setProperty("text", _documentHtml);
     _settingText = false;
+    applyTextFormat();
     fitToText();
+}
+
+void TextField::setTextFormat(const TextFormat &format)
+{
+    if (_textFormat == format)
+        return;
+    // A format taken away cannot be peeled off the document: the text is converted again.
+    const bool removed = !_textFormat.isEmpty();
+    _textFormat = format;
+    if (removed)
+        formatUpdated();
+    else
+        applyTextFormat();
+    fitToText();
+}
+
+void TextField::applyTextFormat()
+{
+    QTextDocument *doc = document();
+    if (_textFormat.isEmpty() || !doc)
+        return;
+    QTextCharFormat format;
+    if (_textFormat.size)
+        format.setProperty(QTextFormat::FontPixelSize, qRound(*_textFormat.size));
+    if (_textFormat.bold)
+        format.setFontWeight(*_textFormat.bold ? QFont::Bold : QFont::Normal);
+    if (_textFormat.color)
+        format.setForeground(*_textFormat.color);
+    _settingText = true;
+    QTextCursor cursor(doc);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+    _settingText = false;
 }
 
 qreal TextField::textWidth() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StyleSheet.h"
+#include "platform/TextFormat.h"
 #include "platform/View.h"
 
 #include <QColor>
@@ -111,6 +112,11 @@ public:
     QColor borderColor() const { return _borderColor; }
     void setBorderColor(const QColor &color);
 
+    // Laid over every text the field shows from now on, above the text's own markup (an empty
+    // format leaves the markup alone).
+    const TextFormat &textFormat() const { return _textFormat; }
+    void setTextFormat(const TextFormat &format);
+
     // Puts the keyboard focus into the field (an input field takes typing from then on).
     Q_INVOKABLE void takeFocus();
 
@@ -146,6 +152,7 @@ private:
     void createEditor();
     void applyFormat();
     void applyText();
+    void applyTextFormat();
     void fitToText();
     void formatUpdated();
 
@@ -161,6 +168,7 @@ private:
     bool _plain = false;
     QString _documentHtml;
     StyleSheet _styles;
+    TextFormat _textFormat;
     AutoSize _autoSize = None;
     bool _wordWrap = false;
     bool _multiline = false;

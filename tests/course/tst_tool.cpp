@@ -140,6 +140,46 @@ private Q_SLOTS:
                    at + "39: loading picture images/loading.png is missing",
                };
     }
+    void checkQuizzes_data()
+    {
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<QStringList>("lines");
+        const QString at = QStringLiteral("xml/information.xml:");
+        QTest::newRow("quiz screens")
+            << "broken-quiz-check"
+            << QStringList {
+                   at
+                       + "5: quiz screen 1 has no settings inside Quizes: "
+                         "it asks no question and the course moves past it",
+                   at
+                       + "5: quiz screen 1 reads quizXML.xml, which is "
+                         "missing",
+                   at
+                       + "14: PassMark 100 cannot be reached: free-text "
+                         "questions never count as correct, so at most "
+                         "50% is scored",
+                   at
+                       + "17: question S1 has no answer marked correct: "
+                         "it completes on the first choice, as incorrect",
+                   at
+                       + "28: quiz screen 3 reads quizXML.xml, which is "
+                         "missing",
+               };
+        QTest::newRow("quiz file")
+            << "broken-quiz-file"
+            << QStringList {"quizXML.xml:8: question Q2 has no answer marked "
+                            "correct: it completes on the first choice, as "
+                            "incorrect"};
+    }
+    void checkQuizzes()
+    {
+        QFETCH(QString, course);
+        QFETCH(QStringList, lines);
+        const Run run = runTool({"check", fixture(course.toLatin1())});
+        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
+        QCOMPARE(run.status, 1);
+    }
+
     void check()
     {
         QFETCH(QString, course);

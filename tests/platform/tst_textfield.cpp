@@ -409,6 +409,30 @@ private Q_SLOTS:
         QCOMPARE(field.htmlText(), QStringLiteral("&lt;b&gt;not bold&lt;/b&gt;<br>second  line"));
     }
 
+    // A text format lies over the whole text, above the sizes, weights and colours of its markup,
+    // and stays for the texts that follow until it is taken away.
+    void textFormatOverridesTheMarkup()
+    {
+        TextField field;
+        field.setHtmlText("<font size=\"30\" color=\"#00ff00\">big</font> small");
+        field.setTextFormat({18.0, true, QColor("#990000")});
+        for (const char *word : {"big", "small"}) {
+            const QTextCharFormat format = formatOf(field.document(), word).format;
+            QCOMPARE(format.intProperty(QTextFormat::FontPixelSize), 18);
+            QVERIFY(format.font().bold());
+            QCOMPARE(format.foreground().color(), QColor("#990000"));
+        }
+        field.setHtmlText("<i>next</i>");
+        QCOMPARE(formatOf(field.document(), "next").format.intProperty(QTextFormat::FontPixelSize),
+                 18);
+        QCOMPARE(field.text(), QStringLiteral("next"));
+        field.setHtmlText("<font size=\"30\">big</font>");
+        field.setTextFormat({});
+        const QTextCharFormat plain = formatOf(field.document(), "big").format;
+        QCOMPARE(plain.intProperty(QTextFormat::FontPixelSize), 30);
+        QVERIFY(!plain.font().bold());
+    }
+
     void inputFieldAnnouncesEdits()
     {
         QQuickWindow window;

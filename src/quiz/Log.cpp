@@ -1,0 +1,3 @@
+#include "quiz/Log.h"
+
+Q_LOGGING_CATEGORY(lcQuiz, "lectern.quiz", QtInfoMsg)

@@ -1,0 +1,486 @@
+#include "quiz/Quiz.h"
+
+#include "platform/Clock.h"
+#include "platform/ContentLoader.h"
+#include "platform/CourseFiles.h"
+#include "platform/HttpLoader.h"
+#include "platform/Layouts.h"
+#include "platform/Log.h"
+#include "platform/MouseEvent.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+#include "quiz/Log.h"
+#include "quiz/QuizCertificate.h"
+#include "quiz/QuizIndicator.h"
+#include "quiz/QuizInteraction.h"
+#include "quiz/QuizIntro.h"
+#include "quiz/QuizNarration.h"
+#include "quiz/QuizQuestion.h"
+#include "quiz/QuizReport.h"
+#include "quiz/QuizSettingsData.h"
+#include "quiz/Quizometer.h"
+#include "room/Room.h"
+#include "tracking/SCORM.h"
+
+namespace quiz {
+
+using platform::TextField;
+
+namespace {
+const QString CLASS = QStringLiteral("Quiz");
+
+void log(const QString &operation, const QString &detail)
+{
+    platform::logDebug(lcQuiz(), CLASS, operation, detail);
+}
+} // namespace
+
+Quiz::Quiz(QQuickItem *parent)
+    : View(parent)
+{ }
+
+Quiz::~Quiz()
+{
+    if (_imageLoader)
+        platform::Tween::kill(_imageLoader);
+}
+
+Quiz *Quiz::create(QQuickItem *parent)
+{
+    return platform::Layouts::create<Quiz>(QLatin1String(LAYOUT), parent);
+}
+
+void Quiz::componentComplete()
+{
+    View::componentComplete();
+    findParts();
+    wireButtons();
+}
+
+void Quiz::findParts()
+{
+    _intro = find<QuizIntro>(QStringLiteral("intro"));
+    _report = find<QuizReport>(QStringLiteral("report"));
+    _feedback = find<platform::View>(QStringLiteral("feedback"));
+    _feedbackField = _feedback ? _feedback->find<TextField>(QStringLiteral("textField")) : nullptr;
+    _image = find<platform::View>(QStringLiteral("image"));
+    _correctIndicator = find<QuizIndicator>(QStringLiteral("correctIndicator"));
+    _incorrectIndicator = find<QuizIndicator>(QStringLiteral("incorrectIndicator"));
+    _quizometer = find<Quizometer>(QStringLiteral("quizometer"));
+    _questionsHolder = find<platform::View>(QStringLiteral("questionsHolder"));
+    _prev = find<platform::View>(QStringLiteral("prev"));
+    _next = find<platform::View>(QStringLiteral("next"));
+    if (_image) {
+        _imageLoader = new platform::ContentLoader(_image);
+        _imageLoader->setObjectName(QStringLiteral("imageLoader"));
+        connect(_imageLoader, &platform::ContentLoader::completed, this, [this] {
+            _imageLoader->setOpacity(0);
+            platform::Tween::to(_imageLoader, PICTURE_FADE_SECONDS,
+                                {{QStringLiteral("opacity"), 1.0}});
+        });
+        connect(_imageLoader, &platform::ContentLoader::failed, this, [](const QString &message) {
+            log(QStringLiteral("showPicture"), QStringLiteral("Image not found: ") + message);
+        });
+    }
+    if (_incorrectIndicator && _incorrectIndicator->counterField())
+        _incorrectIndicator->counterField()->setColor(QColor(0x990000));
+    if (_prev)
+        _prev->setVisible(false);
+    if (_feedbackField) {
+        _feedbackField->setWordWrap(true);
+        _feedbackField->setMultiline(true);
+    }
+}
+
+void Quiz::wireButtons()
+{
+    const QString click = QLatin1String(platform::MouseEvent::CLICK);
+    if (_next) {
+        _next->addEventListener(click, [this](platform::Event &) {
+            if (!_next->isVisible())
+                return;
+            setQuestionIndex(_questionIndex + 1);
+        });
+    }
+    if (!_report)
+        return;
+    if (platform::View *no = _report->no())
+        no->addEventListener(click, [this](platform::Event &) { unload(); });
+    if (platform::View *retakeButton = _report->retake())
+        retakeButton->addEventListener(click, [this](platform::Event &) { retake(); });
+    if (platform::View *print = _report->printSert())
+        print->addEventListener(click, [this](platform::Event &) { printCertificate(); });
+}
+
+bool Quiz::isScreenLevel() const
+{
+    return _settingsData && _settingsData->loadsQuizAtScreenLevel;
+}
+
+// ---- settings and definition ----
+
+void Quiz::setSettings(pugi::xml_node settings)
+{
+    _settingsData = std::make_shared<QuizSettingsData>(settings);
+    if (_report)
+        _report->setSettings(_settingsData);
+    if (!_definition.isNull())
+        initQuiz();
+}
+
+bool Quiz::setSource(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QuizDefinition>()) {
+        const auto definition = value.value<QuizDefinition>();
+        if (_source.metaType() == value.metaType() && _source.value<QuizDefinition>() == definition)
+            return true;
+        _source = value;
+        setQuizData(definition);
+        return true;
+    }
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        if (_source.metaType() == value.metaType() && _source.toString() == value.toString())
+            return true;
+        _source = value;
+        fetchSource(value.toString());
+        return true;
+    }
+    log(QStringLiteral("setSource"), QLatin1String(SOURCE_TYPE_ERROR));
+    return false;
+}
+
+void Quiz::fetchSource(const QString &address)
+{
+    const auto url = platform::CourseFiles::current().resolve(address);
+    if (!url) {
+        log(QStringLiteral("setSource"),
+            QStringLiteral("the quiz file %1 is outside the course").arg(address));
+        return;
+    }
+    if (!_sourceLoader) {
+        _sourceLoader = new platform::HttpLoader(this);
+        connect(_sourceLoader, &platform::HttpLoader::completed, this,
+                [this](const QByteArray &bytes) {
+                    QString error;
+                    const QuizDefinition definition = QuizDefinition::parse(bytes, &error);
+                    if (definition.isNull()) {
+                        log(QStringLiteral("setSource"),
+                            QStringLiteral("the quiz file cannot be read: ") + error);
+                        return;
+                    }
+                    setQuizData(definition);
+                });
+        const auto failed = [](const QString &message) {
+            log(QStringLiteral("setSource"),
+                QStringLiteral("the quiz file cannot be fetched: ") + message);
+        };
+        connect(_sourceLoader, &platform::HttpLoader::ioError, this, failed);
+        connect(_sourceLoader, &platform::HttpLoader::securityError, this, failed);
+    }
+    _sourceLoader->load(*url);
+}
+
+void Quiz::setQuizData(const QuizDefinition &definition)
+{
+    if (!_definition.isNull())
+        emptyHolder();
+    _definition = definition;
+    const pugi::xml_node quizElement = _definition.quizElement();
+    _id = QString::fromUtf8(quizElement.attribute("identifier").value());
+    _type = QString::fromUtf8(quizElement.attribute("Type").value());
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (child != _intro)
+            child->setVisible(false);
+    }
+    setCounters(0, 0);
+    buildQuestions();
+    if (_settingsData)
+        initQuiz();
+}
+
+void Quiz::buildQuestions()
+{
+    _questionsData = QuizSelection::matching(_definition,
+                                             _settingsData ? _settingsData->typeString : QString());
+    _questions.clear();
+    for (const QPointer<QuizQuestion> &view : std::as_const(_views))
+        if (view) {
+            view->setParentItem(nullptr);
+            view->deleteLater();
+        }
+    _views.clear();
+}
+
+// ---- starting ----
+
+void Quiz::initQuiz()
+{
+    _finished = false;
+    _completed = false;
+    _ratio = -1;
+    _questions
+        = QuizSelection::askingOrder(_questionsData, *_settingsData, QuizShuffle::randomSource());
+    if (_settingsData->showIntro && _intro) {
+        _intro->removeEventListeners(QLatin1String(QuizIntro::COMPLETE));
+        _intro->addEventListenerOnce(QLatin1String(QuizIntro::COMPLETE),
+                                     [this](platform::Event &) { begin(); });
+        // Each later start plays the whole animation again.
+        _intro->start(_introPlayed);
+        _introPlayed = true;
+        return;
+    }
+    begin();
+}
+
+void Quiz::begin()
+{
+    if (_intro)
+        _intro->setVisible(false);
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        const bool hidden = child == _report || child == _intro || child == _prev
+            || (!_settingsData->showAnswers
+                && (child == _correctIndicator || child == _incorrectIndicator));
+        child->setVisible(!hidden);
+    }
+    if (_quizometer)
+        _quizometer->setProgress(0, int(_questions.size()));
+    setQuestionIndex(0);
+}
+
+void Quiz::setCounters(int correct, int incorrect)
+{
+    _correctCount = correct;
+    _incorrectCount = incorrect;
+    if (_correctIndicator)
+        _correctIndicator->setCount(correct);
+    if (_incorrectIndicator)
+        _incorrectIndicator->setCount(incorrect);
+}
+
+// ---- asking ----
+
+QuizQuestion *Quiz::viewFor(int index)
+{
+    if (QuizQuestion *view = _views.value(index))
+        return view;
+    QuizQuestion *view = QuizQuestion::create();
+    if (!view)
+        return nullptr;
+    view->setParent(this);
+    view->addEventListener(QLatin1String(QuizQuestion::COMPLETE),
+                           [this](platform::Event &) { onQuestionComplete(); });
+    view->setData(_questions.at(index));
+    view->setSettings(_settingsData);
+    _views.insert(index, view);
+    return view;
+}
+
+QuizQuestion *Quiz::currentQuestion() const
+{
+    QuizQuestion *view = _views.value(_questionIndex);
+    return view && view->parentItem() ? view : nullptr;
+}
+
+void Quiz::setQuestionIndex(int index)
+{
+    if (index == _questionIndex)
+        return;
+    if (_feedback)
+        _feedback->setVisible(false);
+    if (_questionIndex >= 0 && _questionIndex < _questions.size()) {
+        QuizNarration::stop();
+        if (!isScreenLevel())
+            reportQuestion(_questionIndex);
+    }
+    if (index >= _questions.size()) {
+        // Past the last question: a second call must not report the last one again.
+        _questionIndex = int(_questions.size());
+        if (_next)
+            _next->setVisible(false);
+        emptyHolder();
+        finish();
+        return;
+    }
+    _questionIndex = index;
+    const std::shared_ptr<QuizQuestionData> &record = _questions.at(index);
+    showPicture(record->image);
+    if (record->hasCommentBox) {
+        if (_next)
+            _next->setVisible(true);
+        QuizNarration::stop();
+        if (_quizometer)
+            _quizometer->setProgress(index + 1, int(_questions.size()));
+    } else if (_next) {
+        _next->setVisible(record->completed);
+    }
+    emptyHolder();
+    if (QuizQuestion *view = viewFor(index); view && _questionsHolder)
+        _questionsHolder->addChild(view);
+}
+
+void Quiz::emptyHolder()
+{
+    if (!_questionsHolder)
+        return;
+    const auto children = _questionsHolder->childItems();
+    for (QQuickItem *child : children)
+        child->setParentItem(nullptr);
+}
+
+void Quiz::onQuestionComplete()
+{
+    QuizQuestion *view = currentQuestion();
+    if (!view)
+        return;
+    QuizNarration::stop();
+    if (_quizometer)
+        _quizometer->setProgress(_questionIndex + 1, int(_questions.size()));
+    if (_next)
+        _next->setVisible(true);
+    if (view->data()->correct)
+        setCounters(_correctCount + 1, _incorrectCount);
+    else
+        setCounters(_correctCount, _incorrectCount + 1);
+    if (!_settingsData->showFeedback || !_feedback)
+        return;
+    const int last = view->lastChecked();
+    const QuizAnswerData *answer = last >= 0 ? &view->data()->answers.at(last) : nullptr;
+    if (answer && !answer->feedback.isEmpty() && _feedbackField) {
+        const int size = _settingsData->fontSize;
+        _feedbackField->setTextFormat(size != 0 ? platform::TextFormat {qreal(size), {}, {}}
+                                                : platform::TextFormat());
+        _feedbackField->setHtmlText(answer->feedback);
+        _feedback->setVisible(true);
+    } else {
+        _feedback->setVisible(false);
+    }
+    if (answer && answer->narrator)
+        QuizNarration::play(answer->narrator);
+}
+
+QString Quiz::feedbackText() const
+{
+    return _feedback && _feedback->isVisible() && _feedbackField ? _feedbackField->text()
+                                                                 : QString();
+}
+
+void Quiz::reportQuestion(int index)
+{
+    const QuizQuestionData &record = *_questions.at(index);
+    QuizQuestion *view = _views.value(index);
+    const QList<bool> chosen = view ? view->chosen() : QList<bool>();
+    const qint64 now = platform::Clock::instance().currentDateTime().toMSecsSinceEpoch();
+    const QDateTime begin = tracking::SCORM::beginDate();
+    const qint64 elapsed = begin.isValid() ? now - begin.toMSecsSinceEpoch() : 0;
+    const auto records = QuizInteraction::records(record, chosen, now, elapsed);
+    for (const QStringList &fields : records) {
+        log(QStringLiteral("reportQuestion"), tracking::SCORM::interactionRecord(fields));
+        tracking::SCORM::callInteraction(fields);
+    }
+}
+
+// ---- pictures ----
+
+void Quiz::showPicture(const QString &path)
+{
+    if (!_imageLoader)
+        return;
+    if (path.isEmpty()) {
+        unloadPicture();
+        return;
+    }
+    platform::Tween::kill(_imageLoader);
+    _imageLoader->setOpacity(0);
+    _imageLoader->load(room::Room::absoluteCoursePath + path);
+}
+
+void Quiz::unloadPicture()
+{
+    if (!_imageLoader)
+        return;
+    platform::Tween::kill(_imageLoader);
+    _imageLoader->unload();
+}
+
+// ---- the end ----
+
+void Quiz::finish()
+{
+    unloadPicture();
+    _finished = true;
+    if (!_settingsData->showResults) {
+        announceComplete();
+        return;
+    }
+    int correct = 0;
+    for (const auto &record : std::as_const(_questions))
+        correct += record->correct ? 1 : 0;
+    _ratio = QuizResult::ratio(correct, int(_questions.size()));
+    if (!_report)
+        return;
+    if (TextField *field = _report->ratioField())
+        field->setHtmlText(field->htmlText() + QStringLiteral(" %1%").arg(_ratio));
+    if (TextField *field = _report->issueField()) {
+        const QuizResult::Text result = QuizResult::resultText(_ratio, *_settingsData);
+        field->setTextFormat({{}, true, result.color});
+        field->setHtmlText(result.html);
+    }
+    _report->setVisible(true);
+    if (_feedback)
+        _feedback->setVisible(false);
+    const bool passed = QuizResult::passes(_ratio, _settingsData->passMark);
+    platform::View *no = _report->no();
+    if (platform::View *retakeButton = _report->retake())
+        retakeButton->setVisible(!passed);
+    if (TextField *caption = _report->retakeField())
+        caption->setVisible(!passed);
+    if (no)
+        no->setVisible(passed);
+    const bool certificate = passed && _settingsData->showCertificate;
+    if (platform::View *print = _report->printSert())
+        print->setVisible(certificate);
+    if (certificate && no)
+        no->setX(NO_X_WITH_CERTIFICATE);
+    tracking::SCORM::sendScore(_ratio);
+}
+
+void Quiz::unload()
+{
+    announceComplete();
+}
+
+void Quiz::announceComplete()
+{
+    if (_completed)
+        return;
+    _completed = true;
+    QuizNarration::stop();
+    dispatchEvent(platform::Event(QLatin1String(COMPLETE)));
+}
+
+void Quiz::retake()
+{
+    if (!_settingsData)
+        return;
+    const pugi::xml_node element = _settingsData->rawData;
+    _settingsData = std::make_shared<QuizSettingsData>(element);
+    if (_report) {
+        _report->setSettings(_settingsData);
+        _report->setVisible(false);
+    }
+    _questionIndex = -1;
+    emptyHolder();
+    setCounters(0, 0);
+    buildQuestions();
+    initQuiz();
+}
+
+void Quiz::printCertificate()
+{
+    QuizCertificate::print(this, room::Room::courseName, _ratio,
+                           [this](const QString &path) { _certificatePath = path; });
+}
+
+} // namespace quiz

@@ -1,0 +1,242 @@
+#include "quiz/QuizQuestion.h"
+
+#include "common/utils/SystemInfo.h"
+#include "platform/Layouts.h"
+#include "platform/TextField.h"
+#include "quiz/QuizCheckBox.h"
+#include "quiz/QuizQuestionData.h"
+#include "quiz/QuizSettingsData.h"
+
+namespace quiz {
+
+using platform::TextField;
+
+QuizQuestion::QuizQuestion(QQuickItem *parent)
+    : View(parent)
+{ }
+
+QuizQuestion::~QuizQuestion() = default;
+
+QuizQuestion *QuizQuestion::create(QQuickItem *parent)
+{
+    return platform::Layouts::create<QuizQuestion>(QLatin1String(LAYOUT), parent);
+}
+
+void QuizQuestion::componentComplete()
+{
+    View::componentComplete();
+    _titleField = find<TextField>(QStringLiteral("titleField"));
+    _questionField = find<TextField>(QStringLiteral("questionField"));
+    _commentField = find<TextField>(QStringLiteral("commentField"));
+    _commentCaption = getStaticFieldByText(QLatin1String(COMMENT_CAPTION));
+    if (_questionField) {
+        _questionField->setWordWrap(true);
+        _questionField->setAutoSize(TextField::Left);
+    }
+    if (_commentField) {
+        _commentY = _commentField->y();
+        connect(_commentField, &TextField::changed, this, &QuizQuestion::onCommentChanged);
+    }
+    if (_commentCaption)
+        _captionY = _commentCaption->y();
+}
+
+TextField *QuizQuestion::getStaticFieldByText(const QString &text) const
+{
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        auto *field = qobject_cast<TextField *>(child);
+        if (field && !field->isInput() && field->text() == text)
+            return field;
+    }
+    return nullptr;
+}
+
+void QuizQuestion::setData(std::shared_ptr<QuizQuestionData> data)
+{
+    _data = std::move(data);
+    if (_data && _settingsData)
+        init();
+}
+
+void QuizQuestion::setSettings(std::shared_ptr<const QuizSettingsData> settings)
+{
+    _settingsData = std::move(settings);
+    if (_data && _settingsData)
+        init();
+}
+
+void QuizQuestion::init()
+{
+    if (!_data || !_settingsData)
+        return;
+    _inited = true;
+    clearCheckBoxes();
+    _evaluation = ChoiceEvaluation();
+    const int fontSize = _settingsData->fontSize;
+    _format
+        = fontSize != 0 ? platform::TextFormat {qreal(fontSize), {}, {}} : platform::TextFormat();
+    if (_titleField) {
+        _titleField->setTextFormat(_format);
+        _titleField->setHtmlText(_data->title);
+    }
+    if (_questionField) {
+        _questionField->setTextFormat(_format);
+        _questionField->setHtmlText(_data->text);
+    }
+    if (_commentField) {
+        if (fontSize != 0)
+            _commentField->setTextFormat({qreal(fontSize - 2), {}, {}});
+        // What the learner typed is shown as typed, never read as markup.
+        _commentField->setText(_data->comment);
+    }
+    // A free-text question is answered in the comment field, so it always has one.
+    const bool comments = _data->hasCommentBox || _data->isFreeText();
+    if (_commentField)
+        _commentField->setVisible(comments);
+    if (_commentCaption)
+        _commentCaption->setVisible(comments);
+    if (!_data->isFreeText())
+        layOutCheckBoxes();
+    placeCommentField();
+}
+
+void QuizQuestion::clearCheckBoxes()
+{
+    for (const QPointer<QuizCheckBox> &box : std::as_const(_checkBoxes))
+        delete box.data();
+    _checkBoxes.clear();
+}
+
+void QuizQuestion::layOutCheckBoxes()
+{
+    const int columns = std::max(1, _settingsData->columns);
+    const qreal minDistance = common::SystemInfo::isMobile() ? MOBILE_MIN_ROW_DISTANCE : 0;
+    const qreal left = _titleField ? _titleField->x() : 0;
+    const qreal fullWidth = _titleField ? _titleField->width() : width();
+    QList<bool> correct;
+    // The tallest box of the row above sets the next row's distance, so that a long answer in
+    // any column never runs into the row below it.
+    qreal rowTop = 0;
+    qreal rowHeight = 0;
+    for (qsizetype n = 0; n < _data->answers.size(); ++n) {
+        const QuizAnswerData &answer = _data->answers.at(n);
+        QuizCheckBox *box = QuizCheckBox::create(this);
+        if (!box)
+            break;
+        box->setObjectName(QStringLiteral("checkbox_%1").arg(n + 1));
+        if (!_format.isEmpty())
+            box->setTextFormat(_format);
+        if (TextField *label = box->titleField()) {
+            const qreal labelWidth = (fullWidth - (label->x() + GAP) * columns) / columns;
+            label->setWordWrap(true);
+            label->setWidth(std::max<qreal>(labelWidth, 1));
+        }
+        if (n % columns == 0) {
+            const qreal y = n == 0
+                ? (_questionField ? _questionField->y() + _questionField->height() : 0) + GAP
+                : rowTop + std::max(rowHeight + 5, minDistance);
+            box->setPosition(QPointF(left, y));
+            rowTop = y;
+            rowHeight = 0;
+        } else {
+            const QuizCheckBox *previous = _checkBoxes.last();
+            box->setPosition(QPointF(previous->x() + previous->width() + GAP, previous->y()));
+        }
+        box->setCorrect(answer.correct);
+        box->setTitle(answer.text);
+        rowHeight = std::max(rowHeight, box->height());
+        const int index = int(n);
+        box->addClickListener([this, index] { onChoice(index); });
+        correct.append(answer.correct);
+        _checkBoxes.append(box);
+    }
+    _evaluation = ChoiceEvaluation(correct);
+}
+
+// The comment field keeps its authored place unless the answers reach down to it; its caption
+// moves with it.
+void QuizQuestion::placeCommentField()
+{
+    qreal bottom = -1;
+    for (const QPointer<QuizCheckBox> &box : std::as_const(_checkBoxes)) {
+        if (box)
+            bottom = std::max(bottom, box->y() + box->height());
+    }
+    const qreal top = _commentCaption ? std::min(_captionY, _commentY) : _commentY;
+    const qreal shift = bottom < 0 ? 0 : std::max<qreal>(0, bottom + GAP - top);
+    if (_commentCaption)
+        _commentCaption->setY(_captionY + shift);
+    if (_commentField)
+        _commentField->setY(_commentY + shift);
+}
+
+QList<QuizCheckBox *> QuizQuestion::checkBoxes() const
+{
+    QList<QuizCheckBox *> boxes;
+    for (const QPointer<QuizCheckBox> &box : _checkBoxes) {
+        if (box)
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+QList<bool> QuizQuestion::chosen() const
+{
+    QList<bool> flags;
+    for (int i = 0; i < _evaluation.answerCount(); ++i)
+        flags.append(_evaluation.isChosen(i));
+    return flags;
+}
+
+void QuizQuestion::onChoice(int index)
+{
+    if (!_evaluation.choose(index))
+        return;
+    _data->correct = _evaluation.isCorrect();
+    if (!_evaluation.isComplete())
+        return;
+    const bool showAnswers = _settingsData->showAnswers;
+    for (int i = 0; i < _checkBoxes.size(); ++i) {
+        QuizCheckBox *box = _checkBoxes.at(i);
+        if (!box)
+            continue;
+        box->lock();
+        switch (_evaluation.mark(i, showAnswers)) {
+        case ChoiceEvaluation::Mark::Correct:
+            box->showCorrect();
+            break;
+        case ChoiceEvaluation::Mark::Wrong:
+            box->showWrong();
+            break;
+        default:
+            break;
+        }
+    }
+    _data->completed = true;
+    complete();
+}
+
+void QuizQuestion::onCommentChanged()
+{
+    if (!_data || !_commentField)
+        return;
+    _data->comment = _commentField->text();
+    if (_data->isFreeText() && !_data->completed) {
+        _data->completed = true;
+        complete();
+    }
+}
+
+void QuizQuestion::complete()
+{
+    dispatchEvent(platform::Event(QLatin1String(COMPLETE)));
+}
+
+void QuizQuestion::onAddedToStage()
+{
+    if (_data && _data->isFreeText() && _commentField)
+        _commentField->takeFocus();
+}
+
+} // namespace quiz

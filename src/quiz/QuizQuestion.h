@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/TextField.h"
+#include "platform/TextFormat.h"
+#include "platform/View.h"
+#include "quiz/ChoiceEvaluation.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace quiz {
+
+class QuizCheckBox;
+class QuizQuestionData;
+class QuizSettingsData;
+
+// One question on screen: its title and text, a box for each answer (in columns) or, for a
+// free-text question, only the comment field, which any question may also have. It evaluates
+// the learner's choices and raises "complete" once, when the question is answered.
+class QuizQuestion : public platform::View
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    static constexpr auto LAYOUT = "quiz/QuizQuestion";
+    static constexpr auto COMPLETE = "complete";
+    static constexpr auto COMMENT_CAPTION = "enter comments here";
+    static constexpr qreal GAP = 20;
+    // Rows of boxes stand at least this far apart on phones and tablets, for the finger.
+    static constexpr qreal MOBILE_MIN_ROW_DISTANCE = 48.55;
+
+    explicit QuizQuestion(QQuickItem *parent = nullptr);
+    ~QuizQuestion() override;
+
+    static QuizQuestion *create(QQuickItem *parent = nullptr);
+
+    // The view fills itself once it has both.
+    void setData(std::shared_ptr<QuizQuestionData> data);
+    void setSettings(std::shared_ptr<const QuizSettingsData> settings);
+    void init();
+
+    const std::shared_ptr<QuizQuestionData> &data() const { return _data; }
+    // The first static text whose text is the given one.
+    platform::TextField *getStaticFieldByText(const QString &text) const;
+
+    QList<QuizCheckBox *> checkBoxes() const;
+    // Which answers were chosen, in answer order.
+    QList<bool> chosen() const;
+    const ChoiceEvaluation &evaluation() const { return _evaluation; }
+    // The answer whose box was chosen last; -1 before the first choice.
+    int lastChecked() const { return _evaluation.lastChosen(); }
+
+    platform::TextField *titleField() const { return _titleField; }
+    platform::TextField *questionField() const { return _questionField; }
+    platform::TextField *commentField() const { return _commentField; }
+    platform::TextField *commentCaption() const { return _commentCaption; }
+
+protected:
+    void componentComplete() override;
+    void onAddedToStage() override;
+
+private:
+    void layOutCheckBoxes();
+    void placeCommentField();
+    void onChoice(int index);
+    void onCommentChanged();
+    void complete();
+    void clearCheckBoxes();
+
+    std::shared_ptr<QuizQuestionData> _data;
+    std::shared_ptr<const QuizSettingsData> _settingsData;
+    ChoiceEvaluation _evaluation;
+    platform::TextFormat _format;
+    QList<QPointer<QuizCheckBox>> _checkBoxes;
+    QPointer<platform::TextField> _titleField;
+    QPointer<platform::TextField> _questionField;
+    QPointer<platform::TextField> _commentField;
+    QPointer<platform::TextField> _commentCaption;
+    qreal _commentY = 0;
+    qreal _captionY = 0;
+    bool _inited = false;
+};
+
+} // namespace quiz

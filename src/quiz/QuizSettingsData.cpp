@@ -1,0 +1,91 @@
+#include "quiz/QuizSettingsData.h"
+
+#include "common/utils/SystemInfo.h"
+#include "course/values.h"
+
+#include <cstring>
+
+namespace quiz {
+
+using namespace course::values;
+
+namespace {
+
+bool isOn(pugi::xml_node settings, const char *name)
+{
+    return textEquals(settings.child(name), "1");
+}
+
+int integer(pugi::xml_node settings, const char *name)
+{
+    return toInt(textUtf8(settings.child(name)));
+}
+
+} // namespace
+
+QuizSettingsData::QuizSettingsData(pugi::xml_node settings)
+    : fontSize(common::SystemInfo::isMobile() ? MOBILE_FONT_SIZE : DEFAULT_FONT_SIZE)
+{
+    if (settings)
+        parse(settings);
+}
+
+void QuizSettingsData::parse(pugi::xml_node settings)
+{
+    rawData = settings;
+    title = text(settings.child("quiz_title"));
+    ok = text(settings.child("OK"));
+    issueDetected = text(settings.child("Issue_Detected"));
+    retakeTest = text(settings.child("Retake_Test"));
+    ratio = text(settings.child("Ratio"));
+    issuesLevel1 = text(settings.child("No_Issues"));
+    issuesLevel2 = text(settings.child("Few_Issues"));
+    issuesLevel3 = text(settings.child("Some_Issues"));
+    issuesLevel4 = text(settings.child("Many_Issues"));
+    issuesLevel5 = text(settings.child("Most_Issues"));
+    introText = text(settings.child("Intro_Text"));
+    introArt = text(settings.child("Intro_Art"));
+    columns = std::max(1, integer(settings, "Columns"));
+    random = isOn(settings, "Random");
+    showIntro = isOn(settings, "Show_Intro");
+    showResults = isOn(settings, "Show_Results");
+    showCertificate = isOn(settings, "Show_Sertificate");
+    type = integer(settings, "QuizType");
+    typeString = QLatin1String(type == 0 ? EXAM : TASK);
+    loadsQuizAtScreenLevel = isOn(settings, "LoadsQuizatScreenLevel");
+    showFeedback = isOn(settings, "ShowFeedback");
+    passMark = integer(settings, "PassMark");
+    if (settings.child("FontSize"))
+        fontSize = integer(settings, "FontSize");
+    if (settings.child("Show_Answers"))
+        showAnswers = isOn(settings, "Show_Answers");
+    if (settings.child("number_questions_used"))
+        numberQuestionsUsed = integer(settings, "number_questions_used");
+}
+
+pugi::xml_node QuizSettingsData::findIn(pugi::xml_node screen)
+{
+    // Document order over the screen's elements; a `settings` counts when a `Quizes` inside the
+    // screen holds it.
+    pugi::xml_node node = screen.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && std::strcmp(node.name(), "settings") == 0) {
+            for (pugi::xml_node up = node.parent(); up && up != screen; up = up.parent()) {
+                if (std::strcmp(up.name(), "Quizes") == 0)
+                    return node;
+            }
+        }
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node != screen && !node.next_sibling())
+            node = node.parent();
+        if (node == screen)
+            break;
+        node = node.next_sibling();
+    }
+    return {};
+}
+
+} // namespace quiz

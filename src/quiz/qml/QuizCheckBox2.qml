@@ -1,0 +1,65 @@
+import QtQuick
+import Lectern.Movie
+import Lectern.Quiz
+import "." as Layouts
+
+// An answer's box for phones and tablets: a larger target for the finger. Frame 1: plain;
+// then the correct, the wrong and the chosen box.
+QuizCheckBox {
+    id: box
+    width: 560
+    height: 50
+    totalFrames: 4
+    labels: [
+        FrameLabel { name: "plain"; frame: 1 },
+        FrameLabel { name: "correct"; frame: 2 },
+        FrameLabel { name: "wrong"; frame: 3 },
+        FrameLabel { name: "chosen"; frame: 4 }
+    ]
+
+    RectangleShape {
+        Frames.from: 2; Frames.to: 2
+        x: -8; y: 0; width: box.width + 16; height: box.height; radius: 10
+        fillColor: "#e6f5ec"
+    }
+    RectangleShape {
+        Frames.from: 3; Frames.to: 3
+        x: -8; y: 0; width: box.width + 16; height: box.height; radius: 10
+        fillColor: "#f8e7e7"
+    }
+    RectangleShape {
+        Frames.from: 4; Frames.to: 4
+        x: -8; y: 0; width: box.width + 16; height: box.height; radius: 10
+        fillColor: "#edf2fe"
+    }
+
+    Layouts.QuizBox {
+        objectName: "button"
+        y: 4
+        size: 42
+    }
+
+    // The marks over the button once the box is chosen or answered.
+    RectangleShape {
+        Frames.from: 2; Frames.to: 2
+        y: 4; width: 42; height: 42; radius: 9; fillColor: "#1f9d62"
+        Image { anchors.centerIn: parent; source: "icons/check.svg"; sourceSize: Qt.size(26, 26) }
+    }
+    RectangleShape {
+        Frames.from: 3; Frames.to: 3
+        y: 4; width: 42; height: 42; radius: 9; fillColor: "#b3261e"
+        Image { anchors.centerIn: parent; source: "icons/cross.svg"; sourceSize: Qt.size(24, 24) }
+    }
+    RectangleShape {
+        Frames.from: 4; Frames.to: 4
+        y: 4; width: 42; height: 42; radius: 9; fillColor: "#2f6fed"
+        Image { anchors.centerIn: parent; source: "icons/check.svg"; sourceSize: Qt.size(26, 26) }
+    }
+
+    TextField {
+        objectName: "titleField"
+        x: 58; y: 12; width: 480; height: 26
+        wordWrap: true; multiline: true
+        fontFamily: "Arial"; fontSize: 16; color: "#1d2b45"
+    }
+}
