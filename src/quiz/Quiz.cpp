@@ -99,6 +99,8 @@ void Quiz::wireButtons()
         _next->addEventListener(click, [this](platform::Event &) {
             if (!_next->isVisible())
                 return;
+            if (room::Room::self)
+                room::Room::self->playClickSound();
             setQuestionIndex(_questionIndex + 1);
         });
     }
@@ -393,7 +395,7 @@ void Quiz::showPicture(const QString &path)
     }
     platform::Tween::kill(_imageLoader);
     _imageLoader->setOpacity(0);
-    _imageLoader->load(room::Room::absoluteCoursePath + path);
+    _imageLoader->load(room::Room::absoluteCoursePath() + path);
 }
 
 void Quiz::unloadPicture()
