@@ -6,13 +6,14 @@ namespace quiz {
 
 void QuizNarration::play(pugi::xml_node element)
 {
-    Q_UNUSED(element)
+    if (media::Narrator *narrator = media::Narrator::self())
+        narrator->setup(element);
 }
 
 void QuizNarration::stop()
 {
     if (media::Narrator *narrator = media::Narrator::self())
-        narrator->stop();
+        narrator->stopAndHide();
 }
 
 } // namespace quiz

@@ -4,6 +4,7 @@
 #include "platform/Layouts.h"
 #include "platform/TextField.h"
 #include "quiz/QuizCheckBox.h"
+#include "quiz/QuizNarration.h"
 #include "quiz/QuizQuestionData.h"
 #include "quiz/QuizSettingsData.h"
 
@@ -235,8 +236,12 @@ void QuizQuestion::complete()
 
 void QuizQuestion::onAddedToStage()
 {
-    if (_data && _data->isFreeText() && _commentField)
+    if (!_data)
+        return;
+    if (_data->isFreeText() && _commentField)
         _commentField->takeFocus();
+    if (_data->narrator)
+        QuizNarration::play(_data->narrator);
 }
 
 } // namespace quiz
