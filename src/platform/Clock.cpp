@@ -103,6 +103,15 @@ QDateTime Clock::currentDateTime() const
     return _virtual ? _virtualEpoch.addMSecs(_virtualNow) : QDateTime::currentDateTimeUtc();
 }
 
+void Clock::setCurrentDateTime(const QDateTime &dateTime)
+{
+    if (!_virtual) {
+        qCWarning(lcPlatform) << "Clock: the date can only be set in virtual time";
+        return;
+    }
+    _virtualEpoch = dateTime.toUTC().addMSecs(-_virtualNow);
+}
+
 Clock::TimerId Clock::singleShot(qint64 ms, const QObject *context, Callback callback)
 {
     Timer timer;

@@ -38,6 +38,9 @@ public:
     qint64 now() const;
     // Wall-clock time: real, or in virtual time the moment the clock began plus now().
     QDateTime currentDateTime() const;
+    // Virtual time only: the wall-clock time is `dateTime` now and moves on from there (tests
+    // that read the date, such as stamps in reports).
+    void setCurrentDateTime(const QDateTime &dateTime);
 
     // Runs callback once after ms. With a context, the timer is dropped when the context goes away.
     TimerId singleShot(qint64 ms, Callback callback)

@@ -3,6 +3,7 @@
 
 #include <QPropertyAnimation>
 #include <QTest>
+#include <QTimeZone>
 
 using platform::Clock;
 using platform::Tween;
@@ -42,6 +43,16 @@ private Q_SLOTS:
         clock().advance(1000);
         QCOMPARE(firedAt, (QList<qint64> {100, 300}));
         QCOMPARE(clock().now() - start, 1100);
+    }
+
+    void theDateCanBeSetAndMovesWithTheClock()
+    {
+        const QDateTime set(QDate(2024, 2, 3), QTime(9, 5), Qt::UTC);
+        clock().advance(40);
+        clock().setCurrentDateTime(set);
+        QCOMPARE(clock().currentDateTime(), set);
+        clock().advance(1500);
+        QCOMPARE(clock().currentDateTime(), set.addMSecs(1500));
     }
 
     void zeroDelayFiresOnTheNextStep()
