@@ -5,11 +5,7 @@ namespace templates {
 void ImagesNoFlashLayout::componentComplete()
 {
     ImagesNoFlash::componentComplete();
-    if (platform::View *button = next()) {
-        button->setAccessibleName(QStringLiteral("Next"));
-        button->setAccessibleDescription(QLatin1String(NEXT_DESCRIPTION));
-        button->setTabIndex(NEXT_TAB_INDEX);
-    }
+    describeNext(QLatin1String(NEXT_DESCRIPTION), NEXT_TAB_INDEX);
 }
 
 } // namespace templates

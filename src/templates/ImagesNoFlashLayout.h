@@ -4,8 +4,8 @@
 
 namespace templates {
 
-// ImagesNoFlash with its authored layout: the "next" button, described for assistive technology
-// and placed in the tab order after the navigator's own buttons.
+// ImagesNoFlash with its authored layout: the "next" button, described for assistive technology and
+// placed in the tab order after the navigator's own buttons.
 class ImagesNoFlashLayout : public ImagesNoFlash
 {
     Q_OBJECT

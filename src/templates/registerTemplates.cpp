@@ -1,5 +1,8 @@
 #include "templates/registerTemplates.h"
 #include "templates/ImagesNoFlash.h"
+#include "templates/Loader_2.h"
+#include "templates/Loader_3.h"
+#include "templates/Loader_animation.h"
 
 #include "platform/Layouts.h"
 #include "room/TemplateRegistry.h"
@@ -7,7 +10,7 @@
 namespace templates {
 
 namespace {
-// A template is made from its authored layout, whose root is the template's layout class.
+// A step template is made from its authored layout, whose root is the template's layout class.
 template<typename T>
 room::TemplateRegistry::Factory layout(const char *name)
 {
@@ -19,8 +22,12 @@ room::TemplateRegistry::Factory layout(const char *name)
 
 void registerTemplates()
 {
-    room::TemplateRegistry::add(QStringLiteral("ImagesNoFlash"),
-                                layout<ImagesNoFlash>("ImagesNoFlash"));
+    using room::TemplateRegistry;
+    TemplateRegistry::add(QStringLiteral("Loader_animation"),
+                          layout<Loader_animation>("Loader_animation"));
+    TemplateRegistry::add(QStringLiteral("Loader_3"), layout<Loader_3>("Loader_3"));
+    TemplateRegistry::add(QStringLiteral("Loader_2"), layout<Loader_2>("Loader_2"));
+    TemplateRegistry::add(QStringLiteral("ImagesNoFlash"), layout<ImagesNoFlash>("ImagesNoFlash"));
 }
 
 } // namespace templates

@@ -1,0 +1,161 @@
+#include "templates/Loader_2.h"
+#include "templates/Log.h"
+#include "templates/movies.h"
+
+#include "media/LoaderImage.h"
+#include "media/SecureLoader.h"
+#include "platform/Log.h"
+#include "platform/MovieClip.h"
+#include "platform/Tween.h"
+#include "room/ScreenNavigator.h"
+
+namespace templates {
+
+using platform::MovieClip;
+
+Loader_2::~Loader_2()
+{
+    disconnect(_watcher);
+}
+
+void Loader_2::init()
+{
+    showNext(false);
+    armNext(false);
+    placeNext();
+    hideTitleAndContent();
+    followStageResizes();
+    if (room::ScreenNavigator *navigator = sn())
+        navigator->setCanGoForward(false);
+    _index = -1;
+    if (loader)
+        loader->deleteLater();
+    auto *main = new media::SecureLoader(this);
+    main->setObjectName(QStringLiteral("loader"));
+    connect(main, &platform::ContentLoader::completed, this, &Loader_2::loader_completeHandler);
+    connect(main, &platform::ContentLoader::failed, this, [](const QString &message) {
+        platform::logDebug(lcTemplates(), QStringLiteral("Loader_2"), QStringLiteral("fillData"),
+                           message);
+    });
+    loader = main;
+    fillData();
+}
+
+void Loader_2::fillData()
+{
+    buildSteps(true);
+    _index = 0;
+    if (!loader)
+        return;
+    addChildAt(loader, 0);
+    const QString img = screenInfo().img();
+    if (img.isEmpty()) {
+        showInfoNext();
+        return;
+    }
+    loader->load(img);
+}
+
+bool Loader_2::checkLabelExist() const
+{
+    return _labels.contains(QStringLiteral("step%1").arg(_index));
+}
+
+void Loader_2::loader_completeHandler()
+{
+    if (!loader)
+        return;
+    loader->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
+    MovieClip *movie = loader->movie();
+    if (!movie || !movies::namesMovie(screenInfo().img())) {
+        showInfoNext();
+        return;
+    }
+    _movie = movie;
+    _labels = movie->currentLabels();
+    _frameLabelExist = checkLabelExist();
+    disconnect(_watcher);
+    _watcher = connect(movie, &MovieClip::enterFrame, this, &Loader_2::loader_enterFrameHandler);
+    movie->play();
+}
+
+// The movie plays once: up to its step0 label when it has one, else to its last frame.
+void Loader_2::loader_enterFrameHandler()
+{
+    MovieClip *movie = _movie;
+    if (!movie)
+        return;
+    const bool reached = _frameLabelExist
+        ? movie->currentLabel() == QStringLiteral("step%1").arg(_index)
+        : movie->currentFrame() == movie->totalFrames();
+    if (!reached)
+        return;
+    disconnect(_watcher);
+    _watcher = {};
+    showInfoNext();
+}
+
+void Loader_2::showInfoNext()
+{
+    if (_index < 0 || _index >= _loaderData.size())
+        return;
+    const Step &step = _loaderData.at(_index);
+    if (media::LoaderImage *picture = step.image) {
+        picture->setPosition(QPointF(step.info.x(), step.info.y()));
+        addChild(picture);
+        presentCurrentScreen();
+        picture->setOpacity(0);
+        platform::Tween::to(picture, DURATION, {{QStringLiteral("opacity"), 1.0}});
+        if (_index >= 2) {
+            if (media::LoaderImage *previous = _loaderData.at(_index - 1).image) {
+                const double offset = (_index - 1) * IMAGES_DISTANCE;
+                platform::Tween::to(previous, DURATION,
+                                    {{QStringLiteral("x"), offset}, {QStringLiteral("y"), offset}});
+            }
+        }
+    } else {
+        presentCurrentScreen();
+    }
+    finishStep();
+}
+
+void Loader_2::next_clickHandler()
+{
+    room::ScreenNavigator *navigator = sn();
+    if (!navigator || _index < 0 || isLastStep())
+        return;
+    playClickSound();
+    showNext(false);
+    if (!_loaderData.at(_index).isImageStep())
+        hideTitleAndContent();
+    ++_index;
+    navigator->setScreenIndex(navigator->screenIndex() + 1);
+    showInfoNext();
+}
+
+void Loader_2::placeNext()
+{
+    room::ScreenNavigator *navigator = sn();
+    platform::View *button = next();
+    platform::View *forward = navigator ? navigator->nextScreenButton() : nullptr;
+    if (!button || !forward)
+        return;
+    QQuickItem *parent = button->parentItem();
+    const QRectF bounds = forward->mapRectToItem(parent, forward->boundingRect());
+    button->setPosition(bounds.topLeft());
+}
+
+MovieClip *Loader_2::mainMovie() const
+{
+    return _movie;
+}
+
+void Loader_2::removedFromStageHandler()
+{
+    StepScreen::removedFromStageHandler();
+    disconnect(_watcher);
+    _watcher = {};
+    removeImageSteps();
+}
+
+} // namespace templates

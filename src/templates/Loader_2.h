@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Stage.h"
+#include "templates/StepScreen.h"
+
+#include <QStringList>
+
+namespace platform {
+class ContentLoader;
+}
+
+namespace templates {
+
+// Template 6: shows the main screen's picture, or plays its movie once (up to its step0 label
+// or else its last frame), then adds each sub-screen's picture on top: the new one fades in at
+// its sub-screen's x and y while the one before steps into a diagonal cascade, IMAGES_DISTANCE
+// further for each step. Sub-screens without a picture are text steps.
+class Loader_2 : public StepScreen
+{
+    Q_OBJECT
+public:
+    static constexpr int IMAGES_DISTANCE = 20;
+
+    using StepScreen::StepScreen;
+    ~Loader_2() override;
+
+    void init() override;
+    void fillData();
+    void showInfoNext() override;
+    void next_clickHandler() override;
+    void loader_completeHandler();
+    bool checkLabelExist() const;
+
+    platform::MovieClip *mainMovie() const override;
+    const QStringList &labels() const { return _labels; }
+
+protected:
+    // At the top-left of the forward button's bounds, in the next button's parent's coordinates.
+    void placeNext() override;
+    void removedFromStageHandler() override;
+
+private:
+    void loader_enterFrameHandler();
+
+    QPointer<platform::MovieClip> _movie;
+    QStringList _labels;
+    bool _frameLabelExist = false;
+    QMetaObject::Connection _watcher;
+};
+
+} // namespace templates

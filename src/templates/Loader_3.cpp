@@ -1,0 +1,109 @@
+#include "templates/Loader_3.h"
+#include "templates/Log.h"
+
+#include "media/LoaderImage.h"
+#include "media/SecureLoader.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "room/ScreenNavigator.h"
+
+namespace templates {
+
+void Loader_3::init()
+{
+    showNext(false);
+    armNext(false);
+    placeNext();
+    hideTitleAndContent();
+    followStageResizes();
+    if (room::ScreenNavigator *navigator = sn())
+        navigator->setCanGoForward(false);
+    _index = -1;
+    _fresh = true;
+    if (loader)
+        loader->deleteLater();
+    auto *main = new media::SecureLoader(this);
+    main->setObjectName(QStringLiteral("loader"));
+    connect(main, &platform::ContentLoader::completed, this, &Loader_3::loader_completeHandler);
+    connect(main, &platform::ContentLoader::failed, this, [](const QString &message) {
+        platform::logDebug(lcTemplates(), QStringLiteral("Loader_3"), QStringLiteral("fillData"),
+                           message);
+    });
+    loader = main;
+    fillData();
+}
+
+void Loader_3::fillData()
+{
+    buildSteps(true);
+    _index = 0;
+    if (!loader)
+        return;
+    addChildAt(loader, 0);
+    const QString img = screenInfo().img();
+    if (img.isEmpty()) {
+        showInfoNext();
+        return;
+    }
+    loader->load(img);
+}
+
+void Loader_3::loader_completeHandler()
+{
+    if (loader)
+        loader->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
+    showInfoNext();
+}
+
+void Loader_3::showInfoNext()
+{
+    room::ScreenNavigator *navigator = sn();
+    if (!navigator || _index < 0 || _index >= _loaderData.size())
+        return;
+    // The navigator's index follows the step as a number; the step's screen is presented here.
+    if (!_fresh)
+        navigator->setScreenIndexValue(navigator->screenIndex() + 1);
+    _fresh = false;
+    presentCurrentScreen();
+    const Step &step = _loaderData.at(_index);
+    if (media::LoaderImage *picture = step.image) {
+        // The picture on show before this one slides out: the latest image step, or else the
+        // main picture.
+        QQuickItem *previous = loader.data();
+        for (int i = _index - 1; i >= 1; --i) {
+            if (media::LoaderImage *earlier = _loaderData.at(i).image) {
+                previous = earlier;
+                break;
+            }
+        }
+        picture->setPosition(ENTRY);
+        addChild(picture);
+        platform::Tween::to(picture, DURATION,
+                            {{QStringLiteral("x"), double(step.info.x())},
+                             {QStringLiteral("y"), double(step.info.y())}});
+        if (previous)
+            platform::Tween::to(previous, DURATION,
+                                {{QStringLiteral("x"), EXIT.x()}, {QStringLiteral("y"), EXIT.y()}});
+    }
+    finishStep();
+}
+
+void Loader_3::next_clickHandler()
+{
+    if (!sn() || _index < 0 || isLastStep())
+        return;
+    showNext(false);
+    playClickSound();
+    if (!_loaderData.at(_index).isImageStep())
+        hideTitleAndContent();
+    ++_index;
+    showInfoNext();
+}
+
+void Loader_3::removedFromStageHandler()
+{
+    StepScreen::removedFromStageHandler();
+    removeImageSteps();
+}
+
+} // namespace templates

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "templates/StepScreen.h"
+
+#include <QStringList>
+
+namespace platform {
+class ContentLoader;
+}
+
+namespace templates {
+
+// Template 4: plays the main screen's content movie from one step label to the next (step0,
+// step1, ...), presenting the step's screen each time the movie reaches its label; the
+// template's next button shows while the movie stands still. A labelled frame met on the way
+// to step k drops sub-screen k's "img" picture into the movie's "imageHolder". A main picture
+// that is no movie is shown as it is, and the steps advance as text steps.
+class Loader_animation : public StepScreen
+{
+    Q_OBJECT
+public:
+    using StepScreen::StepScreen;
+    ~Loader_animation() override;
+
+    void init() override;
+    void fillData();
+    void showInfoNext() override;
+    void next_clickHandler() override;
+    // The main picture or movie has loaded.
+    void loader_completeHandler(platform::ContentLoader *loaded);
+    // Whether the movie has the label "step" followed by the current index.
+    bool checkLabelExist() const;
+    // Position of a screen ID among the steps; -1 when it is none of them.
+    int getIndexFromId(const QString &id) const;
+    void navigateToTarget(const QString &id) override;
+
+    platform::MovieClip *mainMovie() const override;
+    const QStringList &labels() const { return _labels; }
+    bool frameLabelExist() const { return _frameLabelExist; }
+    bool isWatching() const { return bool(_watcher); }
+
+protected:
+    void removedFromStageHandler() override;
+
+private:
+    void loader_enterFrameHandler();
+    void watch(bool on);
+    void restTest(platform::MovieClip *movie);
+    bool dropIntoImageHolder(platform::MovieClip *movie);
+    QString stepLabel() const { return QStringLiteral("step%1").arg(_index); }
+
+    QPointer<platform::MovieClip> _movie;
+    QStringList _labels;
+    bool _frameLabelExist = false;
+    int _currentFrame = 0;
+    int _prevFrame = 0;
+    QString _prevLabel;
+    QMetaObject::Connection _watcher;
+    // The step whose picture went into the image holder.
+    int _droppedFor = -1;
+};
+
+} // namespace templates
