@@ -377,9 +377,10 @@ private Q_SLOTS:
         QVERIFY(movie->childByName("outside")->property("status").toInt() != 1);
         QVERIFY(
             g_log.join('\n').contains("> QmlEngines > intercept > refused file:///etc/hostname"));
-        movie->callOperation("fetch", {"http://elsewhere.example/steal"});
+        movie->callOperation("fetch", {"http://elsewhere.example/steal?session=s3cr3t"});
         QVERIFY(g_log.join('\n').contains(
             "> QmlEngines > network > refused http://elsewhere.example/steal"));
+        QVERIFY(!g_log.join('\n').contains("s3cr3t")); // a query may carry a session id
     }
 };
 
