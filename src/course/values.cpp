@@ -1,8 +1,8 @@
 #include "course/values.h"
 
-#include <charconv>
+#include "common/utils/numbers.h"
+
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace course::values {
@@ -12,11 +12,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 int hexValue(char c)
@@ -41,40 +36,6 @@ std::string_view trimmed(std::string_view text)
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A number too large or too small for a double: infinity or zero by its decimal magnitude.
-double outOfRange(std::string_view digits, bool negative)
-{
-    long long magnitude = 0;
-    size_t i = 0;
-    while (i < digits.size() && (digits[i] == '0'))
-        ++i;
-    if (i < digits.size() && isDigit(digits[i])) {
-        while (i < digits.size() && isDigit(digits[i])) {
-            ++i;
-            ++magnitude;
-        }
-    } else if (i < digits.size() && digits[i] == '.') {
-        ++i;
-        while (i < digits.size() && digits[i] == '0') {
-            ++i;
-            --magnitude;
-        }
-    }
-    const size_t e = digits.find_first_of("eE");
-    if (e != std::string_view::npos) {
-        long long exponent = 0;
-        size_t j = e + 1;
-        const bool negativeExponent = j < digits.size() && digits[j] == '-';
-        if (j < digits.size() && (digits[j] == '-' || digits[j] == '+'))
-            ++j;
-        for (; j < digits.size() && exponent < 1'000'000'000; ++j)
-            exponent = exponent * 10 + (digits[j] - '0');
-        magnitude += negativeExponent ? -exponent : exponent;
-    }
-    const double value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -value : value;
-}
-
 } // namespace
 
 bool toFlag(std::string_view text)
@@ -89,48 +50,9 @@ bool toFlagOnUnlessFalse(std::string_view text)
 
 double toReal(std::string_view text)
 {
-    text = trimmed(text);
-    if (text.empty())
+    if (trimmed(text).empty())
         return 0.0;
-    bool negative = false;
-    if (text.front() == '+' || text.front() == '-') {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // Check the whole grammar first: from_chars alone would also take "inf", "nan" and hex.
-    size_t i = 0;
-    size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return NaN;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (i == text.size() || !isDigit(text[i]))
-            return NaN;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-    }
-    if (i != text.size())
-        return NaN;
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return outOfRange(text, negative);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return NaN;
-    return negative ? -value : value;
+    return common::parseWholeNumber(text).value_or(NaN);
 }
 
 qint32 toInt(std::string_view text)

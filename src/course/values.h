@@ -17,8 +17,9 @@ bool toFlag(std::string_view text);
 // Flag that is on unless the text is exactly "false" (so an absent key is on).
 bool toFlagOnUnlessFalse(std::string_view text);
 
-// Real: a decimal number (sign, digits, fraction, exponent), surrounding blanks ignored.
-// Empty or blank reads 0; anything else that is not such a number reads NaN.
+// Real: a decimal number as common::parseWholeNumber reads it (sign, digits, fraction,
+// exponent, or "Infinity"), surrounding blanks ignored. Empty or blank reads 0; anything else
+// that is not such a number reads NaN.
 double toReal(std::string_view text);
 // Integer: the real truncated toward zero; not a number reads 0; beyond 32 bits is clamped.
 qint32 toInt(std::string_view text);

@@ -1,5 +1,7 @@
 #include "tracking/conversions.h"
 
+#include "common/utils/numbers.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -11,33 +13,13 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A whole text as a decimal number; nullopt when it is anything else. QString::toDouble would
-// also take "inf" and "nan", which no course or store means as numbers.
-std::optional<double> wholeNumber(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed == u"Infinity" || trimmed == u"+Infinity")
-        return std::numeric_limits<double>::infinity();
-    if (trimmed == u"-Infinity")
-        return -std::numeric_limits<double>::infinity();
-    for (const QChar c : trimmed) {
-        if (!(c.isDigit() && c.unicode() < 128) && !QStringView(u"+-.eE").contains(c))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 int locationToInt(const std::optional<QString> &text)
 {
     if (!text)
         return 0;
-    const std::optional<double> value = wholeNumber(*text);
+    const std::optional<double> value = common::parseWholeNumber(*text);
     if (!value || !std::isfinite(*value))
         return 0;
     const double truncated = std::trunc(*value);
@@ -68,7 +50,7 @@ double toNumber(const QVariant &value)
         const QString text = value.toString();
         if (text.trimmed().isEmpty())
             return 0;
-        return wholeNumber(text).value_or(NaN);
+        return common::parseWholeNumber(text).value_or(NaN);
     }
     default:
         return NaN;

@@ -182,7 +182,44 @@ private Q_SLOTS:
         QTest::newRow("sign alone") << "-" << nan;
         QTest::newRow("zero") << "0" << 0.0;
         QTest::newRow("infinity") << "Infinity" << qInf();
+        QTest::newRow("negative infinity, then text") << " -Infinity!" << -qInf();
+        QTest::newRow("inf is a word") << "inf" << nan;
+        QTest::newRow("hexadecimal is not read") << "0x10" << 0.0;
+        QTest::newRow("beyond a double") << "1e400" << qInf();
     }
+    // The whole-text reading, the same for QString texts and the course definition's UTF-8.
+    void wholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected"); // NaN: no number
+        const double nan = std::nan("");
+        QTest::newRow("blanks around") << " \t12.5e1\n" << 125.0;
+        QTest::newRow("trailing text") << "12abc" << nan;
+        QTest::newRow("infinity") << "+Infinity" << qInf();
+        QTest::newRow("negative infinity") << "-Infinity" << -qInf();
+        QTest::newRow("nan is a word") << "NaN" << nan;
+        QTest::newRow("bare exponent") << "1e" << nan;
+        QTest::newRow("two points") << "1.2.3" << nan;
+        QTest::newRow("empty") << "" << nan;
+        QTest::newRow("beyond a double, negative") << "-1e999" << -qInf();
+    }
+    void wholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        const QByteArray utf8 = text.toUtf8();
+        for (const auto actual :
+             {parseWholeNumber(QStringView(text)),
+              parseWholeNumber(std::string_view(utf8.constData(), size_t(utf8.size())))}) {
+            if (std::isnan(expected)) {
+                QVERIFY(!actual);
+            } else {
+                QVERIFY(actual);
+                QCOMPARE(*actual, expected);
+            }
+        }
+    }
+
     void leadingNumber()
     {
         QFETCH(QString, text);

@@ -60,6 +60,7 @@ private Q_SLOTS:
         row("real: absent", "real", nullptr, 0.0);
         row("real: word", "real", "abc", nan);
         row("real: inf is a word", "real", "inf", nan);
+        row("real: Infinity, as scripts and stores write it", "real", "-Infinity", -inf);
         row("real: bare exponent", "real", "1e", nan);
         row("real: overflow", "real", "1e400", inf);
         row("real: underflow", "real", "1e-400", 0.0);
