@@ -1,4 +1,6 @@
 #include "media/Alert.h"
+
+#include "common/utils/numbers.h"
 #include "media/Log.h"
 
 #include "BuildSettings.h"
@@ -25,23 +27,6 @@ using platform::Tween;
 namespace {
 
 const QString CLASS = QStringLiteral("Alert");
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void fadeTo(QQuickItem *item, qreal opacity, Tween::Callback done = {})
 {
@@ -146,7 +131,7 @@ void Alert::setStage(platform::Stage *stage)
 
 QString Alert::entryText(const QVariant &value, const QStringList &table, const char *what)
 {
-    if (!isNumber(value))
+    if (!common::isNumeric(value))
         return value.toString();
     const double number = value.toDouble();
     const auto index = qsizetype(number);

@@ -1,5 +1,7 @@
 #include "media/VideoInfo.h"
 
+#include "common/utils/numbers.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -12,16 +14,12 @@ namespace {
 // A record value as a number; NaN when it is none.
 double numberOf(const QVariant &value)
 {
-    bool ok = false;
-    double number = std::numeric_limits<double>::quiet_NaN();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     if (value.typeId() == QMetaType::Bool)
-        number = value.toBool() ? 1 : 0;
-    else if (value.typeId() == QMetaType::QString)
-        number = value.toString().trimmed().toDouble(&ok);
-    else
-        number = value.toDouble(&ok);
-    return ok || value.typeId() == QMetaType::Bool ? number
-                                                   : std::numeric_limits<double>::quiet_NaN();
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::QString)
+        return common::parseWholeNumber(value.toString()).value_or(NaN);
+    return common::isNumeric(value) ? value.toDouble() : NaN;
 }
 
 double realOf(const QVariant &value)

@@ -4,6 +4,8 @@
 #include "tracking/SCORMSharedObject.h"
 #include "tracking/conversions.h"
 
+#include "common/utils/numbers.h"
+
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/PageBridge.h"
@@ -69,11 +71,12 @@ bool pageAnswersProbe()
     case QMetaType::QVariantHash:
     case QMetaType::QVariantList:
         return true;
-    default: {
-        bool isNumber = false;
-        const double number = answer.toDouble(&isNumber);
-        return isNumber ? number != 0 && !std::isnan(number) : true;
-    }
+    default:
+        if (common::isNumeric(answer)) {
+            const double number = answer.toDouble();
+            return number != 0 && !std::isnan(number);
+        }
+        return true;
     }
 }
 

@@ -28,19 +28,12 @@ platform::LocalStore &SCORMSharedObject::store()
 double SCORMSharedObject::getVariable(const QString &name)
 {
     const QVariant value = store().value(name);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
+    if (common::isNumeric(value))
         return value.toDouble();
-    case QMetaType::QString:
+    if (value.typeId() == QMetaType::QString)
         return common::parseLeadingNumber(value.toString());
-    default:
-        // Absent, or a kind no write of ours produces (a hand-edited file).
-        return std::numeric_limits<double>::quiet_NaN();
-    }
+    // Absent, or a kind no write of ours produces (a hand-edited file).
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 void SCORMSharedObject::setVariable(const QString &name, double value)

@@ -32,20 +32,13 @@ double toNumber(const QVariant &value)
 {
     if (!value.isValid())
         return NaN;
+    if (common::isNumeric(value))
+        return value.toDouble();
     switch (value.typeId()) {
     case QMetaType::Nullptr:
         return 0;
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toDouble();
     case QMetaType::QString: {
         const QString text = value.toString();
         if (text.trimmed().isEmpty())

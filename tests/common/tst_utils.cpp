@@ -220,6 +220,26 @@ private Q_SLOTS:
         }
     }
 
+    void numericVariants_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("int") << QVariant(3) << true;
+        QTest::newRow("unsigned long long") << QVariant(qulonglong(3)) << true;
+        QTest::newRow("float") << QVariant(2.5f) << true;
+        QTest::newRow("double") << QVariant(2.5) << true;
+        QTest::newRow("text of a number") << QVariant(QStringLiteral("3")) << false;
+        QTest::newRow("flag") << QVariant(true) << false;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << false;
+        QTest::newRow("absent") << QVariant() << false;
+    }
+    void numericVariants()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, numeric);
+        QCOMPARE(isNumeric(value), numeric);
+    }
+
     void leadingNumber()
     {
         QFETCH(QString, text);

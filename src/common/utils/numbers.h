@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <optional>
 #include <string_view>
@@ -22,5 +23,8 @@ double parseLeadingNumber(QStringView text);
 // (the empty text included).
 std::optional<double> parseWholeNumber(QStringView text);
 std::optional<double> parseWholeNumber(std::string_view utf8);
+
+// Whether a variant holds a number (an integer or floating-point kind; not a text, flag or null).
+bool isNumeric(const QVariant &value);
 
 } // namespace common
