@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/EventTarget.h"
 #include "platform/MovieClip.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
 
@@ -107,7 +108,8 @@ private:
 
     static inline QPointer<Alert> _instance;
     static inline QPointer<platform::Stage> _stage;
-    static inline QSizeF _sceneSize {1070, 650};
+    static inline QSizeF _sceneSize {platform::Stage::DEFAULT_WIDTH,
+                                     platform::Stage::DEFAULT_HEIGHT};
 
     QPointer<platform::TextField> _titleField;
     QPointer<platform::TextField> _textField;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ContentLoader.h"
+#include "platform/Stage.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -19,8 +20,8 @@ public:
     static constexpr auto IMAGE_LOADED = "IMAGE_LOADED";
     static constexpr double FADE_SECONDS = 0.5;
     // The scene the picture covers (the room's default scene).
-    static constexpr int SCENE_WIDTH = 1070;
-    static constexpr int SCENE_HEIGHT = 650;
+    static constexpr int SCENE_WIDTH = platform::Stage::DEFAULT_WIDTH;
+    static constexpr int SCENE_HEIGHT = platform::Stage::DEFAULT_HEIGHT;
 
     explicit BackgroundImages(QQuickItem *parent = nullptr);
     ~BackgroundImages() override;

@@ -6,6 +6,7 @@
 
 #include "media/LoadingScreen.h"
 #include "platform/Clock.h"
+#include "platform/Stage.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -29,8 +30,8 @@ class MainApplication : public platform::View
     Q_OBJECT
     Q_PROPERTY(bool insideTessel READ insideTessel WRITE setInsideTessel)
 public:
-    static constexpr int ORIGINAL_WIDTH = 1070;
-    static constexpr int ORIGINAL_HEIGHT = 650;
+    static constexpr int ORIGINAL_WIDTH = platform::Stage::DEFAULT_WIDTH;
+    static constexpr int ORIGINAL_HEIGHT = platform::Stage::DEFAULT_HEIGHT;
     static constexpr auto FAST_MENU_BUTTON = "fastMenuBtn";
 
     // Where the strip stands and how it moves.

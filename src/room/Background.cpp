@@ -83,7 +83,7 @@ QByteArray Background::buildMenuData(const course::MenuXMLData &menu)
     options.append_attribute("imagesFolder") = "images";
     options.append_attribute("thumbsFolder") = "images/thumbs";
     options.append_attribute("viewportMaxWidth") = "1075";
-    options.append_attribute("viewportMaxHeight") = "650";
+    options.append_attribute("viewportMaxHeight") = platform::Stage::DEFAULT_HEIGHT;
     options.append_attribute("sfx") = "no";
     pugi::xml_node room = gallery.append_child("room");
     for (const auto &[name, value] : {std::pair {"width", "300"},

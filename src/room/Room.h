@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/LoadingScreen.h"
+#include "platform/Stage.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -52,8 +53,8 @@ class Room : public platform::View
     Q_OBJECT
     QML_ELEMENT
 public:
-    static constexpr int DEFAULT_SCENE_WIDTH = 1070;
-    static constexpr int DEFAULT_SCENE_HEIGHT = 650;
+    static constexpr int DEFAULT_SCENE_WIDTH = platform::Stage::DEFAULT_WIDTH;
+    static constexpr int DEFAULT_SCENE_HEIGHT = platform::Stage::DEFAULT_HEIGHT;
     static constexpr auto XML_PATH = "xml/information.xml";
     static constexpr auto CLOSE_ROOM = "closeRoom";
 

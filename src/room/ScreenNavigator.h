@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Stage.h"
 #include "platform/View.h"
 #include "room/Screen.h"
 
@@ -44,8 +45,8 @@ class ScreenNavigator : public platform::View
 public:
     static constexpr int DEFAULT_PADDING_RIGHT = 50;
     static constexpr int DEFAULT_PADDING_BOTTOM = 30;
-    static constexpr int SCENE_WIDTH = 1070;
-    static constexpr int SCENE_HEIGHT = 650;
+    static constexpr int SCENE_WIDTH = platform::Stage::DEFAULT_WIDTH;
+    static constexpr int SCENE_HEIGHT = platform::Stage::DEFAULT_HEIGHT;
     // The pause before a screen without background picture starts its template.
     static constexpr int DELAY_MS = 300;
     // The wait between a layout and the narrator's start.
