@@ -322,6 +322,7 @@ private Q_SLOTS:
         QVERIFY2(g_log.join('\n').contains(logged), qPrintable(g_log.join('\n')));
 
         // The engine runs the next movie's scripts as before.
+        ScriptWatchdog::setLimit(ScriptWatchdog::DEFAULT_LIMIT_MS);
         CourseFiles::setCurrent(CourseFiles(OK_MOVIES));
         QVERIFY(loadAndWait(loader, "TestMovie.swf"));
         QCOMPARE(loader.movie()->callOperation("init", {"x/"}).toString(),

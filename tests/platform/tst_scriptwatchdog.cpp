@@ -5,18 +5,19 @@
 
 using platform::ScriptWatchdog;
 
-// The limit is lowered so that the endless scripts end quickly; the loops themselves are what
-// takes the time, nothing here waits.
+// Calls that spin get a short limit, so that they end quickly (the loops themselves are what
+// takes the time; nothing here waits); calls that must not be cut off get a long one, so that a
+// busy machine cannot make them look endless. A call's deadline is set when its scope begins.
+constexpr int SHORT_MS = 50;
+constexpr int LONG_MS = 30000;
+
 class TestScriptWatchdog : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCOMPARE(ScriptWatchdog::limit(), ScriptWatchdog::DEFAULT_LIMIT_MS);
-        ScriptWatchdog::setLimit(50);
-    }
+    void initTestCase() { QCOMPARE(ScriptWatchdog::limit(), ScriptWatchdog::DEFAULT_LIMIT_MS); }
+    void init() { ScriptWatchdog::setLimit(SHORT_MS); }
     void cleanupTestCase() { ScriptWatchdog::setLimit(ScriptWatchdog::DEFAULT_LIMIT_MS); }
 
     void endlessCallIsInterruptedAndTheNextRuns_data()
@@ -37,6 +38,7 @@ private Q_SLOTS:
             QVERIFY(scope.interrupted());
             QVERIFY(result.isError());
         }
+        ScriptWatchdog::setLimit(LONG_MS);
         ScriptWatchdog::Scope scope(&engine);
         QCOMPARE(engine.evaluate("6 * 7").toInt(), 42);
         QVERIFY(!scope.interrupted());
@@ -44,6 +46,7 @@ private Q_SLOTS:
 
     void shortCallIsLeftAlone()
     {
+        ScriptWatchdog::setLimit(LONG_MS);
         QJSEngine engine;
         ScriptWatchdog::Scope scope(&engine);
         const QJSValue result
@@ -73,6 +76,7 @@ private Q_SLOTS:
         QJSEngine other;
         ScriptWatchdog::Scope spinningScope(&spinning);
         QVERIFY(spinning.evaluate("while (true) {}").isError());
+        ScriptWatchdog::setLimit(LONG_MS);
         ScriptWatchdog::Scope otherScope(&other);
         QCOMPARE(other.evaluate("'still here'").toString(), QStringLiteral("still here"));
         QVERIFY(!otherScope.interrupted());

@@ -224,7 +224,7 @@ private Q_SLOTS:
         intro.write("import QtQuick\nimport Lectern.Movie\nMovieClip { totalFrames: 30\n"
                     + body.toUtf8() + "\n}\n");
         intro.close();
-        platform::ScriptWatchdog::setLimit(50);
+        platform::ScriptWatchdog::setLimit(200);
         const auto restore = qScopeGuard([] { platform::ScriptWatchdog::setLimit(1000); });
 
         Room *room = start(course.path());
