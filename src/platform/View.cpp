@@ -1,11 +1,14 @@
 #include "platform/View.h"
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
+#include "platform/MovieClip.h"
+#include "platform/ScriptWatchdog.h"
 #include "platform/Stage.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QQmlEngine>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QtQml/qqml.h>
@@ -453,7 +456,23 @@ void View::itemChange(ItemChange change, const ItemChangeData &value)
 void View::dispatchMouse(const QString &type, const QPointF &localPosition,
                          Qt::KeyboardModifiers modifiers)
 {
-    pointerAction(type);
+    // A button's own handlers (onClicked) are course script: they run under the watchdog, and
+    // the movie of one that never returns is given up like one whose frame never ends.
+    const QPointer<View> self(this);
+    {
+        ScriptWatchdog::Scope scope(qmlEngine(this));
+        pointerAction(type);
+        if (self && scope.interrupted()) {
+            for (QQuickItem *item = this; item; item = item->parentItem()) {
+                if (auto *clip = qobject_cast<MovieClip *>(item)) {
+                    clip->abandon(type + QStringLiteral(": ") + ScriptWatchdog::errorText());
+                    break;
+                }
+            }
+        }
+    }
+    if (!self)
+        return;
     const Stage *s = stage();
     const QPointF stagePosition = s ? mapToItem(s, localPosition) : mapToScene(localPosition);
     MouseEvent event(type, localPosition, stagePosition, modifiers);

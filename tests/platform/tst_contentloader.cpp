@@ -291,6 +291,8 @@ private Q_SLOTS:
                                     << "> MovieClip > abandon > frame 3: script ran longer";
         QTest::newRow("in an operation") << "Spins.qml" << 0 << "spin"
                                          << "> MovieClip > abandon > spin: script ran longer";
+        QTest::newRow("on a click") << "Spins.qml" << 0 << "click"
+                                    << "> MovieClip > abandon > click: script ran longer";
     }
     void scriptsThatNeverReturnAreCutOff()
     {
@@ -308,7 +310,11 @@ private Q_SLOTS:
         if (loads) {
             QVERIFY(failed.isEmpty());
             Clock::instance().advanceFrames(frames);
-            if (!operation.isEmpty()) {
+            if (operation == u"click") {
+                _stage->addChild(&loader);
+                QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(50, 20));
+                loader.setParentItem(nullptr);
+            } else if (!operation.isEmpty()) {
                 bool ok = true;
                 loader.movie()->callOperation(operation, {}, &ok);
                 QVERIFY(!ok);
