@@ -3,6 +3,10 @@
 #include "templates/Loader_2.h"
 #include "templates/Loader_3.h"
 #include "templates/Loader_animation.h"
+#include "templates/MultiButton.h"
+#include "templates/MultiButton2.h"
+#include "templates/MultiButton3.h"
+#include "templates/MultiContent.h"
 
 #include "platform/Layouts.h"
 #include "room/TemplateRegistry.h"
@@ -18,6 +22,15 @@ room::TemplateRegistry::Factory layout(const char *name)
         return platform::Layouts::create<T>(QStringLiteral("templates/") + QLatin1String(name));
     };
 }
+
+// The movie templates have no artwork of their own: the content movie is the screen.
+template<typename T>
+room::TemplateRegistry::Factory plain()
+{
+    return []() -> room::Screen * {
+        return new T;
+    };
+}
 } // namespace
 
 void registerTemplates()
@@ -27,6 +40,10 @@ void registerTemplates()
                           layout<Loader_animation>("Loader_animation"));
     TemplateRegistry::add(QStringLiteral("Loader_3"), layout<Loader_3>("Loader_3"));
     TemplateRegistry::add(QStringLiteral("Loader_2"), layout<Loader_2>("Loader_2"));
+    TemplateRegistry::add(QStringLiteral("MultiButton"), plain<MultiButton>());
+    TemplateRegistry::add(QStringLiteral("MultiButton2"), plain<MultiButton2>());
+    TemplateRegistry::add(QStringLiteral("MultiButton3"), plain<MultiButton3>());
+    TemplateRegistry::add(QStringLiteral("MultiContent"), plain<MultiContent>());
     TemplateRegistry::add(QStringLiteral("ImagesNoFlash"), layout<ImagesNoFlash>("ImagesNoFlash"));
 }
 
