@@ -58,8 +58,11 @@ private:
                 roots.append(clip);
         }
         for (const auto &clip : std::as_const(roots)) {
-            if (clip)
-                clip->tick(_serial);
+            if (!clip)
+                continue;
+            // One watch for the movie's whole tick; its clips' scripts share it.
+            ScriptWatchdog::Scope scope(qmlEngine(clip));
+            clip->tick(_serial);
         }
     }
 

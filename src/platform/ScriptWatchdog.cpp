@@ -17,6 +17,15 @@ using SteadyClock = std::chrono::steady_clock;
 
 std::atomic<int> g_limit {ScriptWatchdog::DEFAULT_LIMIT_MS};
 
+// One engine's outermost running call. Lives in an unordered_map, whose elements keep their
+// address, so a Scope may hold on to it until that call ends.
+struct Watch
+{
+    int depth = 0;
+    SteadyClock::time_point deadline;
+    std::atomic<bool> fired {false};
+};
+
 // The thread that watches the deadlines of all engines' running calls.
 class Monitor
 {
@@ -38,47 +47,37 @@ public:
             _thread.join();
     }
 
-    void enter(QJSEngine *engine)
+    Watch *enter(QJSEngine *engine)
     {
         std::unique_lock lock(_mutex);
         Watch &watch = _watches[engine];
         if (watch.depth++ > 0)
-            return;
+            return &watch;
         watch.deadline = SteadyClock::now() + std::chrono::milliseconds(g_limit.load());
         watch.fired = false;
         if (!_thread.joinable())
             _thread = std::thread([this] { run(); });
-        lock.unlock();
-        _wake.notify_one();
+        // The thread sleeps until the earliest deadline it knows; only an earlier one wakes it
+        // (calls enter many times a frame, and a wake-up is a system call).
+        if (watch.deadline < _sleepingUntil) {
+            lock.unlock();
+            _wake.notify_one();
+        }
+        return &watch;
     }
 
-    void leave(QJSEngine *engine)
+    void leave(QJSEngine *engine, Watch *watch)
     {
         std::lock_guard lock(_mutex);
-        const auto it = _watches.find(engine);
-        if (it == _watches.end() || --it->second.depth > 0)
+        if (--watch->depth > 0)
             return;
         // Under the lock, so the thread cannot interrupt the engine after this has cleared it.
-        if (it->second.fired)
+        if (watch->fired)
             engine->setInterrupted(false);
-        _watches.erase(it);
-    }
-
-    bool fired(QJSEngine *engine)
-    {
-        std::lock_guard lock(_mutex);
-        const auto it = _watches.find(engine);
-        return it != _watches.end() && it->second.fired;
+        _watches.erase(engine);
     }
 
 private:
-    struct Watch
-    {
-        int depth = 0;
-        SteadyClock::time_point deadline;
-        bool fired = false;
-    };
-
     void run()
     {
         std::unique_lock lock(_mutex);
@@ -95,10 +94,12 @@ private:
                     next = watch.deadline;
                 }
             }
+            _sleepingUntil = next;
             if (next == SteadyClock::time_point::max())
                 _wake.wait(lock);
             else
                 _wake.wait_until(lock, next);
+            _sleepingUntil = SteadyClock::time_point::min();
         }
     }
 
@@ -106,8 +107,21 @@ private:
     std::condition_variable _wake;
     std::unordered_map<QJSEngine *, Watch> _watches;
     std::thread _thread;
+    // While the thread waits: until when (max: until woken). min while it is not waiting: it
+    // then holds the lock, and sees every deadline when it next looks.
+    SteadyClock::time_point _sleepingUntil = SteadyClock::time_point::min();
     bool _stop = false;
 };
+
+// The outermost call of this thread, for the engine it runs in: calls nested in it (a clip's
+// frame inside its movie's tick) only count their depth here, without the monitor's lock.
+struct ThreadCall
+{
+    QJSEngine *engine = nullptr;
+    Watch *watch = nullptr;
+    int depth = 0;
+};
+thread_local ThreadCall t_call;
 
 } // namespace
 
@@ -129,19 +143,37 @@ QString ScriptWatchdog::errorText()
 ScriptWatchdog::Scope::Scope(QJSEngine *engine)
     : _engine(engine)
 {
-    if (_engine)
-        Monitor::instance().enter(_engine);
+    if (!_engine)
+        return;
+    if (t_call.depth > 0 && t_call.engine == _engine) {
+        ++t_call.depth;
+        _watch = t_call.watch;
+        _nested = true;
+        return;
+    }
+    _watch = Monitor::instance().enter(_engine);
+    if (t_call.depth == 0) {
+        t_call = {_engine, static_cast<Watch *>(_watch), 1};
+        _ownsThreadCall = true;
+    }
 }
 
 ScriptWatchdog::Scope::~Scope()
 {
-    if (_engine)
-        Monitor::instance().leave(_engine);
+    if (!_engine)
+        return;
+    if (_nested) {
+        --t_call.depth;
+        return;
+    }
+    if (_ownsThreadCall)
+        t_call = {};
+    Monitor::instance().leave(_engine, static_cast<Watch *>(_watch));
 }
 
 bool ScriptWatchdog::Scope::interrupted() const
 {
-    return _engine && Monitor::instance().fired(_engine);
+    return _watch && static_cast<Watch *>(_watch)->fired.load();
 }
 
 } // namespace platform

@@ -46,6 +46,9 @@ public:
 
     private:
         QJSEngine *_engine;
+        void *_watch = nullptr; // the engine's running call, kept by the watchdog
+        bool _nested = false;
+        bool _ownsThreadCall = false;
     };
 };
 
