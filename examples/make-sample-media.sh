@@ -30,8 +30,8 @@ picture() {
 }
 
 labels=("Welcome" "Why safety matters" "Hazards" "Protective equipment" "Lifting" "Fire safety"
-        "Reporting" "Safety signs" "Site rules" "Summary")
-signs=(circle tick warning circle tick warning circle circle tick tick)
+        "Reporting" "Safety signs" "Site rules" "Summary" "Knowledge check")
+signs=(circle tick warning circle tick warning circle circle tick tick circle)
 # thumb FILE TOP BOTTOM SIGN: a menu thumbnail, its sign small at the top; the menu writes the
 # topic's label across the middle.
 thumb() {
@@ -46,7 +46,7 @@ thumb() {
     convert -size 120x80 "gradient:${top}-${bottom}" "${draw[@]}" -strip -quality 80 "$file"
 }
 
-for i in 1 2 3 4 5 6 7 8 9 10; do
+for i in 1 2 3 4 5 6 7 8 9 10 11; do
     # One colour per menu category: Basics, then In practice.
     if [ "$i" -le 4 ]; then colours=('#3A6EA5' '#1F4E79'); else colours=('#3C8D7A' '#1F5C4E'); fi
     thumb "images/thumbs/$i.jpg" "${colours[@]}" "${signs[$((i - 1))]}"
@@ -61,6 +61,10 @@ picture images/lift_plan.jpg 400 250 '#81B29A' '#3D7A5C' "Plan the lift" circle
 picture images/lift_grip.jpg 400 250 '#81B29A' '#3D7A5C' "Good grip" tick
 picture images/lift_carry.jpg 400 250 '#81B29A' '#3D7A5C' "Carry close" tick
 picture images/summary.jpg 400 250 '#7FB3E0' '#2E5D8A' "Well done" tick
+# The quiz's question pictures, sized for its picture area.
+picture images/quiz_alarm.jpg 276 190 '#E07A5F' '#9B2C2C' "Fire alarm" warning
+picture images/quiz_spill.jpg 276 190 '#F2C14E' '#B5651D' "A spill" warning
+picture images/quiz_lift.jpg 276 190 '#81B29A' '#3D7A5C' "Heavy box" circle
 # The safety signs and the summary's button back to the hazards.
 sign() {
     local file=$1 shape=$2 colour=$3 label=$4
@@ -173,6 +177,10 @@ voice report "Every incident and near miss is worth reporting." \
 voice signs "Signs speak in shapes and colours." \
     "A red ring forbids, a blue disc tells you what you must do, and a green square shows the safe way."
 voice rules "These are the site rules." "Read all twelve before your first shift."
+# The quiz: the first question read out, and the feedback's two voices.
+voice quiz_alarm "You hear the fire alarm." "What do you do first?"
+voice quiz_right "That's right."
+voice quiz_wrong "Not quite: read the feedback to see why."
 presenter presenter_end "Well done." \
     "Keep floors and exits clear, wear the equipment the task needs, lift with your legs, know your way out, and report what happens." \
     "Thank you for taking part."

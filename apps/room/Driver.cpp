@@ -357,8 +357,12 @@ QJsonObject Driver::state() const
         ? QJsonValue(navigator->menuIndex())
         : QJsonValue();
     room::Screen *screen = navigator ? navigator->currentScreen() : nullptr;
+    QVariantMap described = screen ? screen->describe() : QVariantMap();
+    // A quiz screen tells its quiz apart: it is the state's `quiz`.
+    const QVariant quiz = described.take(QStringLiteral("quiz"));
     state[QStringLiteral("template")]
-        = screen ? QJsonValue(QJsonObject::fromVariantMap(screen->describe())) : QJsonValue();
+        = screen ? QJsonValue(QJsonObject::fromVariantMap(described)) : QJsonValue();
+    state[QStringLiteral("quiz")] = quiz.isValid() ? QJsonValue::fromVariant(quiz) : QJsonValue();
     state[QStringLiteral("progress")] = room ? room->progressText() : QString();
     auto *banner = room ? room->sectionTitle() : nullptr;
     state[QStringLiteral("section")] = banner && banner->isVisible() ? banner->title() : QString();

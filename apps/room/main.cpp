@@ -1,6 +1,7 @@
 // room: plays a course folder as a learner would (--course) or as the authoring tool does
 // (--authoring), in a window, headless, or walked through by a drive script.
 
+#include "Certificates.h"
 #include "Driver.h"
 #include "StartupScreenshot.h"
 
@@ -12,15 +13,16 @@
 #include "platform/MediaFacility.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
+#include "quiz/registerTemplates.h"
 #include "room/Room.h"
 #include "templates/registerTemplates.h"
 #include "tracking/SCORM.h"
 #include "tracking/SCORMApi.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTextStream>
 #include <QThread>
@@ -110,7 +112,8 @@ int main(int argc, char **argv)
                                        "without one"));
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication app(argc, argv);
+    // A QApplication, so that the quiz's certificate can go through the print dialog.
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lectern"));
     QCoreApplication::setApplicationName(QStringLiteral("room"));
 
@@ -169,6 +172,10 @@ int main(int argc, char **argv)
     }
     platform::Fonts::install();
     templates::registerTemplates();
+    quiz::registerTemplates();
+    roomhost::setUpCertificates(parser.isSet(drive) || parser.isSet(offscreen)
+                                    || parser.isSet(screenshot),
+                                parser.value(dataDir));
     if (parser.isSet(streamServer))
         platform::MediaFacility::setLocalServer(parser.value(streamServer));
     platform::RuntimeFacts::setPlayerType(

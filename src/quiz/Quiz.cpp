@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "quiz/Log.h"
 #include "quiz/QuizCertificate.h"
+#include "quiz/QuizCheckBox.h"
 #include "quiz/QuizIndicator.h"
 #include "quiz/QuizInteraction.h"
 #include "quiz/QuizIntro.h"
@@ -74,6 +75,7 @@ void Quiz::findParts()
         _imageLoader = new platform::ContentLoader(_image);
         _imageLoader->setObjectName(QStringLiteral("imageLoader"));
         connect(_imageLoader, &platform::ContentLoader::completed, this, [this] {
+            fitPicture();
             _imageLoader->setOpacity(0);
             platform::Tween::to(_imageLoader, PICTURE_FADE_SECONDS,
                                 {{QStringLiteral("opacity"), 1.0}});
@@ -398,6 +400,20 @@ void Quiz::showPicture(const QString &path)
     _imageLoader->load(room::Room::absoluteCoursePath() + path);
 }
 
+// A picture larger than the picture area is shrunk to fit it; every picture stands centred in
+// the area's width.
+void Quiz::fitPicture()
+{
+    QQuickItem *picture = _imageLoader ? _imageLoader->content() : nullptr;
+    if (!picture || !_image || picture->width() <= 0 || picture->height() <= 0)
+        return;
+    const qreal scale
+        = std::min({1.0, _image->width() / picture->width(), _image->height() / picture->height()});
+    _imageLoader->setTransformOrigin(QQuickItem::TopLeft);
+    _imageLoader->setScale(scale);
+    _imageLoader->setX((_image->width() - picture->width() * scale) / 2);
+}
+
 void Quiz::unloadPicture()
 {
     if (!_imageLoader)
@@ -483,6 +499,62 @@ void Quiz::printCertificate()
 {
     QuizCertificate::print(this, room::Room::courseName, _ratio,
                            [this](const QString &path) { _certificatePath = path; });
+}
+
+QVariantMap Quiz::describe() const
+{
+    const auto visible = [](const QQuickItem *item) {
+        return item && item->isVisible();
+    };
+    const auto orNull = [](const QString &text) {
+        return text.isEmpty() ? QVariant() : text;
+    };
+    QVariantMap state;
+    QuizQuestion *view = currentQuestion();
+    state[QStringLiteral("question")]
+        = view && view->questionField() ? QVariant(view->questionField()->text()) : QVariant();
+    state[QStringLiteral("questionID")] = view ? QVariant(view->data()->id) : QVariant();
+    state[QStringLiteral("index")] = _questionIndex;
+    state[QStringLiteral("count")] = int(_questions.size());
+    state[QStringLiteral("correct")] = _correctCount;
+    state[QStringLiteral("incorrect")] = _incorrectCount;
+    QVariantList answers;
+    if (view) {
+        for (const QuizCheckBox *box : view->checkBoxes()) {
+            answers.append(QVariantMap {
+                {QStringLiteral("text"), box->titleField() ? box->titleField()->text() : QString()},
+                {QStringLiteral("chosen"), box->selected()},
+                {QStringLiteral("state"), box->stateName()}});
+        }
+    }
+    state[QStringLiteral("answers")] = answers;
+    TextField *comment = view ? view->commentField() : nullptr;
+    state[QStringLiteral("comment")]
+        = comment && comment->isVisible() ? QVariant(comment->text()) : QVariant();
+    state[QStringLiteral("next")] = visible(_next);
+    state[QStringLiteral("bar")] = _quizometer ? _quizometer->barScale() : 0.0;
+    state[QStringLiteral("intro")] = visible(_intro);
+    state[QStringLiteral("feedback")] = orNull(feedbackText());
+    if (_report && _report->isVisible()) {
+        const platform::TextFormat resultFormat
+            = _report->issueField() ? _report->issueField()->textFormat() : platform::TextFormat();
+        state[QStringLiteral("report")]
+            = QVariantMap {{QStringLiteral("ratio"), _ratio},
+                           {QStringLiteral("ratioText"),
+                            _report->ratioField() ? _report->ratioField()->text() : QString()},
+                           {QStringLiteral("result"),
+                            _report->issueField() ? _report->issueField()->text() : QString()},
+                           {QStringLiteral("resultBold"), resultFormat.bold.value_or(false)},
+                           {QStringLiteral("resultColor"),
+                            resultFormat.color ? QVariant(resultFormat.color->name()) : QVariant()},
+                           {QStringLiteral("retake"), visible(_report->retake())},
+                           {QStringLiteral("leave"), visible(_report->no())},
+                           {QStringLiteral("print"), visible(_report->printSert())}};
+    } else {
+        state[QStringLiteral("report")] = QVariant();
+    }
+    state[QStringLiteral("certificate")] = orNull(_certificatePath);
+    return state;
 }
 
 } // namespace quiz

@@ -78,6 +78,11 @@ public:
     QuizQuestion *currentQuestion() const;
     // The feedback shown after the current question; empty when the view is hidden.
     QString feedbackText() const;
+    // What the learner sees, for the drive mode: {question, questionID, index, count, correct,
+    // incorrect, answers: [{text, chosen, state}], comment, next, bar, intro, feedback, report:
+    // {ratio, ratioText, result, resultBold, resultColor, retake, leave, print}, certificate};
+    // null for what is not shown.
+    QVariantMap describe() const;
     // Where the last certificate went (a PDF file); empty before one was made.
     QString certificatePath() const { return _certificatePath; }
 
@@ -108,6 +113,7 @@ private:
     void reportQuestion(int index);
     void showPicture(const QString &path);
     void unloadPicture();
+    void fitPicture();
     void emptyHolder();
     void fetchSource(const QString &address);
     QuizQuestion *viewFor(int index);

@@ -122,6 +122,18 @@ void QuizCheckBox::showChosen()
     gotoAndStop(chosenFrame());
 }
 
+QString QuizCheckBox::stateName() const
+{
+    const int frame = currentFrame();
+    if (frame > 1 && frame == correctFrame())
+        return QStringLiteral("correct");
+    if (frame > 1 && frame == wrongFrame())
+        return QStringLiteral("wrong");
+    if (frame > 1 && frame == chosenFrame())
+        return QStringLiteral("chosen");
+    return QStringLiteral("plain");
+}
+
 bool QuizCheckBox::titleIsBold() const
 {
     return currentFrame() > 1 && currentFrame() != wrongFrame();

@@ -56,6 +56,8 @@ public:
 
     platform::MovieClip *button() const { return _button; }
     platform::TextField *titleField() const { return _titleField; }
+    // "plain", "correct", "wrong" or "chosen", as the box shows now.
+    QString stateName() const;
     // Whether the title is shown in bold (on the chosen and correct frames).
     bool titleIsBold() const;
 

@@ -428,9 +428,11 @@ private Q_SLOTS:
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(_fixture->courseDir() + QStringLiteral("/q.png")));
+        QVERIFY(picture.scaled(800, 300).save(_fixture->courseDir() + QStringLiteral("/big.png")));
         auto quiz = start({quizxml::question("Q1", "CW", "exam", "image=\"q.png\""),
                            quizxml::question("Q2", "CW", "exam", "image=\"missing.png\""),
-                           quizxml::question("Q3", "CW")},
+                           quizxml::question("Q3", "CW", "exam", "image=\"big.png\""),
+                           quizxml::question("Q4", "CW")},
                           {});
         QVERIFY(quiz);
         platform::ContentLoader *loader = quiz->imageLoader();
@@ -439,11 +441,21 @@ private Q_SLOTS:
         QCOMPARE(loader->opacity(), 0.0);
         Clock::instance().advance(300);
         QCOMPARE(loader->opacity(), 1.0);
+        // A small picture keeps its size, centred in the picture area.
+        QCOMPARE(loader->scale(), 1.0);
+        QCOMPARE(loader->x(), (quiz->image()->width() - 40) / 2);
         answer(quiz.get(), true);
         QVERIFY(QuizFixture::processUntil(
             [loader] { return loader->status() == platform::ContentLoader::Status::Failed; }));
         QVERIFY(QuizFixture::log().filter(QStringLiteral("Image not found")).size() == 1);
         QVERIFY(quiz->currentQuestion());
+        answer(quiz.get(), true);
+        // A large one is shrunk to fit.
+        QVERIFY(QuizFixture::processUntil(
+            [loader] { return loader->status() == platform::ContentLoader::Status::Ready; }));
+        const QSizeF area = quiz->image()->size();
+        QCOMPARE(loader->scale(), std::min(area.width() / 800, area.height() / 300));
+        QVERIFY(loader->content()->width() * loader->scale() <= area.width());
         answer(quiz.get(), true);
         QVERIFY(!loader->content());
     }

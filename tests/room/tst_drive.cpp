@@ -1,4 +1,5 @@
 #include "HostingServerProcess.h"
+#include "RoomDrive.h"
 
 #include "hostilecourse.h"
 #include <QFile>
@@ -16,21 +17,7 @@ class TestDrive : public QObject
 {
     Q_OBJECT
 
-    struct Run
-    {
-        QList<QJsonObject> states;
-        QByteArray err;
-        int exitCode = -1;
-        QStringList log() const
-        {
-            QStringList lines;
-            for (const QJsonObject &state : states) {
-                for (const QJsonValue &line : state.value(QStringLiteral("log")).toArray())
-                    lines << line.toString();
-            }
-            return lines;
-        }
-    };
+    using Run = RoomDrive;
 
     // The reference hosting server on loopback, for the room's tracking; each test takes a
     // course of its own, so that what one stores does not meet another.
@@ -55,26 +42,7 @@ class TestDrive : public QObject
     // Each run keeps its progress in a data folder of its own unless the test names one.
     Run drive(const QStringList &arguments, const QString &script, const QString &dataDir = {})
     {
-        QTemporaryDir fresh;
-        QProcess room;
-        room.start(QStringLiteral(ROOM_BINARY),
-                   arguments
-                       + QStringList {"--offscreen", "--virtual-time", "--data-dir",
-                                      dataDir.isEmpty() ? fresh.path() : dataDir, "--drive", "-"});
-        Run run;
-        if (!room.waitForStarted())
-            return run;
-        room.write(script.toUtf8());
-        room.closeWriteChannel();
-        room.waitForFinished(60000);
-        run.exitCode = room.exitCode();
-        run.err = room.readAllStandardError();
-        const QList<QByteArray> lines = room.readAllStandardOutput().split('\n');
-        for (const QByteArray &line : lines) {
-            if (!line.trimmed().isEmpty())
-                run.states << QJsonDocument::fromJson(line).object();
-        }
-        return run;
+        return RoomDrive::run(QStringLiteral(ROOM_BINARY), arguments, script, dataDir);
     }
 
 private Q_SLOTS:
@@ -421,8 +389,9 @@ private Q_SLOTS:
 
     void theSampleCoursesSummaryLeadsBackToTheHazards()
     {
+        // Past the quiz (shift+right moves on whatever the screen offers).
         QString script = QStringLiteral("wait 8000\n");
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             script += QStringLiteral("key shift+right\nwait 1500\n");
         script += QStringLiteral(
             "state\nclick screenNavigator/imageHolder/Image_1\nwait 1000\nstate\nquit\n");

@@ -6,6 +6,9 @@ import Lectern.Movie
 MovieClip {
     id: square
     property real size: 30
+    // The area that takes the pointer, from the row's top left (4 above the square).
+    property real hitWidth: size
+    property real hitHeight: size
     width: size
     height: size
     totalFrames: 6
@@ -14,6 +17,11 @@ MovieClip {
         FrameLabel { name: "over"; frame: 3 },
         FrameLabel { name: "down"; frame: 5 }
     ]
+    RectangleShape {
+        objectName: "hit"
+        y: -4; width: square.hitWidth; height: square.hitHeight
+        fillColor: "#01ffffff"
+    }
     RectangleShape {
         Frames.from: 1; Frames.to: 2
         width: square.size; height: square.size; radius: square.size / 4

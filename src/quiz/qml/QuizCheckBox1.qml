@@ -36,6 +36,8 @@ QuizCheckBox {
     Layouts.QuizBox {
         objectName: "button"
         y: 4
+        // The whole row takes the choice, the answer's text too.
+        hitWidth: box.width; hitHeight: box.height
         size: 30
     }
 
