@@ -426,44 +426,46 @@ void Alert::fitOverlay()
 void Alert::startDrag(const QPointF &pointInParent)
 {
     stopDrag();
-    QQuickWindow *win = window();
-    if (!win)
+    platform::Stage *onStage = stage();
+    if (!onStage)
         return;
     _dragging = true;
-    _dragWindow = win;
+    _dragStage = onStage;
     _dragOffset = position() - pointInParent;
-    win->installEventFilter(this);
+    // Moves and the release anywhere in the window, so the drag ends wherever it is let go.
+    const auto follow = [this](platform::Event &event) {
+        moveDrag(static_cast<platform::MouseEvent &>(event).stagePosition());
+    };
+    _dragListeners << onStage->addEventListener(QLatin1String(platform::Stage::POINTER_MOVE),
+                                                follow, this)
+                   << onStage->addEventListener(
+                          QLatin1String(platform::Stage::POINTER_UP),
+                          [this, follow](platform::Event &event) {
+                              follow(event);
+                              stopDrag();
+                          },
+                          this);
 }
 
-void Alert::moveDrag(const QPointF &scenePosition)
+void Alert::moveDrag(const QPointF &stagePosition)
 {
-    if (!parentItem())
+    if (!parentItem() || !_dragStage)
         return;
-    setPosition(parentItem()->mapFromScene(scenePosition) + _dragOffset);
+    setPosition(parentItem()->mapFromItem(_dragStage, stagePosition) + _dragOffset);
     fitOverlay();
-    if (_dragWindow)
-        _dragWindow->requestUpdate();
+    if (window())
+        window()->requestUpdate();
 }
 
 void Alert::stopDrag()
 {
-    if (_dragWindow)
-        _dragWindow->removeEventFilter(this);
-    _dragWindow = nullptr;
-    _dragging = false;
-}
-
-bool Alert::eventFilter(QObject *watched, QEvent *event)
-{
-    if (_dragging && watched == _dragWindow) {
-        if (event->type() == QEvent::MouseMove) {
-            moveDrag(static_cast<QMouseEvent *>(event)->scenePosition());
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            moveDrag(static_cast<QMouseEvent *>(event)->scenePosition());
-            stopDrag();
-        }
+    if (_dragStage) {
+        for (const auto id : std::as_const(_dragListeners))
+            _dragStage->removeEventListener(id);
     }
-    return View::eventFilter(watched, event);
+    _dragListeners.clear();
+    _dragStage = nullptr;
+    _dragging = false;
 }
 
 } // namespace media

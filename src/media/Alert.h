@@ -92,7 +92,6 @@ protected:
     void componentComplete() override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static QString entryText(const QVariant &value, const QStringList &table, const char *what);
@@ -102,7 +101,7 @@ private:
     void stopCloseButtonAtLabels();
     void fitOverlay();
     void startDrag(const QPointF &pointInParent);
-    void moveDrag(const QPointF &scenePosition);
+    void moveDrag(const QPointF &stagePosition);
     void stopDrag();
     void cancelAutoClose();
 
@@ -128,7 +127,8 @@ private:
     platform::Clock::TimerId _autoCloseTimer = 0;
 
     bool _dragging = false;
-    QPointer<QWindow> _dragWindow;
+    QPointer<platform::Stage> _dragStage;
+    QList<platform::EventTarget::ListenerId> _dragListeners;
     QPointF _dragOffset;
 };
 

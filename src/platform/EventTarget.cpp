@@ -5,16 +5,18 @@ namespace platform {
 EventTarget::EventTarget() = default;
 EventTarget::~EventTarget() = default;
 
-EventTarget::ListenerId EventTarget::addEventListener(const QString &type, Listener listener)
+EventTarget::ListenerId EventTarget::addEventListener(const QString &type, Listener listener,
+                                                      const QObject *owner)
 {
-    const ListenerId id = listFor(type).add(std::move(listener));
+    const ListenerId id = listFor(type).add(std::move(listener), false, owner);
     _typeOfListener.insert(id, type);
     return id;
 }
 
-EventTarget::ListenerId EventTarget::addEventListenerOnce(const QString &type, Listener listener)
+EventTarget::ListenerId EventTarget::addEventListenerOnce(const QString &type, Listener listener,
+                                                          const QObject *owner)
 {
-    const ListenerId id = listFor(type).add(std::move(listener), true);
+    const ListenerId id = listFor(type).add(std::move(listener), true, owner);
     _typeOfListener.insert(id, type);
     return id;
 }

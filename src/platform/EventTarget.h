@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+class QObject;
+
 #include <functional>
 #include <memory>
 
@@ -24,9 +26,13 @@ public:
     EventTarget(const EventTarget &) = delete;
     EventTarget &operator=(const EventTarget &) = delete;
 
-    ListenerId addEventListener(const QString &type, Listener listener);
+    // With an owner the listener is held weakly: it goes away with its owner, so a view that
+    // listens on the stage needs no clean-up of its own when it is destroyed.
+    ListenerId addEventListener(const QString &type, Listener listener,
+                                const QObject *owner = nullptr);
     // The listener runs at the next event of that type only.
-    ListenerId addEventListenerOnce(const QString &type, Listener listener);
+    ListenerId addEventListenerOnce(const QString &type, Listener listener,
+                                    const QObject *owner = nullptr);
     bool removeEventListener(ListenerId id);
     void removeEventListeners(const QString &type);
     void removeAllEventListeners();

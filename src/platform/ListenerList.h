@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -11,6 +13,8 @@ namespace platform {
 
 // An ordered list of callbacks that is safe to change while it is being called: a listener added
 // during a call waits for the next one, a listener removed during a call is not called afterwards.
+// A listener may be held weakly, tied to an owner: once the owner is destroyed it is never called
+// again and no longer counts, as if it had been removed.
 template<typename... Args>
 class ListenerList
 {
@@ -18,9 +22,10 @@ public:
     using Callback = std::function<void(Args...)>;
     using Id = quint64;
 
-    Id add(Callback callback, bool once = false)
+    Id add(Callback callback, bool once = false, const QObject *owner = nullptr)
     {
-        auto entry = std::make_shared<Entry>(Entry {nextId(), std::move(callback), once, true});
+        auto entry = std::make_shared<Entry>(
+            Entry {nextId(), std::move(callback), once, true, owner != nullptr, owner});
         _entries.push_back(entry);
         return entry->id;
     }
@@ -45,12 +50,17 @@ public:
 
     bool contains(Id id) const
     {
+        prune();
         return std::any_of(_entries.begin(), _entries.end(),
                            [id](const auto &entry) { return entry->id == id; });
     }
 
-    int size() const { return int(_entries.size()); }
-    bool isEmpty() const { return _entries.empty(); }
+    int size() const
+    {
+        prune();
+        return int(_entries.size());
+    }
+    bool isEmpty() const { return size() == 0; }
 
     // Calls the listeners in the order they were added; `stop` is asked before each call.
     template<typename Stop>
@@ -60,6 +70,10 @@ public:
         for (const auto &entry : snapshot) {
             if (!entry->alive)
                 continue;
+            if (entry->orphaned()) {
+                remove(entry->id);
+                continue;
+            }
             if (stop())
                 return;
             if (entry->once)
@@ -81,7 +95,24 @@ private:
         Callback callback;
         bool once;
         bool alive;
+        bool owned;
+        QPointer<const QObject> owner;
+
+        bool orphaned() const { return owned && !owner; }
     };
+
+    // Drops the listeners whose owner is gone.
+    void prune() const
+    {
+        for (auto it = _entries.begin(); it != _entries.end();) {
+            if ((*it)->orphaned()) {
+                (*it)->alive = false;
+                it = _entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     // Ids are unique in the process, so an id names one registration whatever list holds it.
     static Id nextId()
@@ -90,7 +121,7 @@ private:
         return ++lastId;
     }
 
-    std::vector<std::shared_ptr<Entry>> _entries;
+    mutable std::vector<std::shared_ptr<Entry>> _entries;
 };
 
 } // namespace platform

@@ -17,6 +17,8 @@ public:
     static constexpr auto MOUSE_MOVE = "mouseMove";
     static constexpr auto ROLL_OVER = "rollOver";
     static constexpr auto ROLL_OUT = "rollOut";
+    // A turn of the wheel by `delta` notches (positive away from the user); bubbles.
+    static constexpr auto MOUSE_WHEEL = "mouseWheel";
 
     MouseEvent(const QString &type, const QPointF &localPosition = {},
                const QPointF &stagePosition = {}, Qt::KeyboardModifiers modifiers = {});
@@ -30,11 +32,14 @@ public:
     bool shiftKey() const { return _modifiers & Qt::ShiftModifier; }
     bool ctrlKey() const { return _modifiers & Qt::ControlModifier; }
     bool altKey() const { return _modifiers & Qt::AltModifier; }
+    int delta() const { return _delta; }
+    void setDelta(int notches) { _delta = notches; }
 
 private:
     QPointF _local;
     QPointF _stage;
     Qt::KeyboardModifiers _modifiers;
+    int _delta = 0;
 };
 
 } // namespace platform

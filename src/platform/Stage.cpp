@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
+#include <QTouchEvent>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -246,26 +248,73 @@ bool Stage::moveTabFocus(bool backwards)
     return true;
 }
 
+void Stage::wheelEvent(QWheelEvent *event)
+{
+    if (_wheelNotches != 0) {
+        MouseEvent wheel(QLatin1String(MouseEvent::MOUSE_WHEEL), event->position(),
+                         event->position(), event->modifiers());
+        wheel.setDelta(_wheelNotches);
+        dispatchEvent(wheel);
+    }
+    event->accept();
+}
+
+void Stage::dispatchPointer(const char *type, const QPointF &windowPosition,
+                            Qt::KeyboardModifiers modifiers)
+{
+    _pointer = mapFromScene(windowPosition);
+    MouseEvent pointer(QLatin1String(type), _pointer, _pointer, modifiers);
+    dispatchEvent(pointer);
+}
+
+void Stage::windowPointer(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Touch comes as touch events below; mouse events made from it would count twice.
+        if (mouse->device() && mouse->device()->type() == QInputDevice::DeviceType::TouchScreen)
+            return;
+        if (event->type() == QEvent::MouseMove)
+            dispatchPointer(POINTER_MOVE, mouse->scenePosition(), mouse->modifiers());
+        else if (mouse->button() == Qt::LeftButton)
+            dispatchPointer(event->type() == QEvent::MouseButtonPress ? POINTER_DOWN : POINTER_UP,
+                            mouse->scenePosition(), mouse->modifiers());
+        break;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            return;
+        const QPointF at = touch->points().first().scenePosition();
+        const char *type = event->type() == QEvent::TouchBegin ? POINTER_DOWN
+            : event->type() == QEvent::TouchUpdate             ? POINTER_MOVE
+                                                               : POINTER_UP;
+        dispatchPointer(type, at, touch->modifiers());
+        break;
+    }
+    case QEvent::Wheel: {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        _wheelRemainder += wheel->angleDelta().y();
+        _wheelNotches = _wheelRemainder / WHEEL_NOTCH;
+        _wheelRemainder -= _wheelNotches * WHEEL_NOTCH;
+        _pointer = mapFromScene(wheel->position());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 bool Stage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _window) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            _pointer = mapFromScene(static_cast<QMouseEvent *>(event)->scenePosition());
-            break;
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate: {
-            const auto *touch = static_cast<QTouchEvent *>(event);
-            if (!touch->points().isEmpty())
-                _pointer = mapFromScene(touch->points().constFirst().scenePosition());
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    if (watched == _window)
+        windowPointer(event);
     if (watched == _window
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);

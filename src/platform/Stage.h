@@ -20,6 +20,12 @@ class View;
 // it; events dispatched on views bubble up to it. The stage raises "resize" when its window
 // changes size and "keyDown"/"keyUp" (KeyboardEvent) for every key, whatever has the focus.
 // Presses where no view takes the pointer are MouseEvents on the stage itself.
+//
+// Window-wide pointer input goes to the stage as well, whatever view lies under the pointer or
+// holds it, and before that view gets it: POINTER_DOWN, POINTER_MOVE and POINTER_UP (MouseEvents
+// in stage coordinates). Drags and auto-repeat listen for them, so they end wherever the pointer
+// is released. Wheel turns become MOUSE_WHEEL events of whole notches on the view under the
+// pointer, bubbling up to the stage.
 class Stage : public QQuickItem, public EventTarget
 {
     Q_OBJECT
@@ -27,6 +33,11 @@ public:
     static constexpr int DEFAULT_WIDTH = 1070;
     static constexpr int DEFAULT_HEIGHT = 650;
     static constexpr auto RESIZE = "resize";
+    static constexpr auto POINTER_DOWN = "pointerDown";
+    static constexpr auto POINTER_MOVE = "pointerMove";
+    static constexpr auto POINTER_UP = "pointerUp";
+    // One wheel notch in the units of QWheelEvent::angleDelta.
+    static constexpr int WHEEL_NOTCH = 120;
 
     // ShowAll: the whole scene is shown, scaled keeping its proportions; NoScale: one scene point
     // per window unit, the stage as large as the window.
@@ -79,15 +90,22 @@ public:
     bool moveTabFocus(bool backwards = false);
     // The view the tab keys last gave the focus to, while it still has it.
     View *tabFocus() const;
+    // The whole notches of the wheel turn being delivered now (positive away from the user);
+    // small turns of precise wheels add up until they make a notch.
+    int wheelNotches() const { return _wheelNotches; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void layout();
     bool handleTabKeys(const QKeyEvent *key);
+    void windowPointer(QEvent *event);
+    void dispatchPointer(const char *type, const QPointF &windowPosition,
+                         Qt::KeyboardModifiers modifiers);
 
     QPointer<QQuickWindow> _window;
     QPointer<View> _tabFocus;
@@ -96,6 +114,8 @@ private:
     QSizeF _lastWindowSize;
     QPointF _pointer;
     bool _constructed = false;
+    int _wheelRemainder = 0;
+    int _wheelNotches = 0;
 };
 
 } // namespace platform

@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMatrix4x4>
 #include <QMouseEvent>
 #include <QQmlEngine>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QWheelEvent>
 #include <QtQml/qqml.h>
 
 #include <deque>
@@ -85,6 +87,28 @@ private:
     Qt::KeyboardModifiers _modifiers;
 };
 
+// Shifts a view's drawing by the offset of its visible window.
+class WindowShift : public QQuickTransform
+{
+public:
+    using QQuickTransform::QQuickTransform;
+
+    void setOffset(const QPointF &offset)
+    {
+        if (offset == _offset)
+            return;
+        _offset = offset;
+        update();
+    }
+    void applyTo(QMatrix4x4 *matrix) const override
+    {
+        matrix->translate(float(-_offset.x()), float(-_offset.y()));
+    }
+
+private:
+    QPointF _offset;
+};
+
 } // namespace
 
 View::View(QQuickItem *parent)
@@ -98,6 +122,7 @@ View::View(QQuickItem *parent)
 View::~View()
 {
     HoverTracker::instance().forget(this);
+    releaseMask();
 }
 
 void View::rollOver(const QPointF &localPosition, Qt::KeyboardModifiers modifiers)
@@ -331,9 +356,94 @@ void View::dispatch(const QString &type, const QVariantMap &payload)
     dispatchEvent(event);
 }
 
+void View::setScrollRect(const QRectF &window)
+{
+    if (window == _scrollRect && window.isNull() == _scrollRect.isNull())
+        return;
+    _scrollRect = window;
+    if (!_scrollShift && !window.isNull()) {
+        _scrollShift = new WindowShift(this);
+        _scrollShift->appendToItem(this);
+    }
+    if (_scrollShift)
+        static_cast<WindowShift *>(_scrollShift)->setOffset(window.topLeft());
+    applyClip();
+}
+
+void View::setMask(QQuickItem *mask)
+{
+    if (mask == _mask || mask == this)
+        return;
+    releaseMask();
+    _mask = mask;
+    if (mask) {
+        _maskOpacity = mask->opacity();
+        mask->setOpacity(0);
+        if (auto *view = qobject_cast<View *>(mask)) {
+            _maskIgnoredPointer = view->ignoresPointer();
+            view->setIgnoresPointer(true);
+        }
+        for (QQuickItem *item : {mask, static_cast<QQuickItem *>(this)}) {
+            _maskConnections << connect(item, &QQuickItem::xChanged, this, &View::applyClip)
+                             << connect(item, &QQuickItem::yChanged, this, &View::applyClip);
+        }
+        _maskConnections << connect(mask, &QQuickItem::widthChanged, this, &View::applyClip)
+                         << connect(mask, &QQuickItem::heightChanged, this, &View::applyClip)
+                         << connect(mask, &QObject::destroyed, this, &View::applyClip);
+    }
+    applyClip();
+}
+
+// The mask is drawn and hit again as it was before it masked.
+void View::releaseMask()
+{
+    for (const auto &connection : std::as_const(_maskConnections))
+        disconnect(connection);
+    _maskConnections.clear();
+    if (_mask) {
+        _mask->setOpacity(_maskOpacity);
+        if (auto *view = qobject_cast<View *>(_mask.data()))
+            view->setIgnoresPointer(_maskIgnoredPointer);
+    }
+    _mask = nullptr;
+}
+
+QRectF View::clipRect() const
+{
+    if (!_mask)
+        return _scrollRect.isNull() ? QQuickItem::clipRect() : _scrollRect;
+    // A mask clips to its own box, whatever the view's size.
+    const QRectF masked = mapRectFromItem(_mask, QRectF(0, 0, _mask->width(), _mask->height()));
+    return _scrollRect.isNull() ? masked : masked.intersected(_scrollRect);
+}
+
+void View::applyClip()
+{
+    const bool clipped = isClipped();
+    const QRectF area = clipped ? clipRect() : QRectF();
+    if (clipped && clip() && area != _appliedClip) {
+        // Qt Quick reads clipRect() again only when the item's size changes: change it and put
+        // it back, which leaves the geometry as it was.
+        const qreal w = width();
+        setWidth(w + 1);
+        setWidth(w);
+    }
+    _appliedClip = area;
+    // A clip the layout set itself stays when the window and the mask go.
+    if (clipped && !clip()) {
+        _clipForWindow = true;
+        setClip(true);
+    } else if (!clipped && _clipForWindow) {
+        _clipForWindow = false;
+        setClip(false);
+    }
+}
+
 bool View::contains(const QPointF &point) const
 {
     if (!takesPointer())
+        return false;
+    if (isClipped() && !clipRect().contains(point))
         return false;
     if (hitsOwnContent(point))
         return true;
@@ -346,6 +456,12 @@ bool View::contains(const QPointF &point) const
     return false;
 }
 
+// Nothing outside an item's clip is drawn or hit: its box, or a view's window and mask.
+bool View::clipsOut(const QQuickItem *item, const QPointF &point)
+{
+    return item->clip() && !item->clipRect().contains(point);
+}
+
 bool View::drawsAt(const QQuickItem *item, const QPointF &point)
 {
     if (auto *view = qobject_cast<const View *>(item)) {
@@ -354,7 +470,7 @@ bool View::drawsAt(const QQuickItem *item, const QPointF &point)
     } else if ((item->flags() & ItemHasContents) && item->QQuickItem::contains(point)) {
         return true;
     }
-    if (item->clip() && !item->QQuickItem::contains(point))
+    if (clipsOut(item, point))
         return false;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
@@ -385,7 +501,7 @@ bool View::hits(const QQuickItem *item, const QPointF &point)
     }
     if ((item->flags() & ItemHasContents) && item->QQuickItem::contains(point))
         return true;
-    if (item->clip() && !item->QQuickItem::contains(point))
+    if (clipsOut(item, point))
         return false;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
@@ -399,7 +515,7 @@ bool View::hits(const QQuickItem *item, const QPointF &point)
 // it belongs to item.
 bool View::hitsViewsInside(const QQuickItem *item, const QPointF &point)
 {
-    if (item->clip() && !item->QQuickItem::contains(point))
+    if (clipsOut(item, point))
         return false;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
@@ -526,6 +642,20 @@ void View::hoverEnterEvent(QHoverEvent *event)
 void View::hoverLeaveEvent(QHoverEvent *event)
 {
     HoverTracker::instance().left(mapToScene(event->position()), event->modifiers());
+    event->accept();
+}
+
+// The view under the pointer takes the turn; the event bubbles to the stage from here.
+void View::wheelEvent(QWheelEvent *event)
+{
+    const Stage *s = stage();
+    if (s && s->wheelNotches() != 0) {
+        const QPointF position = event->position();
+        MouseEvent wheel(QLatin1String(MouseEvent::MOUSE_WHEEL), position, mapToItem(s, position),
+                         event->modifiers());
+        wheel.setDelta(s->wheelNotches());
+        dispatchEvent(wheel);
+    }
     event->accept();
 }
 

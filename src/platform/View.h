@@ -2,6 +2,7 @@
 
 #include "platform/EventTarget.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -106,11 +107,26 @@ public:
 
     // Whether the point (in this view's coordinates) hits the view as a pointer target: what it
     // draws itself, or a child that takes the pointer there (any visible child, when the
-    // children ignore the pointer). Always false for a view that does not take the pointer.
+    // children ignore the pointer). Always false for a view that does not take the pointer, and
+    // outside its visible window and mask.
     bool contains(const QPointF &point) const override;
     // Whether item, or a visible child of it, draws at point (item coordinates), whatever the
     // pointer settings; item's own visibility is not looked at.
     static bool drawsAt(const QQuickItem *item, const QPointF &point);
+
+    // The visible window: only this rectangle of the view (in its own coordinates) is shown, and
+    // it is shown at the view's position, as if the view were scrolled to it. Animating it rolls
+    // the view open or shut. A null rectangle shows the whole view. (The view's own scale and
+    // rotation, if any, apply before the window's offset.)
+    QRectF scrollRect() const { return _scrollRect; }
+    void setScrollRect(const QRectF &window);
+    // The view is shown only where it overlaps the mask's box; the mask itself is not drawn and
+    // takes no pointer while it masks. The clip follows the mask and the view when either moves
+    // or changes size. Null removes the mask.
+    QQuickItem *mask() const { return _mask; }
+    void setMask(QQuickItem *mask);
+    // What the visible window and the mask leave of the view, in its own coordinates.
+    QRectF clipRect() const override;
 
     // The pointer entered or left the view (or the views inside it); dispatches the roll event.
     void rollOver(const QPointF &localPosition, Qt::KeyboardModifiers modifiers = {});
@@ -142,6 +158,7 @@ protected:
     void hoverEnterEvent(QHoverEvent *event) override;
     void hoverLeaveEvent(QHoverEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
     // Called for real and synthesized pointer actions alike, before the event is dispatched.
     virtual void pointerAction(const QString &type) { Q_UNUSED(type) }
@@ -152,12 +169,16 @@ protected:
 private:
     static bool hits(const QQuickItem *item, const QPointF &point);
     static bool hitsViewsInside(const QQuickItem *item, const QPointF &point);
+    static bool clipsOut(const QQuickItem *item, const QPointF &point);
     // Pointer settings flow down the tree: each view learns whether a view around it makes it
     // part of one target, and the plain items inside follow the view they draw for.
     void refreshPointer();
     void setInsideOneTarget(bool inside, bool force);
     static void refreshBelow(QQuickItem *item, bool plainTakes, bool inside);
     void applyAccessibility();
+    void applyClip();
+    void releaseMask();
+    bool isClipped() const { return !_scrollRect.isNull() || _mask; }
 
     QString _accessibleName;
     QString _accessibleDescription;
@@ -168,6 +189,15 @@ private:
     bool _insideOneTarget = false;
     bool _pressed = false;
     bool _onStage = false;
+
+    QRectF _scrollRect;
+    QQuickTransform *_scrollShift = nullptr;
+    QPointer<QQuickItem> _mask;
+    qreal _maskOpacity = 1;
+    bool _maskIgnoredPointer = false;
+    QList<QMetaObject::Connection> _maskConnections;
+    QRectF _appliedClip;
+    bool _clipForWindow = false;
 };
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 using platform::Event;
 using platform::EventTarget;
 
@@ -108,6 +110,33 @@ private Q_SLOTS:
         second = node.addEventListener(QStringLiteral("e"), [&](Event &) { seen << "second"; });
         node.dispatchEvent(Event(QStringLiteral("e")));
         QCOMPARE(seen, QStringList {"first"});
+    }
+
+    void listenersHeldByAnOwnerGoWithIt()
+    {
+        Node node;
+        int calls = 0;
+        auto owner = std::make_unique<QObject>();
+        auto doomed = std::make_unique<QObject>();
+        node.addEventListener(
+            QStringLiteral("e"), [&](Event &) { ++calls; }, owner.get());
+        // An owner destroyed by an earlier listener of the same dispatch is not called either.
+        node.addEventListener(QStringLiteral("e"), [&](Event &) { doomed.reset(); });
+        node.addEventListener(
+            QStringLiteral("e"), [&](Event &) { calls += 100; }, doomed.get());
+        node.dispatchEvent(Event(QStringLiteral("e")));
+        QCOMPARE(calls, 1);
+        owner.reset();
+        node.dispatchEvent(Event(QStringLiteral("e")));
+        QCOMPARE(calls, 1);
+
+        Node quiet;
+        auto listener = std::make_unique<QObject>();
+        quiet.addEventListener(
+            QStringLiteral("e"), [&](Event &) { ++calls; }, listener.get());
+        QVERIFY(quiet.hasEventListener(QStringLiteral("e")));
+        listener.reset();
+        QVERIFY(!quiet.hasEventListener(QStringLiteral("e")));
     }
 
     void preventDefaultOnlyWhenCancelable()

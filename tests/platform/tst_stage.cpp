@@ -2,6 +2,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/QmlEngines.h"
+#include "platform/ShapeView.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
 
@@ -10,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace platform;
 
@@ -182,6 +184,77 @@ private Q_SLOTS:
         QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(200, 100));
         // In scene points.
         QCOMPARE(seen, (QStringList {"mouseDown 100,50", "mouseUp 100,50", "click 100,50"}));
+    }
+
+    void pointerAnywhereInTheWindowReachesTheStage()
+    {
+        auto *view = new View(_stage);
+        auto *box = new RectangleShape(view);
+        box->setSize(QSizeF(100, 100));
+        box->setFillColor(Qt::red);
+        QStringList seen;
+        for (const char *type : {Stage::POINTER_DOWN, Stage::POINTER_MOVE, Stage::POINTER_UP}) {
+            _stage->addEventListener(type, [&seen](Event &event) {
+                const QPointF at = static_cast<MouseEvent &>(event).stagePosition();
+                seen << QStringLiteral("%1 %2,%3").arg(event.type()).arg(at.x()).arg(at.y());
+            });
+        }
+        int viewUps = 0;
+        view->addEventListener(MouseEvent::MOUSE_UP, [&](Event &) { ++viewUps; });
+        resizeWindow(QSize(2140, 1300));
+        // Pressed on the view, dragged off it and released far away: the stage hears it all.
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(_window.get(), QPoint(800, 600));
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(1000, 900));
+        // (Qt's test functions move the pointer to a press or release first.)
+        QCOMPARE(seen,
+                 (QStringList {"pointerMove 10,10", "pointerDown 10,10", "pointerMove 400,300",
+                               "pointerMove 500,450", "pointerUp 500,450"}));
+        QCOMPARE(viewUps, 1);
+        QCOMPARE(_stage->pointerPosition(), QPointF(500, 450));
+        // Other buttons are not the pointer's press.
+        seen.clear();
+        QTest::mousePress(_window.get(), Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(_window.get(), Qt::RightButton, {}, QPoint(20, 20));
+        QCOMPARE(seen, QStringList {"pointerMove 10,10"});
+        delete view;
+    }
+
+    void wheelNotchesGoToTheViewUnderThePointer()
+    {
+        auto *view = new View(_stage);
+        auto *box = new RectangleShape(view);
+        box->setObjectName("box");
+        box->setSize(QSizeF(100, 100));
+        box->setFillColor(Qt::red);
+        QStringList seen;
+        _stage->addEventListener(MouseEvent::MOUSE_WHEEL, [&seen](Event &event) {
+            auto &wheel = static_cast<MouseEvent &>(event);
+            auto *target = dynamic_cast<QObject *>(event.target());
+            seen << QStringLiteral("%1 %2 at %3,%4")
+                        .arg(target->objectName())
+                        .arg(wheel.delta())
+                        .arg(wheel.stagePosition().x())
+                        .arg(wheel.stagePosition().y());
+        });
+        const auto turn = [this](const QPointF &at, int angle) {
+            QWheelEvent wheel(at, _window->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(_window.get(), &wheel);
+        };
+        turn(QPointF(50, 50), 120); // away from the learner
+        turn(QPointF(50, 50), -240); // two towards
+        // A precise wheel's small steps add up to a notch; nothing is sent before that.
+        turn(QPointF(50, 50), 60);
+        turn(QPointF(50, 50), 50);
+        turn(QPointF(50, 50), 10);
+        // Where no view is, the stage itself gets the turn.
+        turn(QPointF(600, 400), -120);
+        // The deepest view is the target; the event bubbles from it to the stage.
+        QCOMPARE(seen,
+                 (QStringList {"box 1 at 50,50", "box -2 at 50,50", "box 1 at 50,50",
+                               "stage -1 at 600,400"}));
+        delete view;
     }
 
     void frameRateDrivesTheFrameTicks()

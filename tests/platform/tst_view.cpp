@@ -490,6 +490,83 @@ private Q_SLOTS:
         delete shape;
     }
 
+    void visibleWindowShowsAndHitsOnlyItsPart()
+    {
+        // Red above, blue below; only the lower half is in the window.
+        auto *view = new View(_stage);
+        view->setPosition(QPointF(100, 100));
+        view->setSize(QSizeF(200, 100));
+        rectangle(view, {0, 0, 200, 50}, Qt::red);
+        rectangle(view, {0, 50, 200, 50}, Qt::blue);
+        int presses = 0;
+        view->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event &) { ++presses; });
+        view->setScrollRect(QRectF(0, 50, 200, 50));
+        QImage shot = frame();
+        QVERIFY(near(shot.pixel(150, 110), Qt::blue)); // shown at the view's own place
+        QVERIFY(near(shot.pixel(150, 160), Qt::white));
+        QCOMPARE(view->position(), QPointF(100, 100));
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(150, 110));
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(150, 110));
+        QTest::mousePress(_window.get(), Qt::LeftButton, {}, QPoint(150, 170));
+        QTest::mouseRelease(_window.get(), Qt::LeftButton, {}, QPoint(150, 170));
+        QCOMPARE(presses, 1);
+
+        // Each change of the window shows at once; a null window shows the whole view again.
+        view->setScrollRect(QRectF(0, 0, 200, 20));
+        shot = frame();
+        QVERIFY(near(shot.pixel(150, 110), Qt::red));
+        QVERIFY(near(shot.pixel(150, 130), Qt::white));
+        view->setScrollRect(QRectF());
+        shot = frame();
+        QVERIFY(near(shot.pixel(150, 130), Qt::red));
+        QVERIFY(near(shot.pixel(150, 190), Qt::blue));
+        QVERIFY(!view->clip());
+        delete view;
+    }
+
+    void maskClipsAViewAsItMoves()
+    {
+        auto *mask = rectangle(_stage, {400, 100, 100, 100}, Qt::red, "mask");
+        auto *body = new View(_stage);
+        body->setPosition(QPointF(400, 100));
+        rectangle(body, {0, 0, 100, 300}, QColor("#30a050"));
+        int presses = 0;
+        body->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event &) { ++presses; });
+        body->setMask(mask);
+        QCOMPARE(mask->opacity(), 0.0); // a mask is not drawn
+        QVERIFY(mask->ignoresPointer());
+        QImage shot = frame();
+        QVERIFY(near(shot.pixel(450, 150), QColor("#30a050")));
+        QVERIFY(near(shot.pixel(450, 250), Qt::white));
+        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(450, 250));
+        QCOMPARE(presses, 0);
+
+        // Scrolling the body moves it under the mask; moving the mask moves the clip.
+        body->setY(20);
+        shot = frame();
+        QVERIFY(near(shot.pixel(450, 110), QColor("#30a050")));
+        QVERIFY(near(shot.pixel(450, 210), Qt::white));
+        mask->setY(150);
+        shot = frame();
+        QVERIFY(near(shot.pixel(450, 140), Qt::white));
+        QVERIFY(near(shot.pixel(450, 240), QColor("#30a050")));
+        QTest::mouseClick(_window.get(), Qt::LeftButton, {}, QPoint(450, 240));
+        QCOMPARE(presses, 1);
+
+        body->setMask(nullptr);
+        QCOMPARE(mask->opacity(), 1.0);
+        QVERIFY(!mask->ignoresPointer());
+        QVERIFY(!body->clip());
+        // A mask that goes away takes its clip with it.
+        auto *other = rectangle(_stage, {0, 0, 10, 10}, Qt::red);
+        body->setMask(other);
+        delete other;
+        QVERIFY(!body->mask());
+        QVERIFY(near(frame().pixel(450, 300), QColor("#30a050")));
+        delete body;
+        delete mask;
+    }
+
     void snapshotOfAView()
     {
         auto *view = new View(_stage);
