@@ -176,9 +176,9 @@ platform::View *Room::introHolder() const
 {
     return part("introHolder");
 }
-platform::View *Room::moduleEnd() const
+widgets::ModuleEndPanel *Room::moduleEnd() const
 {
-    return part("moduleEnd");
+    return qobject_cast<widgets::ModuleEndPanel *>(part("moduleEnd"));
 }
 platform::View *Room::offlineDataAlert() const
 {

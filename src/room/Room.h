@@ -3,6 +3,7 @@
 #include "media/LoadingScreen.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
+#include "widgets/ModuleEndPanel.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -123,7 +124,7 @@ public:
     platform::MovieClip *toggleNarrator() const;
     media::LoadingScreen *loadingScreen() const { return _loadingScreen; }
     platform::View *introHolder() const;
-    platform::View *moduleEnd() const;
+    widgets::ModuleEndPanel *moduleEnd() const;
     // The notice that tracked values wait for a server that could not be reached.
     platform::View *offlineDataAlert() const;
     QString progressText() const;

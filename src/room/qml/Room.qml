@@ -3,6 +3,7 @@ import Lectern.Movie
 import Lectern.Room
 import Lectern.Media
 import "qrc:/lectern/media" as MediaLayouts
+import Lectern.Widgets
 
 // The room's layout: the scene of 1070 x 650 with the screens in the middle, the top bar with
 // the section banner and the controls, and the progress bar at the bottom.
@@ -152,21 +153,54 @@ Room {
 
     Background { objectName: "background"; width: 1070; height: 650 }
 
-    RectangleShape {
+    // Shown when the course completes: a tab that rises at the bottom right and unrolls upwards
+    // with its message while the pointer rests on it. The box leaves room below and to the right
+    // of the card, where the room's placement rules put those margins.
+    ModuleEndPanel {
         objectName: "moduleEnd"
-        width: 300; height: 96; radius: 14
-        fillColor: "#ffffff"
-        shadow.enabled: true; shadow.distance: 4; shadow.angle: 90
-        shadow.blurX: 14; shadow.blurY: 14; shadow.alpha: 0.3; shadow.color: "#0b1220"
-        visible: false
-        EllipseShape {
-            x: 20; y: 26; width: 44; height: 44; fillColor: "#1f9d62"
-            Image { anchors.centerIn: parent; source: "icons/check.svg"; sourceSize: Qt.size(24, 24) }
-        }
-        TextField {
-            x: 80; y: 24; width: 200; height: 50
-            multiline: true; wordWrap: true
-            htmlText: "<p><font face='Arial' size='15' color='#1d2b45'><b>Course complete</b></font></p><p><font face='Arial' size='12' color='#56617a'>Well done: your result is recorded.</font></p>"
+        width: 320; height: 200
+        DropDownPanel {
+            objectName: "endPanel"
+            width: 300; height: 120
+            RectangleShape {
+                objectName: "bg"
+                width: 300; height: 120; radius: 12
+                fillColor: "#ffffff"; lineColor: "#c9d2e0"; lineWidth: 1
+            }
+            RectangleShape {
+                objectName: "strip"
+                width: 300; height: 22; radius: 11
+                fillColor: "#1d2b45"
+                RectangleShape { y: 11; width: 300; height: 11; fillColor: "#1d2b45" }
+            }
+            EllipseShape {
+                objectName: "icon"
+                x: 8; y: 3; width: 16; height: 16
+                fillColor: "#1f9d62"
+                Image { anchors.centerIn: parent; source: "icons/check.svg"; sourceSize: Qt.size(10, 10) }
+            }
+            TextField {
+                objectName: "title"
+                x: 30; y: 2; width: 200; height: 18
+                fontFamily: "Arial"; fontSize: 12; bold: true; color: "#ffffff"
+                text: "Course complete"
+            }
+            // Closed: the tab opens upwards; open: it folds down again.
+            MovieClip {
+                id: endDots
+                objectName: "dots"
+                x: 276; y: 6; width: 14; height: 10
+                totalFrames: 2
+                labels: [ FrameLabel { name: "closed"; frame: 1 }, FrameLabel { name: "open"; frame: 2 } ]
+                TriangleShape { Frames.from: 1; Frames.to: 1; width: 14; height: 10; direction: TriangleShape.Up; fillColor: "#ffffff" }
+                TriangleShape { Frames.from: 2; Frames.to: 2; width: 14; height: 10; direction: TriangleShape.Down; fillColor: "#ffffff" }
+            }
+            TextField {
+                objectName: "message"
+                x: 16; y: 32; width: 268; height: 80
+                multiline: true; wordWrap: true
+                htmlText: "<p><font face='Arial' size='15' color='#1d2b45'><b>Well done!</b></font></p><p><font face='Arial' size='12' color='#56617a'>You have reached the end of this module and your result is recorded. Any screen can be visited again from the menu.</font></p>"
+            }
         }
     }
 

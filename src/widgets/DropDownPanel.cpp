@@ -1,0 +1,439 @@
+#include "widgets/DropDownPanel.h"
+#include "widgets/Log.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Log.h"
+#include "platform/MouseEvent.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+
+#include <QHoverEvent>
+
+namespace widgets {
+
+using platform::Clock;
+using platform::MouseEvent;
+using platform::Tween;
+
+namespace {
+constexpr int MESSAGE_MIN_LENGTH = 30;
+
+bool isStaticText(const QQuickItem *item)
+{
+    const auto *field = qobject_cast<const platform::TextField *>(item);
+    return field && !field->isInput();
+}
+} // namespace
+
+DropDownPanel::DropDownPanel(QQuickItem *parent)
+    : MovieClip(parent)
+{ }
+
+DropDownPanel::~DropDownPanel()
+{
+    cancelDelayed();
+}
+
+QQuickItem *DropDownPanel::icon() const
+{
+    return childItem(QStringLiteral("icon"));
+}
+
+platform::MovieClip *DropDownPanel::dots() const
+{
+    return child<platform::MovieClip>(QStringLiteral("dots"));
+}
+
+QQuickItem *DropDownPanel::bg() const
+{
+    return childItem(QStringLiteral("bg"));
+}
+
+void DropDownPanel::componentComplete()
+{
+    MovieClip::componentComplete();
+    construct();
+}
+
+void DropDownPanel::construct()
+{
+    stop();
+    if (auto *clip = dots())
+        clip->stop();
+
+    const QRectF content = childrenRect();
+    _box = QSizeF(width() > 0 ? width() : content.right(),
+                  height() > 0 ? height() : content.bottom());
+    const QQuickItem *background = bg();
+    if (!background)
+        platform::logDebug(lcWidgets(), QStringLiteral("DropDownPanel"),
+                           QStringLiteral("DropDownPanel"), QStringLiteral("the panel has no bg"));
+    _minY = (background ? background->height() : _box.height()) - minHeight;
+    _scrollRectangle = QRectF(QPointF(0, 0), _box);
+    updateScrollRect();
+
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (isStaticText(child)
+            && static_cast<platform::TextField *>(child)->text().size() > MESSAGE_MIN_LENGTH) {
+            _text = static_cast<platform::TextField *>(child);
+            break;
+        }
+    }
+    if (!_text && !children.isEmpty() && isStaticText(children.last()))
+        _text = static_cast<platform::TextField *>(children.last());
+
+    const QQuickItem *pictogram = icon();
+    _direction = pictogram && _text && pictogram->y() < _text->y() ? QLatin1String(UP)
+                                                                   : QLatin1String(DOWN);
+    buildStates();
+    addInteraction({QLatin1String(MouseEvent::ROLL_OVER), QLatin1String(MouseEvent::ROLL_OUT),
+                    QLatin1String(MouseEvent::CLICK)});
+}
+
+// x is always 0 and the width the panel's at construction; H is the background's height and m
+// the strip's.
+void DropDownPanel::buildStates()
+{
+    const qreal w = _box.width();
+    const qreal h = _minY + minHeight;
+    const qreal m = minHeight;
+    _scrollRectStates[QLatin1String(DOWN)] = {
+        {QLatin1String(SHOW), {QRectF(0, h - m, w, m), showEase, 3}},
+        {QLatin1String(HIDE), {QRectF(0, h, w, 0), hideEase, 3}},
+        {QLatin1String(EXPAND), {QRectF(0, 0, w, h), expandEase, 1}},
+        {QLatin1String(COLLAPSE), {QRectF(0, h - m, w, m), collapseEase, 1, 0.5}},
+    };
+    _scrollRectStates[QLatin1String(UP)] = {
+        {QLatin1String(SHOW), {QRectF(0, m - h, w, h), showEase, 3}},
+        {QLatin1String(HIDE), {QRectF(0, -h, w, h), hideEase, 3}},
+        {QLatin1String(EXPAND), {QRectF(0, 0, w, h), expandEase, 1}},
+        {QLatin1String(COLLAPSE), {QRectF(0, m - h, w, h), collapseEase, 1, 0.5}},
+    };
+}
+
+void DropDownPanel::setScrollRectangle(const QRectF &window)
+{
+    if (window == _scrollRectangle)
+        return;
+    _scrollRectangle = window;
+    updateScrollRect();
+    Q_EMIT scrollRectangleChanged();
+}
+
+void DropDownPanel::updateScrollRect()
+{
+    setScrollRect(_scrollRectangle);
+}
+
+void DropDownPanel::animateTo(const QString &transition, bool now)
+{
+    const ScrollRectState state = _scrollRectStates.value(_direction).value(transition);
+    const double seconds = now ? 0 : state.duration * animationSpeed;
+    const double delay = now ? 0 : state.delay * animationSpeed;
+    if (seconds <= 0 && delay <= 0) {
+        Tween::kill(this);
+        setScrollRectangle(state.rectangle);
+        return;
+    }
+    Tween::to(this, seconds, {{QStringLiteral("scrollRectangle"), state.rectangle}}, state.easing,
+              delay);
+}
+
+void DropDownPanel::show(bool now)
+{
+    animateTo(QLatin1String(SHOW), now);
+}
+
+void DropDownPanel::hide(bool now)
+{
+    hideText(now);
+    animateTo(QLatin1String(HIDE), now);
+}
+
+void DropDownPanel::expand(bool now)
+{
+    cancelDelayed();
+    if (now)
+        showText(true);
+    else
+        schedule(int(animationSpeed * 1000 * 0.45), [this] { showText(); });
+    animateTo(QLatin1String(EXPAND), now);
+}
+
+void DropDownPanel::collapse(bool now)
+{
+    cancelDelayed();
+    if (now)
+        hideText(true);
+    else
+        schedule(int(animationSpeed * 1000 * 0.4), [this] { hideText(); });
+    animateTo(QLatin1String(COLLAPSE), now);
+}
+
+void DropDownPanel::showText(bool now)
+{
+    fadeText(1, now ? 0 : animationSpeed * 0.75);
+}
+
+void DropDownPanel::hideText(bool now)
+{
+    fadeText(0, now ? 0 : animationSpeed * 0.6);
+}
+
+// In snapshot mode the text's picture fades; otherwise the text itself.
+QQuickItem *DropDownPanel::fadingView() const
+{
+    if (_snapshotActive && _fadeHolder)
+        return _fadeHolder;
+    return _text;
+}
+
+void DropDownPanel::fadeText(qreal alpha, double seconds)
+{
+    QQuickItem *view = fadingView();
+    if (!view)
+        return;
+    if (seconds <= 0) {
+        Tween::kill(view);
+        view->setOpacity(alpha);
+        return;
+    }
+    Tween::to(view, seconds, {{QStringLiteral("opacity"), alpha}});
+}
+
+void DropDownPanel::rollOverHandler()
+{
+    cancelDelayed();
+    schedule(activationDelay, [this] { expand(); });
+    if (auto *clip = dots()) {
+        const auto labels = clip->frameLabels();
+        if (labels.size() > 1)
+            clip->gotoAndStop(labels.at(1).frame);
+    }
+}
+
+void DropDownPanel::rollOutHandler()
+{
+    cancelDelayed();
+    schedule(activationDelay, [this] { collapse(); });
+    if (auto *clip = dots()) {
+        const auto labels = clip->frameLabels();
+        if (!labels.isEmpty())
+            clip->gotoAndStop(labels.at(0).frame);
+    }
+}
+
+void DropDownPanel::schedule(int ms, std::function<void()> action)
+{
+    _delayID = Clock::instance().singleShot(ms, this, [this, action = std::move(action)] {
+        _delayID = 0;
+        action();
+    });
+}
+
+void DropDownPanel::cancelDelayed()
+{
+    if (_delayID)
+        Clock::instance().cancel(_delayID);
+    _delayID = 0;
+}
+
+bool DropDownPanel::hasPendingAction() const
+{
+    return _delayID && Clock::instance().isActive(_delayID);
+}
+
+void DropDownPanel::addInteraction(const QStringList &kinds)
+{
+    for (const QString &kind : kinds) {
+        if (_interactions.contains(kind))
+            continue;
+        std::function<void()> handler;
+        if (kind == QLatin1String(MouseEvent::ROLL_OVER))
+            handler = [this] {
+                rollOverHandler();
+            };
+        else if (kind == QLatin1String(MouseEvent::ROLL_OUT))
+            handler = [this] {
+                rollOutHandler();
+            };
+        else if (kind == QLatin1String(MouseEvent::CLICK))
+            handler = [this] {
+                toggleSnapshot();
+            };
+        else
+            continue;
+        _interactions.insert(kind,
+                             addEventListener(
+                                 kind, [handler](platform::Event &) { handler(); }, this));
+    }
+    if (_interactions.isEmpty())
+        return;
+    setHandCursor(true);
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (auto *view = qobject_cast<platform::View *>(child))
+            view->setIgnoresPointer(true);
+        else
+            child->setEnabled(false);
+    }
+}
+
+void DropDownPanel::removeInteraction(const QStringList &kinds)
+{
+    for (const QString &kind : kinds) {
+        if (_interactions.contains(kind))
+            removeEventListener(_interactions.take(kind));
+    }
+    if (!_interactions.isEmpty())
+        return;
+    setHandCursor(false);
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (auto *view = qobject_cast<platform::View *>(child))
+            view->setIgnoresPointer(false);
+        else
+            child->setEnabled(true);
+    }
+}
+
+// The parts ignore the pointer, so the panel takes it wherever its box is shown.
+bool DropDownPanel::hitsOwnContent(const QPointF &point) const
+{
+    return QRectF(QPointF(0, 0), _box).contains(point);
+}
+
+// Qt Quick's own enter and leave of the panel: its pictures and parts coming and going under the
+// pointer in snapshot mode do not roll it out.
+void DropDownPanel::hoverEnterEvent(QHoverEvent *event)
+{
+    rollOver(event->position(), event->modifiers());
+    event->accept();
+}
+
+void DropDownPanel::hoverLeaveEvent(QHoverEvent *event)
+{
+    rollOut(event->position(), event->modifiers());
+    event->accept();
+}
+
+void DropDownPanel::toggleSnapshot()
+{
+    if (_snapshotActive || _snapshotPending)
+        deactivateSnapshot();
+    else
+        activateSnapshot();
+}
+
+void DropDownPanel::activateSnapshot()
+{
+    if (_snapshotActive || _snapshotPending)
+        return;
+    _snapshotPending = true;
+    takeSnapshot([this] {
+        if (!_snapshotPending)
+            return; // switched back before the pictures were ready
+        _snapshotPending = false;
+        showPictures();
+    });
+}
+
+void DropDownPanel::takeSnapshot(std::function<void()> done)
+{
+    releasePictures();
+    const QPointer<DropDownPanel> self(this);
+    const qreal textAlpha = _text ? _text->opacity() : 1;
+    if (_text)
+        _text->setVisible(false);
+    View::snapshot([self, textAlpha, done](const QImage &panel) {
+        if (!self)
+            return;
+        self->_snapshot = panel;
+        if (!self->_text) {
+            if (done)
+                done();
+            return;
+        }
+        self->_text->setVisible(true);
+        // The text alone at full strength; its picture takes over the text's fade.
+        self->_text->setOpacity(1);
+        self->_text->snapshot([self, textAlpha, done](const QImage &text) {
+            if (!self)
+                return;
+            if (self->_text)
+                self->_text->setOpacity(textAlpha);
+            self->_fadeSnapshot = text;
+            if (done)
+                done();
+        });
+    });
+}
+
+void DropDownPanel::showPictures()
+{
+    _rawChildren.clear();
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        _rawChildren.append(child);
+        child->setParentItem(nullptr);
+    }
+    _snapshotHolder = new platform::Bitmap(_snapshot, this);
+    _snapshotHolder->setIgnoresPointer(true);
+    if (_text) {
+        _fadeHolder = new platform::Bitmap(_fadeSnapshot, this);
+        _fadeHolder->setPosition(_text->position());
+        _fadeHolder->setOpacity(_text->opacity());
+        _fadeHolder->setIgnoresPointer(true);
+        Tween::kill(_text);
+    }
+    _snapshotActive = true;
+}
+
+void DropDownPanel::deactivateSnapshot()
+{
+    _snapshotPending = false;
+    if (!_snapshotActive)
+        return;
+    _snapshotActive = false;
+    const qreal alpha = _fadeHolder ? _fadeHolder->opacity() : (_text ? _text->opacity() : 1);
+    for (platform::Bitmap *holder : {_snapshotHolder.data(), _fadeHolder.data()}) {
+        if (holder) {
+            Tween::kill(holder);
+            delete holder;
+        }
+    }
+    for (const QPointer<QQuickItem> &child : std::as_const(_rawChildren)) {
+        if (child)
+            addChild(child);
+    }
+    _rawChildren.clear();
+    if (_text)
+        _text->setOpacity(alpha);
+}
+
+QList<QQuickItem *> DropDownPanel::rawChildren() const
+{
+    QList<QQuickItem *> items;
+    for (const QPointer<QQuickItem> &child : _rawChildren) {
+        if (child)
+            items.append(child);
+    }
+    return items;
+}
+
+void DropDownPanel::releasePictures()
+{
+    _snapshot = QImage();
+    _fadeSnapshot = QImage();
+}
+
+// Off the window the pictures go; the real parts come back for the next showing.
+void DropDownPanel::onRemovedFromStage()
+{
+    MovieClip::onRemovedFromStage();
+    deactivateSnapshot();
+    releasePictures();
+}
+
+} // namespace widgets

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Clock.h"
+#include "platform/MovieClip.h"
+#include "platform/TextField.h"
+
+#include <QEasingCurve>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+
+namespace widgets {
+
+// A panel that shows only a thin strip (minHeight) and unrolls to its full height (its `bg`)
+// while the pointer rests on it; its message fades in once it has opened and out before it
+// closes. It reveals itself through its visible window (scrollRectangle). Its parts: `icon`,
+// `dots` (a clip with two labels: closed, open), `bg`, and the message text (the first static
+// text child of more than 30 characters, or else the last child if it is a static text). The
+// strip is the edge with the icon: the panel unrolls downwards from a strip at its bottom
+// ("down") or, when the icon stands above the text, upwards from a strip at its top ("up").
+// A click toggles snapshot mode, where pictures of the panel stand in for its parts.
+class DropDownPanel : public platform::MovieClip
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QRectF scrollRectangle READ scrollRectangle WRITE setScrollRectangle NOTIFY
+                   scrollRectangleChanged)
+    Q_PROPERTY(qreal minHeight MEMBER minHeight)
+    Q_PROPERTY(double animationSpeed MEMBER animationSpeed)
+    Q_PROPERTY(int activationDelay MEMBER activationDelay)
+public:
+    static constexpr auto DOWN = "down";
+    static constexpr auto UP = "up";
+    static constexpr qreal DEFAULT_MIN_HEIGHT = 22;
+    static constexpr double DEFAULT_ANIMATION_SPEED = 0.7;
+    static constexpr double DEFAULT_ACTIVATION_DELAY = 0.2;
+    static inline const QEasingCurve DEFAULT_SHOW_EASE {QEasingCurve::OutBounce};
+    static inline const QEasingCurve DEFAULT_HIDE_EASE {QEasingCurve::InBounce};
+    static inline const QEasingCurve DEFAULT_EXPAND_EASE {QEasingCurve::OutQuart};
+    static inline const QEasingCurve DEFAULT_COLLAPSE_EASE {QEasingCurve::InOutQuart};
+    static constexpr auto DEFAULT_DIRECTION = DOWN;
+
+    // The transitions of the state table.
+    static constexpr auto SHOW = "show";
+    static constexpr auto HIDE = "hide";
+    static constexpr auto EXPAND = "expand";
+    static constexpr auto COLLAPSE = "collapse";
+
+    // A target window with its easing; duration and delay are parts of animationSpeed.
+    struct ScrollRectState
+    {
+        QRectF rectangle;
+        QEasingCurve easing;
+        double duration = 1;
+        double delay = 0;
+    };
+
+    explicit DropDownPanel(QQuickItem *parent = nullptr);
+    ~DropDownPanel() override;
+
+    qreal minHeight = DEFAULT_MIN_HEIGHT;
+    double animationSpeed = DEFAULT_ANIMATION_SPEED;
+    int activationDelay = int(DEFAULT_ACTIVATION_DELAY * 1000);
+    QEasingCurve showEase = DEFAULT_SHOW_EASE;
+    QEasingCurve hideEase = DEFAULT_HIDE_EASE;
+    QEasingCurve expandEase = DEFAULT_EXPAND_EASE;
+    QEasingCurve collapseEase = DEFAULT_COLLAPSE_EASE;
+
+    QString direction() const { return _direction; }
+    qreal minY() const { return _minY; }
+    platform::TextField *text() const { return _text; }
+    QQuickItem *icon() const;
+    platform::MovieClip *dots() const;
+    QQuickItem *bg() const;
+    // direction -> transition -> target window and easing.
+    const QHash<QString, QHash<QString, ScrollRectState>> &scrollRectStates() const
+    {
+        return _scrollRectStates;
+    }
+
+    QRectF scrollRectangle() const { return _scrollRectangle; }
+    void setScrollRectangle(const QRectF &window);
+
+    // With now = true a transition takes no time.
+    void show(bool now = false);
+    void hide(bool now = false);
+    void expand(bool now = false);
+    void collapse(bool now = false);
+    void showText(bool now = false);
+    void hideText(bool now = false);
+
+    void rollOverHandler();
+    void rollOutHandler();
+
+    void toggleSnapshot();
+    void activateSnapshot();
+    void deactivateSnapshot();
+    // Draws the panel without its text, and the text alone; `done` runs when both are drawn.
+    void takeSnapshot(std::function<void()> done = {});
+    bool isSnapshotActive() const { return _snapshotActive; }
+    QImage snapshot() const { return _snapshot; }
+    QImage fadeSnapshot() const { return _fadeSnapshot; }
+    platform::Bitmap *snapshotHolder() const { return _snapshotHolder; }
+    platform::Bitmap *fadeHolder() const { return _fadeHolder; }
+    QList<QQuickItem *> rawChildren() const;
+
+    // Pointer event kinds (MouseEvent types) the panel answers; with any, it shows the hand
+    // cursor and its parts ignore the pointer.
+    void addInteraction(const QStringList &kinds);
+    void removeInteraction(const QStringList &kinds);
+    // Applies scrollRectangle as the visible window.
+    void updateScrollRect();
+
+    // Whether a delayed action (opening, closing, a text fade) is pending.
+    bool hasPendingAction() const;
+
+Q_SIGNALS:
+    void scrollRectangleChanged();
+
+protected:
+    void componentComplete() override;
+    void onRemovedFromStage() override;
+    bool hitsOwnContent(const QPointF &point) const override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+
+private:
+    void construct();
+    void buildStates();
+    void animateTo(const QString &transition, bool now);
+    void schedule(int ms, std::function<void()> action);
+    void cancelDelayed();
+    void fadeText(qreal alpha, double seconds);
+    QQuickItem *fadingView() const;
+    void showPictures();
+    void releasePictures();
+
+    QString _direction = QLatin1String(DEFAULT_DIRECTION);
+    qreal _minY = 0;
+    QSizeF _box;
+    QPointer<platform::TextField> _text;
+    QRectF _scrollRectangle;
+    QHash<QString, QHash<QString, ScrollRectState>> _scrollRectStates;
+    platform::Clock::TimerId _delayID = 0;
+
+    QHash<QString, platform::EventTarget::ListenerId> _interactions;
+
+    bool _snapshotActive = false;
+    bool _snapshotPending = false;
+    QImage _snapshot;
+    QImage _fadeSnapshot;
+    QPointer<platform::Bitmap> _snapshotHolder;
+    QPointer<platform::Bitmap> _fadeHolder;
+    QList<QPointer<QQuickItem>> _rawChildren;
+};
+
+} // namespace widgets

@@ -1,0 +1,324 @@
+#include "fixture.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Clock.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "widgets/Button.h"
+#include "widgets/DropDownPanel.h"
+#include "widgets/ModuleEndPanel.h"
+
+#include <QTest>
+
+using platform::View;
+using widgets::Button;
+using widgets::DropDownPanel;
+using widgets::ModuleEndPanel;
+
+class TestPanels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WidgetFixture> _fixture;
+
+    DropDownPanel *panel(const QString &layout)
+    {
+        QQuickItem *scene = _fixture->make(layout);
+        return scene ? qobject_cast<DropDownPanel *>(View::findItem(scene, "panel")) : nullptr;
+    }
+    // The panel of the layout, closed to its strip with its text faded out.
+    DropDownPanel *closedPanel()
+    {
+        DropDownPanel *p = panel("DownPanel.qml");
+        p->collapse(true);
+        return p;
+    }
+    // A point of the panel as shown (the strip of a closed "down" panel is its bottom edge,
+    // shown at its top).
+    QPoint onStrip(DropDownPanel *p) const { return WidgetFixture::at(p, {100, 90}); }
+
+    // Pictures blend the edges of text and outlines a little differently: each colour may move a
+    // bit.
+    static bool looksAlike(const QImage &a, const QImage &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                  std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return worst <= 48;
+    }
+
+    static QRectF state(DropDownPanel *p, const char *transition)
+    {
+        return p->scrollRectStates().value(p->direction()).value(transition).rectangle;
+    }
+    void advance(int ms) { _fixture->advance(ms); }
+
+private Q_SLOTS:
+    void initTestCase() { platform::Clock::useVirtualTime(); }
+    void init()
+    {
+        platform::Stage::overrideHasPointer(true);
+        _fixture = std::make_unique<WidgetFixture>();
+    }
+    void cleanup()
+    {
+        _fixture.reset();
+        platform::Stage::overrideHasPointer(std::nullopt);
+    }
+
+    void partsDirectionAndStates_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("transition");
+        QTest::addColumn<QRectF>("window");
+        // H = 100, m = 22 (down); H = 120 (up).
+        QTest::newRow("down show") << "DownPanel.qml"
+                                   << "down"
+                                   << "message"
+                                   << "show" << QRectF(0, 78, 200, 22);
+        QTest::newRow("down hide") << "DownPanel.qml"
+                                   << "down"
+                                   << "message"
+                                   << "hide" << QRectF(0, 100, 200, 0);
+        QTest::newRow("down expand") << "DownPanel.qml"
+                                     << "down"
+                                     << "message"
+                                     << "expand" << QRectF(0, 0, 200, 100);
+        QTest::newRow("down collapse") << "DownPanel.qml"
+                                       << "down"
+                                       << "message"
+                                       << "collapse" << QRectF(0, 78, 200, 22);
+        QTest::newRow("up show") << "UpPanel.qml"
+                                 << "up"
+                                 << "message"
+                                 << "show" << QRectF(0, -98, 240, 120);
+        QTest::newRow("up hide") << "UpPanel.qml"
+                                 << "up"
+                                 << "message"
+                                 << "hide" << QRectF(0, -120, 240, 120);
+        QTest::newRow("up expand") << "UpPanel.qml"
+                                   << "up"
+                                   << "message"
+                                   << "expand" << QRectF(0, 0, 240, 120);
+        QTest::newRow("up collapse") << "UpPanel.qml"
+                                     << "up"
+                                     << "message"
+                                     << "collapse" << QRectF(0, -98, 240, 120);
+    }
+
+    void partsDirectionAndStates()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, direction);
+        QFETCH(QString, text);
+        QFETCH(QString, transition);
+        QFETCH(QRectF, window);
+        DropDownPanel *p = panel(layout);
+        QVERIFY(p);
+        QCOMPARE(p->direction(), direction);
+        QCOMPARE(p->text()->objectName(), text);
+        QCOMPARE(p->minY(), p->bg()->height() - 22);
+        // Open at first, with the hand cursor; the parts leave the pointer to the panel.
+        QCOMPARE(p->scrollRectangle(), QRectF(0, 0, p->width(), p->height()));
+        QVERIFY(p->handCursor());
+        QVERIFY(p->text()->ignoresPointer());
+        QCOMPARE(state(p, qPrintable(transition)), window);
+        // With now, a transition takes no time.
+        if (transition == "show")
+            p->show(true);
+        else if (transition == "hide")
+            p->hide(true);
+        else if (transition == "expand")
+            p->expand(true);
+        else
+            p->collapse(true);
+        QCOMPARE(p->scrollRectangle(), window);
+        QCOMPARE(p->scrollRect(), window);
+    }
+
+    void opensAfterTheDelayAndShowsTheTextLater()
+    {
+        DropDownPanel *p = closedPanel();
+        const QRectF closed = state(p, "collapse");
+        QCOMPARE(p->scrollRectangle(), closed);
+        QCOMPARE(p->text()->opacity(), 0.0);
+        _fixture->move(onStrip(p));
+        QCOMPARE(p->dots()->currentFrame(), 2);
+        advance(199);
+        QCOMPARE(p->scrollRectangle(), closed);
+        advance(51); // 250: opening
+        QVERIFY(p->scrollRectangle().height() > closed.height());
+        advance(264); // 514
+        QCOMPARE(p->text()->opacity(), 0.0);
+        advance(16); // 530: the text fades in from 515
+        QVERIFY(p->text()->opacity() > 0);
+        advance(370); // 900: open after 0.7 s
+        QCOMPARE(p->scrollRectangle(), state(p, "expand"));
+        QVERIFY(p->text()->opacity() < 1);
+        advance(140); // 1040: faded in after 0.525 s
+        QCOMPARE(p->text()->opacity(), 1.0);
+    }
+
+    void enteringAndLeavingWithinTheDelayNeverOpens()
+    {
+        DropDownPanel *p = closedPanel();
+        const QRectF closed = state(p, "collapse");
+        _fixture->move(onStrip(p));
+        advance(150);
+        _fixture->move(QPoint(900, 600));
+        QCOMPARE(p->dots()->currentFrame(), 1);
+        for (int t = 150; t < 2000; t += 25) {
+            QCOMPARE(p->scrollRectangle(), closed);
+            QCOMPARE(p->text()->opacity(), 0.0);
+            advance(25);
+        }
+        QVERIFY(!p->hasPendingAction());
+    }
+
+    void leavingFadesTheTextThenCloses()
+    {
+        DropDownPanel *p = panel("DownPanel.qml");
+        p->expand(true);
+        QCOMPARE(p->text()->opacity(), 1.0);
+        const QPoint inside = WidgetFixture::at(p, {100, 50});
+        _fixture->move(inside);
+        _fixture->move(QPoint(900, 600));
+        advance(479);
+        QCOMPARE(p->text()->opacity(), 1.0);
+        advance(21); // 500: fading out from 480
+        QVERIFY(p->text()->opacity() < 1);
+        QCOMPARE(p->scrollRectangle(), state(p, "expand"));
+        advance(60); // 560: closing from 550
+        QVERIFY(p->scrollRectangle().height() < 100);
+        advance(690); // 1250
+        QCOMPARE(p->scrollRectangle(), state(p, "collapse"));
+        QCOMPARE(p->text()->opacity(), 0.0);
+    }
+
+    void expandNowOpensAndShowsTextAtOnce()
+    {
+        DropDownPanel *p = closedPanel();
+        p->expand(true);
+        QCOMPARE(p->scrollRectangle(), state(p, "expand"));
+        QCOMPARE(p->text()->opacity(), 1.0);
+        QVERIFY(!p->hasPendingAction());
+    }
+
+    void clickTogglesSnapshotMode()
+    {
+        DropDownPanel *p = panel("DownPanel.qml");
+        const QList<QQuickItem *> parts = p->childItems();
+        QCOMPARE(parts.size(), 5);
+        const QRect shown(102, 102, 196, 96); // inside the outline
+        const QImage before = _fixture->stage()->grab().copy(shown);
+        const QPoint inside = WidgetFixture::at(p, {100, 50});
+        QTest::mouseClick(_fixture->window(), Qt::LeftButton, {}, inside);
+        QTRY_VERIFY(p->isSnapshotActive());
+        // The pictures look like the parts they stand in for.
+        QVERIFY(looksAlike(_fixture->stage()->grab().copy(shown), before));
+        QCOMPARE(p->rawChildren(), parts);
+        QCOMPARE(p->childItems().size(), 2);
+        QCOMPARE(p->childItems().first(), p->snapshotHolder());
+        QCOMPARE(p->childItems().last(), p->fadeHolder()); // the text's picture on top
+        QCOMPARE(p->snapshot().size(), QSize(200, 100));
+        QCOMPARE(p->fadeHolder()->position(), p->text()->position());
+        QVERIFY(!p->fadeSnapshot().isNull());
+        // The text's picture fades in its place.
+        p->hideText(true);
+        QCOMPARE(p->fadeHolder()->opacity(), 0.0);
+
+        QTest::mouseClick(_fixture->window(), Qt::LeftButton, {}, inside);
+        QVERIFY(!p->isSnapshotActive());
+        QCOMPARE(p->childItems(), parts);
+        QCOMPARE(p->text()->opacity(), 0.0);
+
+        // Closed to its strip, the pictures are of the whole panel, shown through its window.
+        p->collapse(true);
+        const QRect strip(102, 102, 196, 18);
+        const QImage closed = _fixture->stage()->grab().copy(strip);
+        QTest::mouseClick(_fixture->window(), Qt::LeftButton, {}, onStrip(p));
+        QTRY_VERIFY(p->isSnapshotActive());
+        QVERIFY(looksAlike(_fixture->stage()->grab().copy(strip), closed));
+        p->expand(true);
+        QVERIFY(looksAlike(_fixture->stage()->grab().copy(shown), before));
+    }
+
+    void moduleEndPanelClosesItsPanelAndRises()
+    {
+        QQuickItem *scene = _fixture->make("EndPanel.qml");
+        auto *end = qobject_cast<ModuleEndPanel *>(View::findItem(scene, "end"));
+        QVERIFY(end);
+        DropDownPanel *inner = end->endPanel();
+        QVERIFY(!end->isVisible());
+        QCOMPARE(end->scrollRectangle(), QRectF(0, 0, 320, 200));
+        QCOMPARE(inner->direction(), QStringLiteral("up"));
+        // The inner panel closes to its strip 200 ms after construction.
+        QVERIFY(inner->hasPendingAction());
+        advance(1250);
+        QCOMPARE(inner->scrollRectangle(), state(inner, "collapse"));
+
+        end->setVisible(true);
+        end->show();
+        QCOMPARE(end->scrollRectangle(), QRectF(0, -120, 320, 120)); // below its window
+        advance(500);
+        QVERIFY(end->scrollRectangle().y() > -120 && end->scrollRectangle().y() < 0);
+        advance(500);
+        QCOMPARE(end->scrollRectangle(), QRectF(0, 0, 320, 120));
+        QCOMPARE(end->scrollRect(), QRectF(0, 0, 320, 120));
+
+        end->setScrollRectangle(QRectF(0, 0, 320, 200));
+        end->show(true);
+        QCOMPARE(end->scrollRectangle(), QRectF(0, 0, 320, 120));
+    }
+
+    void buttonFollowsThePointer_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("frame");
+        QTest::newRow("at rest") << QStringList {} << 1;
+        QTest::newRow("over") << QStringList {"over"} << 4;
+        QTest::newRow("pressed") << QStringList {"over", "press"} << 6;
+        QTest::newRow("released") << QStringList {"over", "press", "release"} << 4;
+        QTest::newRow("out") << QStringList {"over", "out"} << 2;
+    }
+
+    void buttonFollowsThePointer()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(int, frame);
+        for (const bool touch : {false, true}) {
+            platform::Stage::overrideHasPointer(!touch);
+            auto *button = _fixture->make<Button>("FourStateButton.qml");
+            QVERIFY(button);
+            QCOMPARE(button->handCursor(), !touch);
+            QVERIFY(!button->isPlaying());
+            const QPoint on = WidgetFixture::at(button, {60, 20});
+            for (const QString &action : std::as_const(actions)) {
+                if (action == "over")
+                    _fixture->move(on);
+                else if (action == "press")
+                    _fixture->press(on);
+                else if (action == "release")
+                    _fixture->release(on);
+                else
+                    _fixture->move(QPoint(900, 600));
+            }
+            // On a touch screen the button never leaves its first frame.
+            QCOMPARE(button->currentFrame(), touch ? 1 : frame);
+            _fixture->move(QPoint(900, 600));
+            delete button;
+        }
+    }
+};
+
+QTEST_MAIN(TestPanels)
+#include "tst_panels.moc"
