@@ -3,8 +3,6 @@
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
 
-#include <QHoverEvent>
-
 namespace widgets {
 
 using platform::MouseEvent;
@@ -14,20 +12,14 @@ enum StateLabel { Normal = 0, Over = 1, Pressed = 2 };
 }
 
 Button::Button(QQuickItem *parent)
-    : MovieClip(parent)
+    : ButtonClip(parent)
 { }
 
 void Button::componentComplete()
 {
-    MovieClip::componentComplete();
+    ButtonClip::componentComplete();
     gotoAndStop(1);
-    const auto children = childItems();
-    for (QQuickItem *child : children) {
-        if (auto *view = qobject_cast<platform::View *>(child))
-            view->setIgnoresPointer(true);
-        else
-            child->setEnabled(false);
-    }
+    setChildrenIgnorePointer(true);
     if (!platform::Stage::hasPointer())
         return;
     setHandCursor(true);
@@ -66,25 +58,6 @@ void Button::pressHandler()
 void Button::releaseHandler()
 {
     showStateOf(Over);
-}
-
-bool Button::hitsOwnContent(const QPointF &point) const
-{
-    return QRectF(0, 0, width(), height()).contains(point);
-}
-
-// Qt Quick's own enter and leave of the button, so its frames changing under the pointer cannot
-// roll it out.
-void Button::hoverEnterEvent(QHoverEvent *event)
-{
-    rollOver(event->position(), event->modifiers());
-    event->accept();
-}
-
-void Button::hoverLeaveEvent(QHoverEvent *event)
-{
-    rollOut(event->position(), event->modifiers());
-    event->accept();
 }
 
 } // namespace widgets

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MovieClip.h"
+#include "platform/ButtonClip.h"
 
 namespace widgets {
 
@@ -9,7 +9,7 @@ namespace widgets {
 // frame right after its label. It rests on frame 1. Only where a pointer cursor exists does it
 // show the hand and follow the pointer; on a touch screen it keeps its first frame. Its parts
 // ignore the pointer: its whole box takes it.
-class Button : public platform::MovieClip
+class Button : public platform::ButtonClip
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,9 +24,6 @@ public:
 
 protected:
     void componentComplete() override;
-    bool hitsOwnContent(const QPointF &point) const override;
-    void hoverEnterEvent(QHoverEvent *event) override;
-    void hoverLeaveEvent(QHoverEvent *event) override;
 
 private:
     void showStateOf(int labelIndex);

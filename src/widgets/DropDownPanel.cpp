@@ -7,8 +7,6 @@
 #include "platform/TextField.h"
 #include "platform/Tween.h"
 
-#include <QHoverEvent>
-
 namespace widgets {
 
 using platform::Clock;
@@ -26,7 +24,7 @@ bool isStaticText(const QQuickItem *item)
 } // namespace
 
 DropDownPanel::DropDownPanel(QQuickItem *parent)
-    : MovieClip(parent)
+    : ButtonClip(parent)
 { }
 
 DropDownPanel::~DropDownPanel()
@@ -51,7 +49,7 @@ QQuickItem *DropDownPanel::bg() const
 
 void DropDownPanel::componentComplete()
 {
-    MovieClip::componentComplete();
+    ButtonClip::componentComplete();
     construct();
 }
 
@@ -61,15 +59,18 @@ void DropDownPanel::construct()
     if (auto *clip = dots())
         clip->stop();
 
+    // A panel laid out without a size takes the box of its parts.
     const QRectF content = childrenRect();
-    _box = QSizeF(width() > 0 ? width() : content.right(),
-                  height() > 0 ? height() : content.bottom());
+    if (width() <= 0)
+        setWidth(content.right());
+    if (height() <= 0)
+        setHeight(content.bottom());
     const QQuickItem *background = bg();
     if (!background)
         platform::logDebug(lcWidgets(), QStringLiteral("DropDownPanel"),
                            QStringLiteral("DropDownPanel"), QStringLiteral("the panel has no bg"));
-    _minY = (background ? background->height() : _box.height()) - minHeight;
-    _scrollRectangle = QRectF(QPointF(0, 0), _box);
+    _minY = (background ? background->height() : height()) - minHeight;
+    _scrollRectangle = QRectF(0, 0, width(), height());
     updateScrollRect();
 
     const auto children = childItems();
@@ -95,7 +96,7 @@ void DropDownPanel::construct()
 // the strip's.
 void DropDownPanel::buildStates()
 {
-    const qreal w = _box.width();
+    const qreal w = width();
     const qreal h = _minY + minHeight;
     const qreal m = minHeight;
     _scrollRectStates[QLatin1String(DOWN)] = {
@@ -271,13 +272,7 @@ void DropDownPanel::addInteraction(const QStringList &kinds)
     if (_interactions.isEmpty())
         return;
     setHandCursor(true);
-    const auto children = childItems();
-    for (QQuickItem *child : children) {
-        if (auto *view = qobject_cast<platform::View *>(child))
-            view->setIgnoresPointer(true);
-        else
-            child->setEnabled(false);
-    }
+    setChildrenIgnorePointer(true);
 }
 
 void DropDownPanel::removeInteraction(const QStringList &kinds)
@@ -289,33 +284,7 @@ void DropDownPanel::removeInteraction(const QStringList &kinds)
     if (!_interactions.isEmpty())
         return;
     setHandCursor(false);
-    const auto children = childItems();
-    for (QQuickItem *child : children) {
-        if (auto *view = qobject_cast<platform::View *>(child))
-            view->setIgnoresPointer(false);
-        else
-            child->setEnabled(true);
-    }
-}
-
-// The parts ignore the pointer, so the panel takes it wherever its box is shown.
-bool DropDownPanel::hitsOwnContent(const QPointF &point) const
-{
-    return QRectF(QPointF(0, 0), _box).contains(point);
-}
-
-// Qt Quick's own enter and leave of the panel: its pictures and parts coming and going under the
-// pointer in snapshot mode do not roll it out.
-void DropDownPanel::hoverEnterEvent(QHoverEvent *event)
-{
-    rollOver(event->position(), event->modifiers());
-    event->accept();
-}
-
-void DropDownPanel::hoverLeaveEvent(QHoverEvent *event)
-{
-    rollOut(event->position(), event->modifiers());
-    event->accept();
+    setChildrenIgnorePointer(false);
 }
 
 void DropDownPanel::toggleSnapshot()
@@ -379,12 +348,10 @@ void DropDownPanel::showPictures()
         child->setParentItem(nullptr);
     }
     _snapshotHolder = new platform::Bitmap(_snapshot, this);
-    _snapshotHolder->setIgnoresPointer(true);
     if (_text) {
         _fadeHolder = new platform::Bitmap(_fadeSnapshot, this);
         _fadeHolder->setPosition(_text->position());
         _fadeHolder->setOpacity(_text->opacity());
-        _fadeHolder->setIgnoresPointer(true);
         Tween::kill(_text);
     }
     _snapshotActive = true;
@@ -431,7 +398,7 @@ void DropDownPanel::releasePictures()
 // Off the window the pictures go; the real parts come back for the next showing.
 void DropDownPanel::onRemovedFromStage()
 {
-    MovieClip::onRemovedFromStage();
+    ButtonClip::onRemovedFromStage();
     deactivateSnapshot();
     releasePictures();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/ButtonClip.h"
 #include "platform/Clock.h"
-#include "platform/MovieClip.h"
 #include "platform/TextField.h"
 
 #include <QEasingCurve>
@@ -20,7 +20,7 @@ namespace widgets {
 // strip is the edge with the icon: the panel unrolls downwards from a strip at its bottom
 // ("down") or, when the icon stands above the text, upwards from a strip at its top ("up").
 // A click toggles snapshot mode, where pictures of the panel stand in for its parts.
-class DropDownPanel : public platform::MovieClip
+class DropDownPanel : public platform::ButtonClip
 {
     Q_OBJECT
     QML_ELEMENT
@@ -121,9 +121,6 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     void onRemovedFromStage() override;
-    bool hitsOwnContent(const QPointF &point) const override;
-    void hoverEnterEvent(QHoverEvent *event) override;
-    void hoverLeaveEvent(QHoverEvent *event) override;
 
 private:
     void construct();
@@ -138,7 +135,6 @@ private:
 
     QString _direction = QLatin1String(DEFAULT_DIRECTION);
     qreal _minY = 0;
-    QSizeF _box;
     QPointer<platform::TextField> _text;
     QRectF _scrollRectangle;
     QHash<QString, QHash<QString, ScrollRectState>> _scrollRectStates;

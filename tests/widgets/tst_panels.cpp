@@ -130,7 +130,7 @@ private Q_SLOTS:
         // Open at first, with the hand cursor; the parts leave the pointer to the panel.
         QCOMPARE(p->scrollRectangle(), QRectF(0, 0, p->width(), p->height()));
         QVERIFY(p->handCursor());
-        QVERIFY(p->text()->ignoresPointer());
+        QVERIFY(p->childrenIgnorePointer());
         QCOMPARE(state(p, qPrintable(transition)), window);
         // With now, a transition takes no time.
         if (transition == "show")

@@ -2,12 +2,12 @@
 
 #include "platform/MovieClip.h"
 
-namespace media {
+namespace platform {
 
 // A movie clip used as a button: its whole box takes the pointer, the see-through corners between
 // its drawn parts included (its user makes the parts ignore the pointer). Roll-over and roll-out
 // follow the pointer entering and leaving that box, and nothing else.
-class ButtonClip : public platform::MovieClip
+class ButtonClip : public MovieClip
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,4 +20,4 @@ protected:
     void hoverLeaveEvent(QHoverEvent *event) override;
 };
 
-} // namespace media
+} // namespace platform

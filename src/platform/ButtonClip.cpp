@@ -1,8 +1,8 @@
-#include "media/ButtonClip.h"
+#include "platform/ButtonClip.h"
 
 #include <QHoverEvent>
 
-namespace media {
+namespace platform {
 
 ButtonClip::ButtonClip(QQuickItem *parent)
     : MovieClip(parent)
@@ -27,4 +27,4 @@ void ButtonClip::hoverLeaveEvent(QHoverEvent *event)
     event->accept();
 }
 
-} // namespace media
+} // namespace platform
