@@ -30,8 +30,9 @@ picture() {
 }
 
 labels=("Welcome" "Why safety matters" "Hazards" "Protective equipment" "Lifting" "Fire safety"
-        "Reporting" "Safety signs" "Site rules" "Summary" "Knowledge check")
-signs=(circle tick warning circle tick warning circle circle tick tick circle)
+        "Reporting" "Safety signs" "Site rules" "Summary" "Knowledge check" "Extinguishers"
+        "Three checks" "First aid" "Spot the hazards")
+signs=(circle tick warning circle tick warning circle circle tick tick circle warning tick circle warning)
 # thumb FILE TOP BOTTOM SIGN: a menu thumbnail, its sign small at the top; the menu writes the
 # topic's label across the middle.
 thumb() {
@@ -46,7 +47,7 @@ thumb() {
     convert -size 120x80 "gradient:${top}-${bottom}" "${draw[@]}" -strip -quality 80 "$file"
 }
 
-for i in 1 2 3 4 5 6 7 8 9 10 11; do
+for i in $(seq 1 15); do
     # One colour per menu category: Basics, then In practice.
     if [ "$i" -le 4 ]; then colours=('#3A6EA5' '#1F4E79'); else colours=('#3C8D7A' '#1F5C4E'); fi
     thumb "images/thumbs/$i.jpg" "${colours[@]}" "${signs[$((i - 1))]}"
@@ -65,6 +66,27 @@ picture images/summary.jpg 400 250 '#7FB3E0' '#2E5D8A' "Well done" tick
 picture images/quiz_alarm.jpg 276 190 '#E07A5F' '#9B2C2C' "Fire alarm" warning
 picture images/quiz_spill.jpg 276 190 '#F2C14E' '#B5651D' "A spill" warning
 picture images/quiz_lift.jpg 276 190 '#81B29A' '#3D7A5C' "Heavy box" circle
+# The extinguishers slid in one after another (template 5): each kind with its band's colour.
+extinguisher() {
+    local file=$1 band=$2 label=$3
+    convert -size 400x250 gradient:'#FBE9E5'-'#EBB2A8' \
+        -fill none -stroke '#333333' -strokewidth 6 -draw 'path "M 226,40 C 268,46 272,120 238,140"' \
+        -fill '#C62828' -stroke '#8E1B1B' -strokewidth 2 -draw 'roundrectangle 170,48 230,200 20,20' \
+        -stroke none -fill "$band" -draw 'rectangle 171,104 229,138' \
+        -fill '#333333' -draw 'roundrectangle 186,28 214,50 5,5' -draw 'roundrectangle 200,30 232,40 3,3' \
+        -fill 'rgba(255,255,255,0.35)' -draw 'roundrectangle 178,58 188,190 5,5' \
+        -fill '#3D2E1A' -font DejaVu-Sans-Bold -pointsize 22 -gravity south -annotate +0+12 "$label" \
+        -strip -quality 80 "$file"
+}
+picture images/extinguishers.jpg 400 250 '#E07A5F' '#9B2C2C' "Which extinguisher?" warning
+extinguisher images/ext_water.jpg '#E53935' 'Water: paper, wood, cloth'
+extinguisher images/ext_foam.jpg '#F2E6C9' 'Foam: burning liquids'
+extinguisher images/ext_co2.jpg '#222222' 'CO2: electrical fires'
+# The checks before a job, stacked in a cascade (template 6).
+picture images/checks.jpg 320 200 '#A593D1' '#5B4A8A' "Before you start" circle
+picture images/check_area.jpg 320 200 '#7FB3E0' '#2E5D8A' "Check the area" tick
+picture images/check_tools.jpg 320 200 '#81B29A' '#3D7A5C' "Check the tools" tick
+picture images/check_you.jpg 320 200 '#F2C14E' '#B5651D' "Check yourself" tick
 # The safety signs and the summary's button back to the hazards.
 sign() {
     local file=$1 shape=$2 colour=$3 label=$4
