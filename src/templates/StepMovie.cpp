@@ -440,7 +440,10 @@ void StepMovie::scormCall(const QString &name)
             QStringLiteral("%1: the field %2 is empty; nothing is sent").arg(name, button.field()));
         return;
     }
-    tracking::SCORM::callInteraction(button.record(answer, now, tracking::SCORM::beginDate()));
+    const QStringList record = button.record(answer, now, tracking::SCORM::beginDate());
+    // The course maker's check that the button reports what was meant.
+    note("scormCall", tracking::SCORM::interactionRecord(record));
+    tracking::SCORM::callInteraction(record);
 }
 
 void StepMovie::clean()

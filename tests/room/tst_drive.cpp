@@ -389,14 +389,13 @@ private Q_SLOTS:
 
     void theSampleCoursesSummaryLeadsBackToTheHazards()
     {
-        // Past the quiz (shift+right moves on whatever the screen offers).
-        QString script = QStringLiteral("wait 8000\n");
-        for (int i = 0; i < 10; ++i)
-            script += QStringLiteral("key shift+right\nwait 1500\n");
-        script += QStringLiteral(
-            "state\nclick screenNavigator/imageHolder/Image_1\nwait 1000\nstate\nquit\n");
-        const Run run = drive(
-            {"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course")}, script);
+        const QString script = QStringLiteral("wait 8000\nstate\n"
+                                              "click screenNavigator/imageHolder/Image_1\n"
+                                              "wait 1000\nstate\nquit\n");
+        const Run run
+            = drive({"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course"),
+                     "--reload-to", "15"},
+                    script);
         QCOMPARE(run.states.size(), 2);
         QCOMPARE(run.states[0].value("title").toString(), QStringLiteral("Summary"));
         QVERIFY(run.states[0].value("moduleEndVisible").toBool());
