@@ -20,33 +20,62 @@ const QString CLASS = QStringLiteral("Evaluator");
 // What scripts see of the evaluators: `Evaluator.getInstance(id)` and, per evaluator, a frozen
 // object with id, data, handleError and handleComplete. Those two only record the call; the C++
 // side plays the record back once the script has run, so nothing of the room runs while the
-// script is on the stack. The built-ins used are taken before any script runs.
-constexpr auto SCRIPT_SIDE = R"((function (defineProperty, freeze) {
-    var table = Object.create(null);
+// script is on the stack. The built-ins used are taken before any script runs, and what the room
+// reads back has no prototype: a getter or setter a script puts on Object.prototype or
+// Array.prototype runs nowhere but inside the script.
+constexpr auto SCRIPT_SIDE = R"((function (defineProperty, freeze, create, toText) {
+    var table = create(null);
+    function record() {
+        return create(null);
+    }
     function constant(object, name, value) {
-        defineProperty(object, name, { value: value, enumerable: true });
+        var descriptor = record();
+        descriptor.value = value;
+        descriptor.enumerable = true;
+        defineProperty(object, name, descriptor);
     }
     return {
         Evaluator: freeze({
             getInstance: function (id) {
-                var found = table[String(id)];
+                var found = table[toText(id)];
                 return found === undefined ? null : found;
             }
         }),
-        register: function (id, data, events) {
-            var evaluator = {};
+        // The record of the script's calls: length, then each call as {error} or {complete}.
+        // A script that calls them in a loop is recorded up to a limit (and its first
+        // completion in any case); the rest is only counted, in dropped.
+        register: function (id, data, limit) {
+            var events = record();
+            events.length = 0;
+            events.dropped = 0;
+            var completed = false;
+            function add(event, kept) {
+                if (!kept) {
+                    events.dropped = events.dropped + 1;
+                    return;
+                }
+                events[events.length] = event;
+                events.length = events.length + 1;
+            }
+            var evaluator = record();
             constant(evaluator, "id", id);
             constant(evaluator, "data", data);
             constant(evaluator, "handleError", function (error) {
-                events[events.length] = { error: error };
+                var event = record();
+                event.error = error;
+                add(event, events.length < limit);
             });
             constant(evaluator, "handleComplete", function () {
-                events[events.length] = { complete: true };
+                var event = record();
+                event.complete = true;
+                add(event, events.length < limit || !completed);
+                completed = true;
             });
-            table[String(id)] = freeze(evaluator);
+            table["" + id] = freeze(evaluator);
+            return events;
         }
     };
-})(Object.defineProperty, Object.freeze))";
+})(Object.defineProperty, Object.freeze, Object.create, String))";
 
 // The click-script engine and the registry; the evaluators go before the engine they hold values
 // of.
@@ -157,8 +186,7 @@ void Evaluator::eval(const QString &script, const QVariantMap &data)
 {
     ScriptEngine &engine = registry().scriptEngine();
     _data = engine.engine().toScriptValue(data);
-    _events = engine.engine().newArray();
-    engine.call(registry().registerFunction, {_id, _data, _events});
+    _events = engine.call(registry().registerFunction, {_id, _data, MAX_NOTIFICATIONS}).value;
     _scriptLines = int(script.count(QLatin1Char('\n'))) + 1;
     platform::Clock::instance().singleShot(0, this, [this, script] { run(script); });
 }
@@ -191,6 +219,12 @@ void Evaluator::run(const QString &script)
     }
     if (!self)
         return;
+    if (const int dropped = events.property(QStringLiteral("dropped")).toInt(); dropped > 0) {
+        platform::logDebug(lcMedia(), CLASS, QStringLiteral("eval"),
+                           QStringLiteral("%1 more calls of handleError and handleComplete were "
+                                          "left out")
+                               .arg(dropped));
+    }
     if (!result.ok()) {
         // Stopped by the watchdog (out of reach of the script's own catch), or failed around it.
         notifyError(scriptLine(result.line, _scriptLines), result.name, result.message);

@@ -24,6 +24,9 @@ class Evaluator : public QObject
 public:
     // The program text's line that holds the script's first line.
     static constexpr int SCRIPT_FIRST_LINE = 4;
+    // Calls of handleError and handleComplete one run notifies at most (besides its first
+    // completion), so that a script calling them in a loop cannot hold the room.
+    static constexpr int MAX_NOTIFICATIONS = 100;
 
     // With an id of 0 or more, the evaluator of that id (null when there is none); otherwise a
     // new evaluator with the next id, registered under it.

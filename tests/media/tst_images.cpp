@@ -241,6 +241,17 @@ private Q_SLOTS:
                                          << "> Image > clickHandler > 0,";
         QTest::newRow("looping text") << "throw {toString: function () { for (;;) {} }};"
                                       << "> Image > clickHandler > 0,Error,";
+        QTest::newRow("looping getter on every object")
+            << "Object.defineProperty(Object.prototype, 'complete',\n"
+               "  {get: function () { for (;;) {} }});\nthrow new Error('late');"
+            << "> Image > clickHandler > 3,Error,late";
+        QTest::newRow("looping setter on every array")
+            << "Object.defineProperty(Array.prototype, '0',\n"
+               "  {set: function (v) { for (;;) {} }, get: function () { for (;;) {} }});"
+            << "";
+        QTest::newRow("notifies in a loop")
+            << "for (;;) { evaluator.handleError(1); evaluator.handleComplete(); }"
+            << "more calls of handleError and handleComplete were left out";
     }
 
     void hostileValuesAreStopped()
