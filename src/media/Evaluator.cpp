@@ -179,7 +179,7 @@ int Evaluator::scriptLine(int programLine, int scriptLines)
 
 QVariantMap Evaluator::data() const
 {
-    return registry().scriptEngine().toVariant(_data).toMap();
+    return registry().scriptEngine().toRecord(_data);
 }
 
 void Evaluator::eval(const QString &script, const QVariantMap &data)

@@ -2,6 +2,8 @@
 #include "platform/ScriptWatchdog.h"
 #include "platform/TypeAnnotations.h"
 
+#include <QJSValueIterator>
+
 namespace platform {
 
 QString ScriptEngine::Result::describe() const
@@ -129,10 +131,21 @@ int ScriptEngine::sourceLine(const QJSValue &error)
     return line > 0 ? line : 0;
 }
 
-QVariant ScriptEngine::toVariant(const QJSValue &value)
+QVariantMap ScriptEngine::toRecord(const QJSValue &object)
 {
     ScriptWatchdog::Scope scope(&_engine);
-    return value.toVariant();
+    QVariantMap record;
+    if (!object.isObject())
+        return record;
+    QJSValueIterator it(object);
+    // Once the watchdog has stopped a getter, the engine refuses every other piece of script
+    // code until this call ends, so the plain members are still read.
+    while (it.hasNext()) {
+        it.next();
+        const QJSValue value = it.value();
+        record.insert(it.name(), value.isObject() ? QVariant(value.toString()) : value.toVariant());
+    }
+    return record;
 }
 
 ScriptEngine::Result ScriptEngine::errorResult(const QJSValue &thrown, Outcome outcome)

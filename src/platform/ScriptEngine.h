@@ -65,9 +65,10 @@ public:
     // A result for a value the script threw. Reading it may run script code (a getter, a
     // toString), so it runs under the watchdog too.
     Result errorResult(const QJSValue &thrown, Outcome outcome = Outcome::Error);
-    // A value of the engine as a QVariant, under the watchdog (getters and proxies are script
-    // code).
-    QVariant toVariant(const QJSValue &value);
+    // The own enumerable members of an object, one level deep, under the watchdog (getters and
+    // proxies are script code): numbers, texts, booleans and null as they are, objects as their
+    // text. Converting nested objects as well would recurse as deep as a script nests them.
+    QVariantMap toRecord(const QJSValue &object);
 
     QJSEngine &engine() { return _engine; }
 

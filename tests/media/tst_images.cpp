@@ -249,6 +249,10 @@ private Q_SLOTS:
             << "Object.defineProperty(Array.prototype, '0',\n"
                "  {set: function (v) { for (;;) {} }, get: function () { for (;;) {} }});"
             << "";
+        QTest::newRow("data nested deeper than the stack")
+            << "var d = data.deep = {};\nfor (var i = 0; i < 200000; ++i) d = d.x = {};\n"
+               "data.clicks = 4;"
+            << "";
         QTest::newRow("notifies in a loop")
             << "for (;;) { evaluator.handleError(1); evaluator.handleComplete(); }"
             << "more calls of handleError and handleComplete were left out";
