@@ -671,7 +671,14 @@ void Room::resumeFromHost(const QString &newApiUrl)
         onTrackingReloaded(false);
         return;
     }
-    backend->signalSet().loaded().addOnce([this](bool success) { onTrackingReloaded(success); });
+    // The back-end outlives the room: the listener goes with the room's removal.
+    stopWaitingForTracking();
+    _reloadBackend = backend;
+    _reloadListener = backend->signalSet().loaded().addOnce([this](bool success) {
+        _reloadBackend = nullptr;
+        _reloadListener = 0;
+        onTrackingReloaded(success);
+    });
     if (newAddress) {
         note(QStringLiteral("reloadTracking"), QStringLiteral("new tracking address"));
         backend->setApiUrl(newApiUrl);
@@ -703,6 +710,14 @@ void Room::stopFollowingOfflineData()
         _tracking->signalSet().offlineData().remove(_offlineDataListener);
     _tracking = nullptr;
     _offlineDataListener = 0;
+}
+
+void Room::stopWaitingForTracking()
+{
+    if (_reloadBackend && _reloadBackend == SCORM::getInterface())
+        _reloadBackend->signalSet().loaded().remove(_reloadListener);
+    _reloadBackend = nullptr;
+    _reloadListener = 0;
 }
 
 void Room::onTrackingReloaded(bool success)
@@ -786,6 +801,7 @@ void Room::onRemovedFromStage()
     if (SCORM::getInterface())
         SCORM::commit();
     stopFollowingOfflineData();
+    stopWaitingForTracking();
     // Nothing of the start-up goes on off the display, and late completions find nothing to do.
     _removed = true;
     removeIntro();

@@ -166,6 +166,7 @@ private:
     void onTrackingReloaded(bool success);
     void followOfflineData();
     void stopFollowingOfflineData();
+    void stopWaitingForTracking();
     platform::View *part(const char *name) const;
 
     Phase _phase = Phase::Waiting;
@@ -188,6 +189,9 @@ private:
     // The tracking back-end whose offline-data signal the room follows, and its listener.
     tracking::SCORMInterface *_tracking = nullptr;
     quint64 _offlineDataListener = 0;
+    // The back-end whose reload after a resume the room waits for, and its listener.
+    tracking::SCORMInterface *_reloadBackend = nullptr;
+    quint64 _reloadListener = 0;
 };
 
 } // namespace room

@@ -75,11 +75,14 @@ public:
     QString address = QStringLiteral("http://h/a");
     int loads = 0;
     QStringList newAddresses;
+    // False: a load never ends, as with a server that keeps silent.
+    bool answers = true;
 
     void load() override
     {
         ++loads;
-        SCORMSharedObject::load();
+        if (answers)
+            SCORMSharedObject::load();
     }
     QString apiUrl() const override { return address; }
     void setApiUrl(const QString &url) override
@@ -495,6 +498,24 @@ private Q_SLOTS:
         QCOMPARE(backend->newAddresses, newAddresses);
         QVERIFY(g_log.contains("> Room > showLoadingScreen > REFRESHING USER DATA"));
         QVERIFY(!room->loadingScreen());
+    }
+
+    // The learner closes the course while it waits for the server: the answer that comes later
+    // finds no listener of the room.
+    void aRoomGoneBeforeTheReloadLeavesNoListener()
+    {
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        AddressedBackend *backend = useAddressedBackend();
+        backend->answers = false;
+        const int listeners = backend->signalSet().loaded().numListeners();
+        room->resumeFromHost({});
+        room->resumeFromHost({});
+        settle();
+        QCOMPARE(backend->signalSet().loaded().numListeners(), listeners + 1);
+        delete _room;
+        QCOMPARE(backend->signalSet().loaded().numListeners(), listeners);
+        backend->signalSet().loaded().dispatch(true);
     }
 
     // The stored main screen ID is read by the integer rule of lesson locations.
