@@ -3,6 +3,7 @@
 #include "tracking/conversions.h"
 
 #include "common/net/URLLoaderDeluxe.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 #include <QJsonDocument>
@@ -59,8 +60,15 @@ struct SCORMApi::Exchange
     QString key;
     TrackedValues sent;
     std::unique_ptr<common::URLLoaderDeluxe, LoaderDisposal> loader;
+    platform::Clock::TimerId deadline = 0;
     int status = 0;
     QUrl finalUrl;
+
+    ~Exchange()
+    {
+        if (deadline)
+            platform::Clock::instance().cancel(deadline);
+    }
 };
 
 SCORMApi::SCORMApi(const QString &apiUrl)
@@ -299,6 +307,11 @@ void SCORMApi::startNext()
         QObject::connect(loader, &common::URLLoaderDeluxe::loaderTimeout, loader, [failed] {
             failed(QString::fromLatin1(common::URLLoaderDeluxe::TIMEOUT));
         });
+        exchange->deadline
+            = platform::Clock::instance().singleShot(EXCHANGE_LIMIT, loader, [exchange, failed] {
+                  exchange->deadline = 0;
+                  failed(QStringLiteral("no whole answer within %1 ms").arg(EXCHANGE_LIMIT));
+              });
         if (_current->kind == Exchange::Kind::Commit)
             sendCommit(*_current);
         else

@@ -33,6 +33,9 @@ public:
     static inline const QString SO_NAME = QStringLiteral("room_api");
     // Milliseconds to wait for the server's first sign of life, for both requests.
     static constexpr int TIMEOUT = 5000;
+    // Milliseconds a whole exchange may take once the server has shown life: a server that
+    // answers and then trickles its body must not hold the course (nor every later commit).
+    static constexpr int EXCHANGE_LIMIT = 30000;
     // A fetch answer longer than this is no learner's tracking data.
     static constexpr qint64 MAX_FETCH_BYTES = 1 << 20;
     // The element by which the server names the session's learner in its fetch answer.
@@ -100,7 +103,6 @@ private:
     void sendFetch(Exchange &exchange);
     void finishCommit(Outcome outcome);
     void finishFetch(Outcome outcome, const QByteArray &body);
-    void endExchange();
     bool merge(const QString &key, const QJsonObject &answer);
     void markDirty();
     void setIndicator(bool shown);

@@ -211,6 +211,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sendFails");
         QTest::newRow("down (refused)") << "down" << true;
         QTest::newRow("silent past the time-out") << "silent" << true;
+        QTest::newRow("answering a byte a second") << "trickle" << true;
         QTest::newRow("redirecting") << "redirect" << true;
         QTest::newRow("HTTP 500") << "http500" << true;
         QTest::newRow("connection reset") << "reset" << true;

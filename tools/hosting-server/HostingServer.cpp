@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -101,6 +102,7 @@ std::optional<HostingServer::FaultRule> HostingServer::faultFromName(const QStri
         {QStringLiteral("http500"), Fault::Http500},   {QStringLiteral("empty"), Fault::Empty},
         {QStringLiteral("not-json"), Fault::NotJson},  {QStringLiteral("huge"), Fault::Huge},
         {QStringLiteral("redirect"), Fault::Redirect}, {QStringLiteral("reset"), Fault::Reset},
+        {QStringLiteral("trickle"), Fault::Trickle},
     };
     const QStringList parts = name.split(QLatin1Char(':'));
     const auto it = faults.constFind(parts.first());
@@ -158,6 +160,15 @@ void HostingServer::write(const QHttpServerRequest &request, QTcpSocket *socket,
         QMetaObject::invokeMethod(
             socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
         return;
+    case Reply::Kind::Trickle: {
+        // The client sees the server alive at once, and the answer never ends.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                      "Content-Length: 100000\r\n\r\n{");
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        drip->start(1000);
+        return;
+    }
     case Reply::Kind::Answer:
         break;
     }
@@ -257,6 +268,8 @@ Reply HostingServer::faultReply(const QString &project) const
         return toLogin(project);
     case Fault::Reset:
         return {200, {}, {}, {}, Reply::Kind::Reset};
+    case Fault::Trickle:
+        return {200, {}, {}, {}, Reply::Kind::Trickle};
     case Fault::None:
         break;
     }

@@ -25,8 +25,9 @@ class HostingServer : public QAbstractHttpServer
     Q_OBJECT
 public:
     // Ways to misbehave on tracking requests, to try what a client makes of a broken server.
-    // Empty, NotJson and Huge describe a fetch's answer and apply to GETs only.
-    enum class Fault { None, Silent, Http500, Empty, NotJson, Huge, Redirect, Reset };
+    // Empty, NotJson and Huge describe a fetch's answer and apply to GETs only. Trickle answers
+    // at once and then sends its body a byte a second, for ever.
+    enum class Fault { None, Silent, Http500, Empty, NotJson, Huge, Redirect, Reset, Trickle };
     struct FaultRule
     {
         Fault fault = Fault::None;
@@ -61,7 +62,7 @@ public:
         QByteArray contentType;
         QByteArray body;
         QByteArray location;
-        enum class Kind { Answer, Hold, Reset } kind = Kind::Answer;
+        enum class Kind { Answer, Hold, Reset, Trickle } kind = Kind::Answer;
     };
 
 protected:

@@ -58,8 +58,8 @@ int main(int argc, char **argv)
     const QCommandLineOption fault(
         QStringLiteral("fault"),
         QStringLiteral("Misbehave on tracking requests, to try a client: none, silent, http500, "
-                       "redirect, reset, and for fetches empty, not-json, huge; add :get or "
-                       ":post to pick one kind of request."),
+                       "redirect, reset, trickle, and for fetches empty, not-json, huge; add "
+                       ":get or :post to pick one kind of request."),
         QStringLiteral("MODE"), QStringLiteral("none"));
     const QCommandLineOption session(
         QStringLiteral("session"),
