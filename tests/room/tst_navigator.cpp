@@ -452,13 +452,26 @@ private Q_SLOTS:
                                 << "Screen" << 30.0 << "";
         QTest::newRow("registered") << "7"
                                     << "BookScreen" << 30.0 << "";
-        QTest::newRow("not built: 2") << "2"
-                                      << "Screen" << 50.0
-                                      << "> ScreenNavigator > createTemplate > template 2 "
-                                         "(Blocks3DScreen) is not available; the plain screen "
-                                         "shows the screen";
-        QTest::newRow("not built: 8") << "8"
-                                      << "Screen" << 60.0 << "(Blocks3D_V2_Screen)";
+        // Every other number names a template that this test does not build.
+        const QStringList names
+            = {"QuizScreen",    "Blocks3DScreen", "FolderScreen", "Loader_animation",
+               "Loader_3",      "Loader_2",       "BookScreen",   "Blocks3D_V2_Screen",
+               "MultiButton",   "MultiButton2",   "MultiButton3", "MultiContent",
+               "ImagesNoFlash", "SortableList"};
+        for (int number = 1; number <= 14; ++number) {
+            if (number == ScreenNavigator::BOOK)
+                continue;
+            const QString &name = names.at(number - 1);
+            const double rate = number == ScreenNavigator::FALLING_BLOCKS ? 50.0
+                : number == 8                                             ? 60.0
+                                                                          : 30.0;
+            QTest::addRow("not built: %d", number)
+                << QString::number(number) << "Screen" << rate
+                << QStringLiteral("> ScreenNavigator > createTemplate > template %1 (%2) is not "
+                                  "available; the plain screen shows the screen")
+                       .arg(number)
+                       .arg(name);
+        }
     }
     void templates()
     {
@@ -468,9 +481,14 @@ private Q_SLOTS:
         QFETCH(QString, logLine);
         const QString tag
             = number.isEmpty() ? QString() : QStringLiteral("<Template>%1</Template>").arg(number);
-        _h->writeCourse(screenXml("1", tag), {"1"});
+        _h->writeCourse(screenXml("1", tag + "<Title>Shown</Title>"), {"1"});
         QVERIFY(_h->start());
         QCOMPARE(nav()->currentScreen()->describe().value("name").toString(), name);
+        // A plain screen in place of a movie or step template still lays out its title.
+        if (name == u"Screen") {
+            QVERIFY(nav()->titleField()->isVisible());
+            QCOMPARE(nav()->titleField()->text(), QStringLiteral("Shown"));
+        }
         QCOMPARE(platform::Clock::instance().frameRate(), frameRate);
         const QStringList notAvailable = _h->takeLog().filter("is not available");
         QCOMPARE(notAvailable.size(), logLine.isEmpty() ? 0 : 1);
