@@ -269,6 +269,15 @@ private Q_SLOTS:
                                          << "<SPAN class=\"b\">bold</SPAN>";
         QTest::newRow("lower case italic") << "<i>slanted</i>"
                                            << "<SPAN class=\"i\">slanted</SPAN>";
+        QTest::newRow("lower case bold") << "<b>bold</b>"
+                                         << "<SPAN class=\"b\">bold</SPAN>";
+        QTest::newRow("upper case italic, mixed closing") << "<I>slanted</i>"
+                                                          << "<SPAN class=\"i\">slanted</SPAN>";
+        QTest::newRow("a tag with attributes") << "<B id=\"x\">bold</B >"
+                                               << "<SPAN class=\"b\">bold</SPAN>";
+        QTest::newRow("tags that only begin with b or i stay")
+            << "<IMG src=\"a.png\"><big>x</big><body>"
+            << "<IMG src=\"a.png\"><big>x</big><body>";
         QTest::newRow("line breaks and other tags stay") << "<P>a<BR>b <U>u</U></P>"
                                                          << "<P>a<BR>b <U>u</U></P>";
     }
