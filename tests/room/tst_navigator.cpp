@@ -534,6 +534,37 @@ private Q_SLOTS:
         QCOMPARE(_h->room()->sectionTitle()->title(), section);
     }
 
+    // Each new section name sends the banner out of the scene to the left at once, and it springs
+    // back over 1.5 s; the same name again leaves it alone, and no name leaves it hidden.
+    void theBannerSpringsBackForEachNewSection()
+    {
+        _h->writeCourse(screenXml("1", "<Section>Basics</Section>")
+                            + screenXml("2", "<Section>Basics</Section>")
+                            + screenXml("3", "<Section>In practice</Section>") + screenXml("4"),
+                        {"1", "2", "3", "4"});
+        QVERIFY(_h->start());
+        room::SectionTitle *banner = _h->room()->sectionTitle();
+        _h->advance(1600);
+        QVERIFY(banner->isVisible());
+        const qreal home = banner->x();
+        QVERIFY(home > -banner->width() - 1);
+
+        nav()->setScreenIndex(1);
+        QCOMPARE(banner->x(), home);
+        nav()->setScreenIndex(2);
+        QCOMPARE(banner->x(), -banner->width() - 1);
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->titleField()->text(), QStringLiteral("In practice"));
+        _h->advance(700);
+        QVERIFY(banner->x() > -banner->width() - 1);
+        _h->advance(900);
+        QCOMPARE(banner->x(), home);
+
+        nav()->setScreenIndex(3);
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(banner->titleField()->text(), QString());
+    }
+
     void theNextButtonOnlyOffersWhatComesAfter()
     {
         _h->writeCourse(screenXml("1") + screenXml("2") + screenXml("201"), {"1", "2"});
