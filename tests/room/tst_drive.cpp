@@ -387,6 +387,37 @@ private Q_SLOTS:
         QCOMPARE(run.states[1].value("title").toString(), QStringLiteral("Three"));
     }
 
+    // The whole sample course by the keys: every main screen in menu order, each with its
+    // template, title and rising progress, and the course complete at its summary only.
+    void theSampleCourseWalksFromWelcomeToSummary()
+    {
+        QString script = QStringLiteral("wait 8000\nstate\n");
+        for (int i = 1; i < 15; ++i)
+            script += QStringLiteral("key shift+right\nwait 4000\nstate\n");
+        script += QStringLiteral("quit\n");
+        const Run run = drive(
+            {"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course")}, script);
+        QCOMPARE(run.states.size(), 15);
+        for (int i = 0; i < 15; ++i) {
+            const QJsonObject &state = run.states.at(i);
+            const QString where = QStringLiteral("menu item %1").arg(i + 1);
+            QCOMPARE(state.value("menuIndex").toInt(), i);
+            QVERIFY2(state.value("screenID").toString() == QString::number(i + 1),
+                     qPrintable(where));
+            QCOMPARE(state.value("progress").toString(),
+                     QStringLiteral("%1%").arg((100 * (i + 1) + 14) / 15));
+            QCOMPARE(state.value("section").toString(),
+                     i < 4 ? QStringLiteral("Basics") : QStringLiteral("In practice"));
+            // The quiz shows its own title; every other screen has one of the course's.
+            if (state.value("template").toObject().value("name").toString() != u"QuizScreen")
+                QVERIFY2(!state.value("title").toString().isEmpty(), qPrintable(where));
+            const QStringList log = state.value("log").toVariant().toStringList();
+            QVERIFY2(log.filter("is not available").isEmpty(), qPrintable(where));
+            QCOMPARE(log.filter("completeLesson > passed").size(), i == 14 ? 1 : 0);
+            QCOMPARE(state.value("moduleEndVisible").toBool(), i == 14);
+        }
+    }
+
     void theSampleCoursesSummaryLeadsBackToTheHazards()
     {
         const QString script = QStringLiteral("wait 8000\nstate\n"
