@@ -387,13 +387,14 @@ private Q_SLOTS:
         QCOMPARE(run.states[1].value("title").toString(), QStringLiteral("Three"));
     }
 
-    // The whole sample course by the keys: every main screen in menu order, each with its
-    // template, title and rising progress, and the course complete at its summary only.
+    // The whole sample course through the menu: every main screen in menu order (a template may
+    // have stepped on to its sub-screens meanwhile), each with its template, title and rising
+    // progress, and the course complete at its summary only.
     void theSampleCourseWalksFromWelcomeToSummary()
     {
         QString script = QStringLiteral("wait 8000\nstate\n");
         for (int i = 1; i < 15; ++i)
-            script += QStringLiteral("key shift+right\nwait 4000\nstate\n");
+            script += QStringLiteral("menu %1\nwait 4000\nstate\n").arg(i);
         script += QStringLiteral("quit\n");
         const Run run = drive(
             {"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course")}, script);
@@ -402,7 +403,7 @@ private Q_SLOTS:
             const QJsonObject &state = run.states.at(i);
             const QString where = QStringLiteral("menu item %1").arg(i + 1);
             QCOMPARE(state.value("menuIndex").toInt(), i);
-            QVERIFY2(state.value("screenID").toString() == QString::number(i + 1),
+            QVERIFY2(state.value("mainScreenID").toString() == QString::number(i + 1),
                      qPrintable(where));
             QCOMPARE(state.value("progress").toString(),
                      QStringLiteral("%1%").arg((100 * (i + 1) + 14) / 15));
