@@ -34,7 +34,7 @@ MovieClip {
     // The box, on the floor until it is lifted.
     Item {
         id: box
-        x: 170; y: 250
+        x: 155; y: 250
         RectangleShape { width: 70; height: 52; radius: 4; fillColor: "#C8954F"; lineColor: "#8A5F2C"; lineWidth: 2 }
         RectangleShape { x: 30; width: 10; height: 52; fillColor: "#E8C38A" }
     }
@@ -89,39 +89,39 @@ MovieClip {
         KeyframeGroup { target: frontThigh; property: "rotation"
             Keyframe { frame: 1; value: 0 } Keyframe { frame: 6; value: 22 } Keyframe { frame: 12; value: -18 }
             Keyframe { frame: 18; value: 22 } Keyframe { frame: 24; value: 0 }
-            Keyframe { frame: 40; value: 70 } Keyframe { frame: 48; value: 70 }
+            Keyframe { frame: 40; value: 80 } Keyframe { frame: 48; value: 80 }
             Keyframe { frame: 56; value: 0 } Keyframe { frame: 61; value: 20 } Keyframe { frame: 66; value: -16 }
             Keyframe { frame: 72; value: 0 } }
         KeyframeGroup { target: backThigh; property: "rotation"
             Keyframe { frame: 1; value: 0 } Keyframe { frame: 6; value: -18 } Keyframe { frame: 12; value: 22 }
             Keyframe { frame: 18; value: -18 } Keyframe { frame: 24; value: 0 }
-            Keyframe { frame: 40; value: 58 } Keyframe { frame: 48; value: 58 }
+            Keyframe { frame: 40; value: 78 } Keyframe { frame: 48; value: 78 }
             Keyframe { frame: 56; value: 0 } Keyframe { frame: 61; value: -16 } Keyframe { frame: 66; value: 20 }
             Keyframe { frame: 72; value: 0 } }
         // Crouching: the knees go forward, the shins back, the hips down, the back straight.
         KeyframeGroup { target: frontShin; property: "rotation"
-            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: -95 } Keyframe { frame: 48; value: -95 }
+            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: -100 } Keyframe { frame: 48; value: -100 }
             Keyframe { frame: 56; value: 0 } }
         KeyframeGroup { target: backShin; property: "rotation"
-            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: -88 } Keyframe { frame: 48; value: -88 }
+            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: -112 } Keyframe { frame: 48; value: -112 }
             Keyframe { frame: 56; value: 0 } }
         KeyframeGroup { target: hip; property: "y"
-            Keyframe { frame: 24; value: 184 } Keyframe { frame: 40; value: 228 } Keyframe { frame: 48; value: 228 }
+            Keyframe { frame: 24; value: 184 } Keyframe { frame: 40; value: 240 } Keyframe { frame: 48; value: 240 }
             Keyframe { frame: 56; value: 184 } }
         KeyframeGroup { target: torso; property: "rotation"
-            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: -12 } Keyframe { frame: 48; value: -12 }
+            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: -25 } Keyframe { frame: 48; value: -25 }
             Keyframe { frame: 56; value: 0 } }
         // The arms hang, reach down to the box, then hold it at the waist.
         KeyframeGroup { target: upperArm; property: "rotation"
-            Keyframe { frame: 1; value: 8 } Keyframe { frame: 24; value: 8 } Keyframe { frame: 40; value: 38 }
-            Keyframe { frame: 48; value: 38 } Keyframe { frame: 56; value: 20 } }
+            Keyframe { frame: 1; value: 8 } Keyframe { frame: 24; value: 8 } Keyframe { frame: 40; value: 42 }
+            Keyframe { frame: 48; value: 42 } Keyframe { frame: 56; value: 20 } }
         KeyframeGroup { target: forearm; property: "rotation"
-            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: 10 } Keyframe { frame: 48; value: 10 }
+            Keyframe { frame: 24; value: 0 } Keyframe { frame: 40; value: 0 } Keyframe { frame: 48; value: 0 }
             Keyframe { frame: 56; value: 70 } }
         // The box goes up with the hands and along with the worker.
         KeyframeGroup { target: box; property: "y"
             Keyframe { frame: 48; value: 250 } Keyframe { frame: 56; value: 128 } }
         KeyframeGroup { target: box; property: "x"
-            Keyframe { frame: 48; value: 170 } Keyframe { frame: 56; value: 216 } Keyframe { frame: 72; value: 76 } }
+            Keyframe { frame: 48; value: 155 } Keyframe { frame: 56; value: 216 } Keyframe { frame: 72; value: 76 } }
     }
 }
