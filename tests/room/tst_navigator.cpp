@@ -565,6 +565,21 @@ private Q_SLOTS:
         QCOMPARE(banner->titleField()->text(), QString());
     }
 
+    // A template that took the next button's handler away and never gave it back leaves the
+    // button working for the screens after it.
+    void theNextButtonWorksAgainAfterATemplateTookItsHandler()
+    {
+        _h->writeCourse(screenXml("1") + screenXml("2") + screenXml("3"), {"1", "2", "3"});
+        QVERIFY(_h->start());
+        pause();
+        nav()->detachNavigationClickHandler();
+        nav()->setScreenIndex(1);
+        pause();
+        nav()->nextScreenButton()->dispatchEvent(
+            platform::MouseEvent(QLatin1String(platform::MouseEvent::CLICK)));
+        QCOMPARE(nav()->screenIndex(), 2);
+    }
+
     void theNextButtonOnlyOffersWhatComesAfter()
     {
         _h->writeCourse(screenXml("1") + screenXml("2") + screenXml("201"), {"1", "2"});
