@@ -17,6 +17,7 @@
 #include "tracking/SCORM.h"
 #include "tracking/SCORMBase.h"
 
+#include <QFile>
 #include <QTest>
 
 using room::ScreenNavigator;
@@ -255,6 +256,31 @@ private Q_SLOTS:
         QCOMPARE(CountingScreen::inits, 1);
         QVERIFY(nav()->nextScreenButton()->isVisible());
         QVERIFY(nav()->canGoForward());
+    }
+
+    // A background that cannot be shown is a log line; the screen starts all the same.
+    void aBackgroundThatCannotBeShownStillStartsTheTemplate_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << "missing.png";
+        QTest::newRow("not a picture") << "notes.png";
+        QTest::newRow("outside the course") << "../outside.png";
+    }
+    void aBackgroundThatCannotBeShownStillStartsTheTemplate()
+    {
+        QFETCH(QString, path);
+        QFile notes(_h->courseDir() + QStringLiteral("/notes.png"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("plain text, not a picture");
+        notes.close();
+        _h->writeCourse(screenXml("1", QStringLiteral("<Background>%1</Background>").arg(path), 7)
+                            + screenXml("2"),
+                        {"1", "2"});
+        QVERIFY(_h->start());
+        _h->advance(1000);
+        QCOMPARE(CountingScreen::inits, 1);
+        QVERIFY(nav()->nextScreenButton()->isVisible());
+        QVERIFY(!_h->takeLog().filter(path.section('/', -1)).isEmpty());
     }
 
     void aBackgroundStepOfAScreenLeftStartsNothing()
