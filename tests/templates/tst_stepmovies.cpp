@@ -6,6 +6,7 @@
 #include "platform/MouseEvent.h"
 #include "platform/MovieButton.h"
 #include "platform/MovieClip.h"
+#include "platform/RuntimeFacts.h"
 #include "platform/TextField.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
@@ -16,6 +17,7 @@
 #include "tracking/SCORM.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <ctime>
@@ -302,6 +304,27 @@ private Q_SLOTS:
         QCOMPARE(nav()->mainScreenID(), QStringLiteral("2"));
     }
 
+    void stepSubmitOnlyWhereTheTemplateKnowsIt_data()
+    {
+        QTest::addColumn<int>("templateNumber");
+        QTest::addColumn<int>("submits");
+        QTest::newRow("9") << 9 << 1;
+        QTest::newRow("10: no keyword, no such label") << 10 << 0;
+        QTest::newRow("12") << 12 << 1;
+    }
+    void stepSubmitOnlyWhereTheTemplateKnowsIt()
+    {
+        QFETCH(int, templateNumber);
+        QFETCH(int, submits);
+        writeCourse(templateNumber, "<Flash>movies/boxes.swf</Flash>", 1);
+        start();
+        tick(*_h, 5);
+        click(button("stepsubmit"));
+        tick(*_h, 3);
+        QCOMPARE(_backend->submits, submits);
+        QCOMPARE(nav()->mainScreenID(), QStringLiteral("1"));
+    }
+
     void playOnButtons_data()
     {
         QTest::addColumn<QString>("name");
@@ -504,6 +527,47 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!shown);
         QVERIFY(!one);
+    }
+
+    // On iOS the movie is kept for the run and serves the screen's next visit: only the template
+    // of that visit listens to it.
+    void aMovieKeptForTheRunAnswersOnlyTheNewTemplate()
+    {
+        platform::RuntimeFacts facts = platform::RuntimeFacts::current();
+        facts.os = QStringLiteral("iPhone OS 16");
+        facts.manufacturer = QStringLiteral("Adobe iOS");
+        platform::RuntimeFacts::override(facts);
+        const auto restore = qScopeGuard([] { platform::RuntimeFacts::clearOverride(); });
+        writeCourse(10, "<Flash>movies/visits.swf</Flash>", 2);
+        start();
+        QVERIFY(revealed("Main"));
+        const QPointer<MovieClip> first = movie();
+        const QList<platform::MovieButton *> buttons = first->buttons();
+        QCOMPARE(buttons.size(), 3);
+        click(button("two"));
+        QVERIFY(revealed("Step 1"));
+        nav()->next();
+        _h->settle();
+        QCOMPARE(nav()->mainScreenID(), QStringLiteral("2"));
+        QVERIFY(first); // kept, and nothing of the template left on it
+        for (const platform::MovieButton *kept : buttons)
+            QVERIFY(!kept->hasEventListener(QLatin1String(platform::MouseEvent::CLICK)));
+        QVERIFY(!first->hasEventListener(QLatin1String(StepMovie::WAIT_ONE_FRAME)));
+
+        _h->advance(ScreenNavigator::DELAY_MS + 10);
+        nav()->previous();
+        _h->advance(ScreenNavigator::DELAY_MS + 10);
+        QVERIFY(revealed("Main"));
+        QCOMPARE(movie(), first.data());
+        QVERIFY(screen()->buttonsClicked().isEmpty());
+        click(button("one"));
+        click(button("three"));
+        QVERIFY(revealed("Step 2"));
+        QCOMPARE(screen()->describe().value("visited").toStringList(),
+                 QStringList({"one", "three"}));
+        QVERIFY(!forwardShown()); // "two" was visited on the earlier visit only
+        click(button("two"));
+        QVERIFY(forwardShown());
     }
 };
 

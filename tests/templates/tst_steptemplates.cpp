@@ -5,6 +5,7 @@
 #include "media/SecureLoader.h"
 #include "platform/ContentLoader.h"
 #include "platform/MovieClip.h"
+#include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
@@ -17,6 +18,7 @@
 #include "templates/StepScreen.h"
 #include "templates/registerTemplates.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using room::ScreenNavigator;
@@ -152,6 +154,40 @@ private Q_SLOTS:
         QCOMPARE(state.value("frame").toInt(), 30);
         QCOMPARE(state.value("labels").toStringList(),
                  QStringList({"step0", "show1", "step1", "step2"}));
+    }
+
+    // On iOS the main movie is kept for the run. Left while it plays on to a step, it leads the
+    // room nowhere, and the screen's next visit plays it again from frame 1 to step0.
+    void aKeptMovieStartsAgainOnTheNextVisit()
+    {
+        platform::RuntimeFacts facts = platform::RuntimeFacts::current();
+        facts.os = QStringLiteral("iPhone OS 16");
+        facts.manufacturer = QStringLiteral("Adobe iOS");
+        platform::RuntimeFacts::override(facts);
+        const auto restore = qScopeGuard([] { platform::RuntimeFacts::clearOverride(); });
+        writeCourse(4, "<Flash>movies/anim_steps.swf</Flash>", {"", ""});
+        start();
+        const QPointer<platform::MovieClip> movie = screen()->mainMovie();
+        QVERIFY(ticksUntil(*_h, [&] { return nextShown(); }) > 0);
+        pressNext();
+        tick(*_h, 2);
+        QVERIFY(movie->isPlaying());
+        nav()->next();
+        _h->advance(ScreenNavigator::DELAY_MS + 10);
+        QCOMPARE(nav()->mainScreenID(), QStringLiteral("2"));
+        QVERIFY(movie); // kept
+        movie->play();
+        tick(*_h, 40);
+        QCOMPARE(nav()->mainScreenID(), QStringLiteral("2"));
+        QCOMPARE(shownTitle(), QStringLiteral("Two"));
+
+        nav()->previous();
+        _h->advance(ScreenNavigator::DELAY_MS + 10);
+        QCOMPARE(screen()->mainMovie(), movie.data());
+        QVERIFY(ticksUntil(*_h, [&] { return nextShown(); }) > 0);
+        QCOMPARE(movie->currentFrame(), 10);
+        QCOMPARE(screen()->index(), 0);
+        QCOMPARE(shownTitle(), QStringLiteral("Main"));
     }
 
     void aScreenWithoutSubScreensOffersTheForwardButtonOnly_data()
