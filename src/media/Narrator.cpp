@@ -48,7 +48,9 @@ constexpr qint64 SHOW_DELAY_MS = 100;
 Narrator::Narrator(QQuickItem *parent)
     : View(parent)
 {
+    // Neither the view nor its player takes the pointer: what lies below stays usable.
     setIgnoresPointer(true);
+    setChildrenIgnorePointer(true);
 }
 
 Narrator::~Narrator()

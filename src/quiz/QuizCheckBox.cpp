@@ -74,6 +74,7 @@ void QuizCheckBox::onChosen()
     _selected = true;
     _locked = true;
     setIgnoresPointer(true);
+    setChildrenIgnorePointer(true);
     showChosen();
     Q_EMIT selectedChanged();
 }
@@ -82,6 +83,7 @@ void QuizCheckBox::lock()
 {
     _locked = true;
     setIgnoresPointer(true);
+    setChildrenIgnorePointer(true);
     if (_button)
         _button->setHandCursor(false);
 }

@@ -14,6 +14,7 @@ void QuizIndicator::componentComplete()
     gotoAndStop(1);
     _counterField = find<platform::TextField>(QStringLiteral("counterField"));
     setIgnoresPointer(true);
+    setChildrenIgnorePointer(true);
 }
 
 void QuizIndicator::setCount(int count)

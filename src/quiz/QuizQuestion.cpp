@@ -71,7 +71,6 @@ void QuizQuestion::init()
 {
     if (!_data || !_settingsData)
         return;
-    _inited = true;
     clearCheckBoxes();
     _evaluation = ChoiceEvaluation();
     const int fontSize = _settingsData->fontSize;
@@ -93,6 +92,7 @@ void QuizQuestion::init()
     }
     // A free-text question is answered in the comment field, so it always has one.
     const bool comments = _data->hasCommentBox || _data->isFreeText();
+    _commentsShown = comments;
     if (_commentField)
         _commentField->setVisible(comments);
     if (_commentCaption)
@@ -220,13 +220,20 @@ void QuizQuestion::onChoice(int index)
 
 void QuizQuestion::onCommentChanged()
 {
-    if (!_data || !_commentField)
+    // A question without a comment box takes no comment, whatever reaches its hidden field.
+    if (!_data || !_commentField || !_commentsShown)
         return;
     _data->comment = _commentField->text();
     if (_data->isFreeText() && !_data->completed) {
         _data->completed = true;
         complete();
     }
+}
+
+void QuizQuestion::focusCommentField()
+{
+    if (_commentField && _commentField->isOnStage())
+        _commentField->takeFocus();
 }
 
 void QuizQuestion::complete()
@@ -238,8 +245,11 @@ void QuizQuestion::onAddedToStage()
 {
     if (!_data)
         return;
+    // The keyboard focus waits until the view stands in its holder: taken while the view is
+    // still being put there, Qt Quick drops the field's focus but keeps it as the window's focus
+    // item, which then outlives the field.
     if (_data->isFreeText() && _commentField)
-        _commentField->takeFocus();
+        QMetaObject::invokeMethod(this, &QuizQuestion::focusCommentField, Qt::QueuedConnection);
     if (_data->narrator)
         QuizNarration::play(_data->narrator);
 }

@@ -66,6 +66,7 @@ private:
     void onChoice(int index);
     void onCommentChanged();
     void complete();
+    void focusCommentField();
     void clearCheckBoxes();
 
     std::shared_ptr<QuizQuestionData> _data;
@@ -79,7 +80,7 @@ private:
     QPointer<platform::TextField> _commentCaption;
     qreal _commentY = 0;
     qreal _captionY = 0;
-    bool _inited = false;
+    bool _commentsShown = false;
 };
 
 } // namespace quiz

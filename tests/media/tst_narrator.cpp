@@ -6,6 +6,8 @@
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
 #include "platform/Clock.h"
+#include "platform/MouseEvent.h"
+#include "platform/ShapeView.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
 
@@ -105,6 +107,23 @@ private Q_SLOTS:
         _narrator->setParentItem(nullptr);
         QVERIFY(!Narrator::self());
         delete _narrator;
+    }
+
+    // A press on the narrator's place reaches what lies below it, its player's picture included.
+    void thePointerPassesThroughTheNarrator()
+    {
+        auto *below = new platform::RectangleShape(_fixture->stage());
+        below->setSize(QSizeF(1070, 650));
+        below->setFillColor(Qt::white);
+        below->stackBefore(_narrator);
+        int presses = 0;
+        below->addEventListener(QLatin1String(platform::MouseEvent::MOUSE_DOWN),
+                                [&presses](platform::Event &) { ++presses; });
+        _narrator->setPosition(QPointF(100, 100));
+        _narrator->setSize(QSizeF(200, 150));
+        const QPoint inside = _narrator->mapToScene(QPointF(100, 75)).toPoint();
+        QTest::mouseClick(_fixture->window(), Qt::LeftButton, {}, inside);
+        QCOMPARE(presses, 1);
     }
 
     void playsTheStretchAndPausesAtTheStopBookmark()

@@ -251,9 +251,16 @@ private Q_SLOTS:
         QVERIFY(view->checkBoxes().isEmpty());
         QVERIFY(view->commentField()->isVisible());
         QVERIFY(view->commentCaption() && view->commentCaption()->isVisible());
-        // Shown: the keyboard goes to the comment field.
-        QVERIFY(view->commentField()->hasActiveFocus()
-                || view->commentField()->findChild<QQuickItem *>()->hasActiveFocus());
+        // Shown: the keyboard goes to the comment field once the view stands on the stage, and
+        // leaves with the view: the window keeps no focus item that has gone.
+        QCoreApplication::processEvents();
+        QQuickItem *editor = view->commentField()->findChild<QQuickItem *>();
+        QVERIFY(editor && editor->hasActiveFocus() && editor->hasFocus());
+        view->setParentItem(nullptr);
+        QVERIFY(!_fixture->window()->activeFocusItem()
+                || _fixture->window()->activeFocusItem()->window());
+        _fixture->stage()->addChild(view.get());
+        view->commentField()->takeFocus();
         int completed = 0;
         view->addEventListener(QLatin1String(QuizQuestion::COMPLETE),
                                [&completed](platform::Event &) { ++completed; });
@@ -287,8 +294,13 @@ private Q_SLOTS:
         // The comment area stays below the answers.
         const QuizCheckBox *last = view->checkBoxes().last();
         QVERIFY(view->commentCaption()->y() >= last->y() + last->height());
-        if (!visible)
+        if (!visible) {
+            // What reaches the hidden field is no comment.
+            view->commentField()->setText(QStringLiteral("hidden"));
+            Q_EMIT view->commentField()->changed();
+            QVERIFY(view->data()->comment.isEmpty());
             return;
+        }
         // A comment does not complete a choice question.
         typeInto(view->commentField(), QStringLiteral("note"));
         QCOMPARE(view->data()->comment, QStringLiteral("note"));
