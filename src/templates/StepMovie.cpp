@@ -430,7 +430,9 @@ void StepMovie::scormCall(const QString &name)
     QString answer = button.field();
     bool send = true;
     if (const platform::TextField *field = scanForInputField(button.field())) {
-        const QString text = field->text();
+        QString text = field->text();
+        // ";" separates the record's fields: the learner's own cannot split the answer.
+        text.replace(QLatin1Char(';'), QLatin1Char(','));
         answer = TrackedButton::stamp(now) + text;
         send = !text.trimmed().isEmpty();
     }

@@ -233,6 +233,11 @@ private Q_SLOTS:
             << "step2_Q7_text_answerBox_neutral_5"
             << ";09:05:00.0;Q7;null;fill-in;text;[09:05 03/02/2024]yes please;neutral;5;00:01:05.0"
             << 35;
+        QTest::newRow("a ';' of the learner's stays inside the answer")
+            << "yes; please"
+            << "step2_Q7_text_answerBox_neutral_5"
+            << ";09:05:00.0;Q7;null;fill-in;text;[09:05 03/02/2024]yes, please;neutral;5;00:01:05.0"
+            << 35;
         QTest::newRow("no such field: the value itself")
             << ""
             << "step3_Q8_t_x_correct_10"
