@@ -194,6 +194,20 @@ int MainApplication::pictureOf(int menuPosition) const
     return _menuPositions.isEmpty() ? menuPosition : int(_menuPositions.indexOf(menuPosition));
 }
 
+void MainApplication::showCurrent(int menuPosition)
+{
+    const int picture = pictureOf(menuPosition);
+    const std::initializer_list<ThumbsView *> views = {_navigator, _fastNavigator};
+    for (ThumbsView *view : views) {
+        if (!view)
+            continue;
+        if (view->button(picture))
+            view->setCurrentThumb(picture);
+        else
+            view->clearCurrentThumb();
+    }
+}
+
 void MainApplication::srollMenuToIndex(int index)
 {
     if (_navigator)

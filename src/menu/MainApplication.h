@@ -73,6 +73,9 @@ public:
     Navigator *navigator() const { return _navigator; }
     FastNavigator *fastNavigator() const { return _fastNavigator; }
 
+    // Marks the thumbnail of a menu position current in both views without announcing a choice
+    // (none when the position has no thumbnail): the menu shows the screen shown again.
+    void showCurrent(int menuPosition);
     // Scrolls the strip to the thumbnail of a menu position.
     void srollMenuToIndex(int index);
     void fastMenuBtnClick();

@@ -136,6 +136,18 @@ void ThumbsView::setCurrentThumb(int index)
         placeMarker(markerPointFor(next));
 }
 
+void ThumbsView::clearCurrentThumb()
+{
+    if (ThumbButton *old = button(_currentThumb)) {
+        old->setPictureAlpha(thumbsImageAlpha);
+        old->clearBack();
+        old->setHandCursor(true);
+    }
+    _currentThumb = -1;
+    if (_marker)
+        _marker->setVisible(false);
+}
+
 void ThumbsView::frameCurrentThumb()
 {
     if (ThumbButton *current = button(_currentThumb)) {
@@ -178,8 +190,16 @@ void ThumbsView::onAddedToStage()
     _listeningOn = surface;
     _changeListener
         = surface->addEventListener(QLatin1String(MenuEvent::CHANGE), [this](Event &event) {
-              if (auto *change = dynamic_cast<MenuEvent *>(&event))
-                  onChange(_pictureOf ? _pictureOf(change->index) : change->index);
+              auto *change = dynamic_cast<MenuEvent *>(&event);
+              if (!change)
+                  return;
+              const int picture = _pictureOf ? _pictureOf(change->index) : change->index;
+              // A screen without a thumbnail here leaves none current: the one current before
+              // must take the learner back to its screen.
+              if (button(picture))
+                  onChange(picture);
+              else
+                  clearCurrentThumb();
           });
 }
 

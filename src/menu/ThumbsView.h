@@ -52,6 +52,9 @@ public:
     // Makes thumbnail index the current one: the old one dims, the new one lights up and the
     // marker moves under it.
     virtual void setCurrentThumb(int index);
+    // No thumbnail is current: the screen shown has none in this view, so every thumbnail
+    // answers a click.
+    void clearCurrentThumb();
 
     const QList<ThumbButton *> &buttons() const { return _buttons; }
     ThumbButton *button(int index) const;

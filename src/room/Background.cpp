@@ -201,6 +201,9 @@ void Background::onSelect(int menuIndex)
     if (position < 0) {
         note(QStringLiteral("select"),
              QStringLiteral("menu item %1 names no screen").arg(menuIndex));
+        // The menu made that thumbnail current: it goes back to the screen shown.
+        if (_loaderSource)
+            _loaderSource->showCurrent(navigator->menuIndex());
         return;
     }
     // The thumbnail of the main screen shown already (the menu following a sub-screen entered

@@ -121,10 +121,20 @@ private Q_SLOTS:
         // The root tells its coordinator; a change to the current thumbnail ends there.
         QCOMPARE(_menu->selected, QList<int>({1}));
         change(1);
-        change(-1);
-        change(7);
         QCOMPARE(_menu->selected, QList<int>({1}));
         QCOMPARE(strip->currentThumb(), 1);
+        // A screen without a thumbnail leaves none current, and chooses nothing.
+        change(7);
+        QCOMPARE(strip->currentThumb(), -1);
+        QVERIFY(!strip->marker()->isVisible());
+        QCOMPARE(strip->button(1)->pictureAlpha(), menu::ThumbsView::thumbsImageAlpha);
+        change(-1);
+        QCOMPARE(_menu->selected, QList<int>({1}));
+        QCOMPARE(strip->currentThumb(), -1);
+        // Back on a screen of the menu: its thumbnail is current again.
+        change(1);
+        QCOMPARE(strip->currentThumb(), 1);
+        QVERIFY(strip->marker()->isVisible());
     }
 
     void menuPositionsAndPicturesMayDiffer()
@@ -136,10 +146,14 @@ private Q_SLOTS:
         change(3);
         QCOMPARE(strip->currentThumb(), 2);
         QCOMPARE(_menu->selected, QList<int>({3}));
+        // The screen of position 1 has no thumbnail: none is current, so the thumbnail of
+        // position 3 leads back to its screen.
         change(1);
-        QCOMPARE(strip->currentThumb(), 2);
+        QCOMPARE(strip->currentThumb(), -1);
+        strip->clickThumb(2);
+        QCOMPARE(_menu->selected, QList<int>({3, 3}));
         strip->clickThumb(1);
-        QCOMPARE(_menu->selected, QList<int>({3, 2}));
+        QCOMPARE(_menu->selected, QList<int>({3, 3, 2}));
     }
 
     void aServerThatNeverAnswersDoesNotHoldTheMenu()

@@ -105,10 +105,11 @@ class TestBackground : public QObject
 
     // The menu fixture course with progress as given; returns once the course has started.
     Room *start(const std::function<void(StoredProgress &)> &stored = {},
-                const QString &reloadToId = {})
+                const QString &reloadToId = {},
+                const QString &course = QStringLiteral("ok-room-menu"))
     {
         platform::CourseFiles::setCurrent(
-            platform::CourseFiles(QStringLiteral(LECTERN_FIXTURES_DIR "/ok-room-menu")));
+            platform::CourseFiles(QStringLiteral(LECTERN_FIXTURES_DIR "/") + course));
         _room = Room::create();
         if (!_room)
             return nullptr;
@@ -354,6 +355,31 @@ private Q_SLOTS:
         select(-1);
         QCOMPARE(navigator()->screenIndex(), 3);
         QCOMPARE(navigator()->visitedScreens(), QList<int>({0, 3}));
+    }
+
+    void aMenuWithGapsKeepsMarkingTheScreenShown()
+    {
+        // Pictures: topic 2, the item naming no screen, topic 3; topic 1 has none.
+        QVERIFY(start({}, {}, QStringLiteral("ok-room-menu-gaps")));
+        QTRY_VERIFY(menuRoot()->fastNavigator() && menuRoot()->fastNavigator()->isLoaded());
+        QCOMPARE(navigator()->screenIndex(), 0);
+        // The first screen has no thumbnail, so none is current and topic 2's answers.
+        QCOMPARE(strip()->currentThumb(), -1);
+        QVERIFY(!strip()->marker()->isVisible());
+        strip()->clickThumb(0);
+        QCOMPARE(navigator()->mainScreenID(), QStringLiteral("2"));
+        QCOMPARE(strip()->currentThumb(), 0);
+        // A thumbnail whose item names no screen changes nothing, in the menu neither.
+        strip()->clickThumb(1);
+        QCOMPARE(navigator()->mainScreenID(), QStringLiteral("2"));
+        QCOMPARE(strip()->currentThumb(), 0);
+        QCOMPARE(strip()->button(1)->pictureAlpha(), menu::ThumbsView::thumbsImageAlpha);
+        QCOMPARE(menuRoot()->fastNavigator()->currentThumb(), 0);
+        // Back on the first screen by the keys: the strip lets go of topic 2.
+        navigator()->setScreenIndex(0);
+        QCOMPARE(strip()->currentThumb(), -1);
+        strip()->clickThumb(0);
+        QCOMPARE(navigator()->mainScreenID(), QStringLiteral("2"));
     }
 
     void screensEnteredOtherwiseMoveTheMenu()
