@@ -473,8 +473,18 @@ QVariantMap StepMovie::describe() const
 {
     QVariantMap description = Screen::describe();
     const MovieClip *movie = _contentMovie;
-    description.insert(QStringLiteral("step"),
-                       movie ? int(_contentMovieFrameLabels.indexOf(movie->currentLabel())) : -1);
+    // The step the movie stands in: its last kept label at or before the playhead (a label
+    // that is no step, such as a cue, leaves the step as it was).
+    int step = -1;
+    if (movie) {
+        for (const MovieClip::Label &label : movie->frameLabels()) {
+            if (label.frame > movie->currentFrame())
+                break;
+            if (const int k = int(_contentMovieFrameLabels.indexOf(label.name)); k >= 0)
+                step = k;
+        }
+    }
+    description.insert(QStringLiteral("step"), step);
     description.insert(QStringLiteral("steps"), int(_contentMovieFrameLabels.size()));
     description.insert(QStringLiteral("labels"), _contentMovieFrameLabels);
     description.insert(QStringLiteral("frame"),

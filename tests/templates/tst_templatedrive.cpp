@@ -127,6 +127,20 @@ private Q_SLOTS:
             QVERIFY2(!line.contains("Driver > error"), qPrintable(line));
     }
 
+    // Its narration's cue sync1 moves the protective equipment movie to the label of that name,
+    // which is no step: the screen stays.
+    void theNarratorsCueMovesTheMovieOnItsScreen()
+    {
+        const RoomDrive run = walk("4", "state\nwait 3000\nstate\n");
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject before = run.states.at(0).value("template").toObject();
+        const QJsonObject after = run.states.at(1).value("template").toObject();
+        QCOMPARE(before.value("frame").toInt(), 8);
+        QCOMPARE(after.value("frame").toInt(), 9);
+        QVERIFY(run.log().contains("> Narrator > sync > sync1"));
+        QCOMPARE(stand(run.states.at(1)), QStringLiteral("4 step 0"));
+    }
+
     // The question of the protective equipment screen: a blank answer sends nothing but still
     // goes on; a real one is sent with its time stamp.
     void theTrackedQuestionReportsTheAnswer_data()

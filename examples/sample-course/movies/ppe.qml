@@ -14,15 +14,18 @@ MovieClip {
     totalFrames: 60
     labels: [
         FrameLabel { name: "step0"; frame: 1 },
+        FrameLabel { name: "sync1"; frame: 9 },
         FrameLabel { name: "step1"; frame: 10 },
         FrameLabel { name: "step2"; frame: 20 },
         FrameLabel { name: "step3"; frame: 30 },
         FrameLabel { name: "step4"; frame: 40 },
         FrameLabel { name: "step5"; frame: 50 }
     ]
-    // The intro rests on frame 8; every other step rests on its own label, where its button
-    // leads (a jump stops on the label).
+    // The intro rests on frame 8; when the narrator says "Pick each item" its cue sync1 brings
+    // a hint (frame 9, no step: the label does not begin with "step"). Every other step rests
+    // on its own label, where its button leads (a jump stops on the label).
     FrameScript { frame: 8; onEntered: movie.stop() }
+    FrameScript { frame: 9; onEntered: movie.stop() }
     FrameScript { frame: 10; onEntered: movie.stop() }
     FrameScript { frame: 20; onEntered: movie.stop() }
     FrameScript { frame: 30; onEntered: movie.stop() }
@@ -122,6 +125,20 @@ MovieClip {
     Card { objectName: "step1"; Frames.to: 39; x: cards.x; y: cards.y; opacity: cards.opacity; caption: "Helmet"; Helmet { } }
     Card { objectName: "step2"; Frames.to: 39; x: cards.x + 190; y: cards.y; opacity: cards.opacity; caption: "Gloves"; Gloves { } }
     Card { objectName: "step3"; Frames.to: 39; x: cards.x + 380; y: cards.y; opacity: cards.opacity; caption: "Goggles"; Goggles { } }
+
+    // The narrator's hint under the cards.
+    Panel {
+        Frames.from: 9; Frames.to: 9
+        x: 470; y: 330; width: 550; height: 70
+        EllipseShape { x: 20; y: 17; width: 36; height: 36; fillColor: "#2F6FED" }
+        Text { x: 20; y: 17; width: 36; height: 36; text: "?"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+            font.family: "Arial"; font.pixelSize: 20; font.bold: true; color: "#FFFFFF" }
+        Text {
+            x: 72; anchors.verticalCenter: parent.verticalCenter
+            text: "Pick a card to see when you need it."
+            font.family: "Arial"; font.pixelSize: 17; color: "#1F4E79"
+        }
+    }
 
     // ---- one detail panel per item ----
 
