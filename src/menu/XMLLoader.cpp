@@ -71,6 +71,7 @@ void XMLLoader::parse(const QByteArray &document)
         Q_EMIT xmlParsed();
         return;
     }
+    int listed = 0;
     for (pugi::xml_node node : xml.document_element().children()) {
         if (node.type() != pugi::node_element)
             continue;
@@ -88,10 +89,18 @@ void XMLLoader::parse(const QByteArray &document)
                      integer(node, "wallTexV")};
         } else if (name == u"pictures") {
             for (pugi::xml_node picture : node.children()) {
-                if (picture.type() == pugi::node_element)
+                if (picture.type() != pugi::node_element)
+                    continue;
+                if (++listed <= MAX_PICTURES)
                     _pictures << readPicture(picture);
             }
         }
+    }
+    if (listed > MAX_PICTURES) {
+        platform::logDebug(lcMenu(), QStringLiteral("XMLLoader"), QStringLiteral("parse"),
+                           QStringLiteral("the menu shows the first %1 of %2 pictures")
+                               .arg(MAX_PICTURES)
+                               .arg(listed));
     }
     Q_EMIT xmlParsed();
 }

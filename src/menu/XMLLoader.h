@@ -34,6 +34,11 @@ public:
         int wallTexV = 1;
     };
 
+    // Pictures beyond this many are left out, with a log line: every thumbnail costs both views
+    // a button and its picture, and ten thousand of them would hold the room for seconds and
+    // take gigabytes.
+    static constexpr int MAX_PICTURES = 1000;
+
     explicit XMLLoader(QObject *parent = nullptr);
 
     void parse(const QByteArray &document);

@@ -126,6 +126,24 @@ private Q_SLOTS:
         QVERIFY(StageFixture::log().first().startsWith("> XMLLoader > parse > "));
     }
 
+    void aHugeListIsCut()
+    {
+        StageFixture::log().clear();
+        platform::setLogSink([](const QString &line) { StageFixture::log() << line; });
+        QByteArray document = "<VirtualGallery><pictures>";
+        for (int i = 0; i < XMLLoader::MAX_PICTURES + 5; ++i)
+            document += "<picture label=\"" + QByteArray::number(i) + "\"/>";
+        document += "</pictures></VirtualGallery>";
+        XMLLoader loader;
+        loader.parse(document);
+        platform::setLogSink(nullptr);
+        QCOMPARE(loader.pictures().size(), XMLLoader::MAX_PICTURES);
+        QCOMPARE(loader.pictures().last().label, QString::number(XMLLoader::MAX_PICTURES - 1));
+        QCOMPARE(StageFixture::log(),
+                 QStringList({"> XMLLoader > parse > the menu shows the first 1000 of 1005 "
+                              "pictures"}));
+    }
+
     void categories_data()
     {
         QTest::addColumn<menu::PictureList>("pictures");
