@@ -13,7 +13,9 @@ MovieClip {
     totalFrames: 72
     labels: [
         FrameLabel { name: "step0"; frame: 24 },
+        FrameLabel { name: "tip1"; frame: 30 },
         FrameLabel { name: "step1"; frame: 48 },
+        FrameLabel { name: "tip2"; frame: 60 },
         FrameLabel { name: "step2"; frame: 72 }
     ]
     FrameScript { frame: 24; onEntered: movie.stop() }
@@ -28,6 +30,12 @@ MovieClip {
     RectangleShape { x: 20; y: 150; width: 70; height: 10; radius: 3; fillColor: "#8D6E63" }
     RectangleShape { x: 26; y: 160; width: 6; height: 140; fillColor: "#8D6E63" }
     RectangleShape { x: 78; y: 160; width: 6; height: 140; fillColor: "#8D6E63" }
+
+    // A notice board on the wall. On the way to each step (at the labels tip1 and tip2) the
+    // template pins the step's tip card, the sub-screen's img, into the image holder.
+    RectangleShape { x: 330; y: 16; width: 176; height: 116; radius: 6; fillColor: "#A1887F" }
+    RectangleShape { x: 338; y: 24; width: 160; height: 100; fillColor: "#EFE6D6" }
+    Item { objectName: "imageHolder"; x: 338; y: 24; scale: 0.4; transformOrigin: Item.TopLeft }
 
     component Limb: Rectangle { x: -7; width: 14; height: 58; radius: 7; color: "#1F4E79" }
 
