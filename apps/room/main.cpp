@@ -152,8 +152,15 @@ int main(int argc, char **argv)
         QStringLiteral("stream-server"),
         QStringLiteral("Streaming server of addresses without a host (rtmp:/vod/)."),
         QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QStringLiteral("Play as on an android or ios device (phone layouts), or the desktop."),
+        QStringLiteral("KIND"));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Window size, 1070x650 unless given."),
+                                  QStringLiteral("WxH"));
     parser.addOptions({course, authoring, apiUrl, reloadTo, dataDir, offscreen, virtualTime,
-                       screenshot, drive, streamServer});
+                       screenshot, drive, streamServer, device, size});
     parser.process(app);
 
     if (parser.isSet(course) == parser.isSet(authoring))
@@ -164,6 +171,17 @@ int main(int argc, char **argv)
     if (!folderInfo.isDir())
         return fail(QStringLiteral("%1 is not a course folder (no such directory)").arg(folder));
 
+    QSize windowSize(room::Room::DEFAULT_SCENE_WIDTH, room::Room::DEFAULT_SCENE_HEIGHT);
+    if (parser.isSet(size)) {
+        const QStringList parts = parser.value(size).split(u'x');
+        bool wideOk = false;
+        bool highOk = false;
+        const int wide = parts.size() == 2 ? parts[0].toInt(&wideOk) : 0;
+        const int high = parts.size() == 2 ? parts[1].toInt(&highOk) : 0;
+        if (!wideOk || !highOk || wide < 1 || high < 1 || wide > 10000 || high > 10000)
+            return fail(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, such as 844x390"));
+        windowSize = QSize(wide, high);
+    }
     if (parser.isSet(virtualTime))
         platform::Clock::useVirtualTime();
     if (parser.isSet(dataDir)) {
@@ -181,6 +199,21 @@ int main(int argc, char **argv)
     platform::RuntimeFacts::setPlayerType(
         QString::fromLatin1(asAuthoringTool ? platform::RuntimeFacts::AUTHORING_TOOL
                                             : platform::RuntimeFacts::STANDALONE));
+    // After the player type, which the facts of a device keep.
+    if (parser.isSet(device)) {
+        const QString kind = parser.value(device);
+        platform::RuntimeFacts facts = platform::RuntimeFacts::current();
+        if (kind == u"android") {
+            facts.os = QStringLiteral("Linux");
+            facts.manufacturer = QStringLiteral("Android Linux");
+        } else if (kind == u"ios") {
+            facts.os = QStringLiteral("iPhone OS");
+            facts.manufacturer = QStringLiteral("Qt iOS");
+        } else if (kind != u"desktop") {
+            return fail(QStringLiteral("--device takes android, ios or desktop"));
+        }
+        platform::RuntimeFacts::override(facts);
+    }
     // As a learner's player the room sits in the course folder; the authoring tool instead
     // points the room at the folder through its course path.
     const QString absoluteFolder = folderInfo.absoluteFilePath();
@@ -193,7 +226,7 @@ int main(int argc, char **argv)
 
     QQuickWindow window;
     window.setTitle(QStringLiteral("Lectern"));
-    window.resize(room::Room::DEFAULT_SCENE_WIDTH, room::Room::DEFAULT_SCENE_HEIGHT);
+    window.resize(windowSize);
     window.setColor(QColor(0x0b1220));
     platform::Stage stage(&window);
 

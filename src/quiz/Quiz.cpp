@@ -56,6 +56,9 @@ void Quiz::componentComplete()
     View::componentComplete();
     findParts();
     wireButtons();
+    // Nothing shows before the questions are there, so the card does not flash up and vanish
+    // again when the intro starts.
+    hideAllButIntro();
 }
 
 void Quiz::findParts()
@@ -88,9 +91,12 @@ void Quiz::findParts()
         _incorrectIndicator->counterField()->setColor(QColor(0x990000));
     if (_prev)
         _prev->setVisible(false);
+    if (_feedback)
+        _feedbackY = _feedback->y();
     if (_feedbackField) {
         _feedbackField->setWordWrap(true);
         _feedbackField->setMultiline(true);
+        _feedbackFieldHeight = _feedbackField->height();
     }
 }
 
@@ -114,6 +120,15 @@ void Quiz::wireButtons()
         retakeButton->addEventListener(click, [this](platform::Event &) { retake(); });
     if (platform::View *print = _report->printSert())
         print->addEventListener(click, [this](platform::Event &) { printCertificate(); });
+}
+
+void Quiz::hideAllButIntro()
+{
+    const auto children = childItems();
+    for (QQuickItem *child : children) {
+        if (child != _intro)
+            child->setVisible(false);
+    }
 }
 
 bool Quiz::isScreenLevel() const
@@ -192,11 +207,7 @@ void Quiz::setQuizData(const QuizDefinition &definition)
     const pugi::xml_node quizElement = _definition.quizElement();
     _id = QString::fromUtf8(quizElement.attribute("identifier").value());
     _type = QString::fromUtf8(quizElement.attribute("Type").value());
-    const auto children = childItems();
-    for (QQuickItem *child : children) {
-        if (child != _intro)
-            child->setVisible(false);
-    }
+    hideAllButIntro();
     setCounters(0, 0);
     buildQuestions();
     if (_settingsData)
@@ -356,12 +367,34 @@ void Quiz::onQuestionComplete()
         _feedbackField->setTextFormat(size != 0 ? platform::TextFormat {qreal(size), {}, {}}
                                                 : platform::TextFormat());
         _feedbackField->setHtmlText(answer->feedback);
+        placeFeedback(view->data()->image.isEmpty());
         _feedback->setVisible(true);
     } else {
         _feedback->setVisible(false);
     }
     if (answer && answer->narrator)
         QuizNarration::play(answer->narrator);
+}
+
+// The feedback takes the picture's place when the question has none, and its panel fits its
+// text, down to the next button at most.
+void Quiz::placeFeedback(bool withoutPicture)
+{
+    if (!_feedback || !_feedbackField)
+        return;
+    const qreal top = withoutPicture && _image ? _image->y() : _feedbackY;
+    _feedback->setY(top);
+    const qreal margin = _feedbackField->y();
+    const qreal bottom = _next ? _next->y() - FEEDBACK_SPACING : height();
+    const qreal room = std::max<qreal>(0, bottom - top - 2 * margin);
+    const qreal textHeight = std::min(_feedbackField->textHeight() + 4, room);
+    _feedbackField->setHeight(std::max(textHeight, _feedbackFieldHeight));
+    const qreal panelHeight = _feedbackField->height() + 2 * margin;
+    _feedback->setHeight(panelHeight);
+    if (auto *panel = _feedback->find<platform::View>(QStringLiteral("feedbackBg")))
+        panel->setHeight(panelHeight);
+    if (auto *bar = _feedback->find<platform::View>(QStringLiteral("feedbackBar")))
+        bar->setHeight(_feedbackField->height());
 }
 
 QString Quiz::feedbackText() const
@@ -449,6 +482,7 @@ void Quiz::finish()
     if (_feedback)
         _feedback->setVisible(false);
     const bool passed = QuizResult::passes(_ratio, _settingsData->passMark);
+    _report->showOutcome(passed);
     platform::View *no = _report->no();
     if (platform::View *retakeButton = _report->retake())
         retakeButton->setVisible(!passed);

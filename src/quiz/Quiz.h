@@ -41,6 +41,8 @@ public:
     static constexpr double PICTURE_FADE_SECONDS = 0.3;
     // `no` moves here when the print button stands beside it.
     static constexpr qreal NO_X_WITH_CERTIFICATE = 440;
+    // Between the feedback panel and the next button below it.
+    static constexpr qreal FEEDBACK_SPACING = 10;
 
     explicit Quiz(QQuickItem *parent = nullptr);
     ~Quiz() override;
@@ -105,12 +107,14 @@ protected:
 private:
     void findParts();
     void wireButtons();
+    void hideAllButIntro();
     void initQuiz();
     void begin();
     void buildQuestions();
     void setCounters(int correct, int incorrect);
     void onQuestionComplete();
     void reportQuestion(int index);
+    void placeFeedback(bool withoutPicture);
     void showPicture(const QString &path);
     void unloadPicture();
     void fitPicture();
@@ -137,6 +141,8 @@ private:
     bool _completed = false;
     bool _introPlayed = false;
     QString _certificatePath;
+    qreal _feedbackY = 0;
+    qreal _feedbackFieldHeight = 0;
 
     platform::HttpLoader *_sourceLoader = nullptr;
     QPointer<QuizIntro> _intro;

@@ -40,6 +40,9 @@ void QuizQuestion::componentComplete()
     }
     if (_commentCaption)
         _captionY = _commentCaption->y();
+    _commentBox = find<platform::View>(QStringLiteral("commentBox"));
+    if (_commentBox)
+        _boxY = _commentBox->y();
 }
 
 TextField *QuizQuestion::getStaticFieldByText(const QString &text) const
@@ -97,6 +100,8 @@ void QuizQuestion::init()
         _commentField->setVisible(comments);
     if (_commentCaption)
         _commentCaption->setVisible(comments);
+    if (_commentBox)
+        _commentBox->setVisible(comments);
     if (!_data->isFreeText())
         layOutCheckBoxes();
     placeCommentField();
@@ -155,19 +160,26 @@ void QuizQuestion::layOutCheckBoxes()
     _evaluation = ChoiceEvaluation(correct);
 }
 
-// The comment field keeps its authored place unless the answers reach down to it; its caption
-// moves with it.
+// The comment area (its caption, the optional `commentBox` behind the field, the field) stands
+// below the question's content: the answers, or the question text when there are none. Its parts
+// keep their authored distances from each other.
 void QuizQuestion::placeCommentField()
 {
-    qreal bottom = -1;
+    qreal bottom = _questionField ? _questionField->y() + _questionField->height() : 0;
     for (const QPointer<QuizCheckBox> &box : std::as_const(_checkBoxes)) {
         if (box)
             bottom = std::max(bottom, box->y() + box->height());
     }
-    const qreal top = _commentCaption ? std::min(_captionY, _commentY) : _commentY;
-    const qreal shift = bottom < 0 ? 0 : std::max<qreal>(0, bottom + GAP - top);
+    qreal top = _commentY;
+    if (_commentCaption)
+        top = std::min(top, _captionY);
+    if (_commentBox)
+        top = std::min(top, _boxY);
+    const qreal shift = bottom + COMMENT_GAP - top;
     if (_commentCaption)
         _commentCaption->setY(_captionY + shift);
+    if (_commentBox)
+        _commentBox->setY(_boxY + shift);
     if (_commentField)
         _commentField->setY(_commentY + shift);
 }

@@ -27,6 +27,8 @@ public:
     static constexpr auto COMPLETE = "complete";
     static constexpr auto COMMENT_CAPTION = "enter comments here";
     static constexpr qreal GAP = 20;
+    // Between the question's content and the comment area below it.
+    static constexpr qreal COMMENT_GAP = 28;
     // Rows of boxes stand at least this far apart on phones and tablets, for the finger.
     static constexpr qreal MOBILE_MIN_ROW_DISTANCE = 48.55;
 
@@ -55,6 +57,7 @@ public:
     platform::TextField *questionField() const { return _questionField; }
     platform::TextField *commentField() const { return _commentField; }
     platform::TextField *commentCaption() const { return _commentCaption; }
+    platform::View *commentBox() const { return _commentBox; }
 
 protected:
     void componentComplete() override;
@@ -78,8 +81,10 @@ private:
     QPointer<platform::TextField> _questionField;
     QPointer<platform::TextField> _commentField;
     QPointer<platform::TextField> _commentCaption;
+    QPointer<platform::View> _commentBox;
     qreal _commentY = 0;
     qreal _captionY = 0;
+    qreal _boxY = 0;
     bool _commentsShown = false;
 };
 

@@ -22,10 +22,20 @@ void QuizReport::componentComplete()
     _no = find<platform::View>(QStringLiteral("no"));
     _retake = find<platform::View>(QStringLiteral("retake"));
     _printSert = find<platform::View>(QStringLiteral("printSert"));
+    _passIcon = find<platform::View>(QStringLiteral("passIcon"));
+    _retakeIcon = find<platform::View>(QStringLiteral("retakeIcon"));
     if (_no)
         _noX = _no->x();
     if (_yes)
         _yes->setVisible(false);
+}
+
+void QuizReport::showOutcome(bool passed)
+{
+    if (_passIcon)
+        _passIcon->setVisible(passed);
+    if (_retakeIcon)
+        _retakeIcon->setVisible(!passed);
 }
 
 void QuizReport::setSettings(std::shared_ptr<const QuizSettingsData> settings)

@@ -33,6 +33,10 @@ public:
     platform::View *no() const { return _no; }
     platform::View *retake() const { return _retake; }
     platform::View *printSert() const { return _printSert; }
+    // The layout's optional marks of the outcome, `passIcon` and `retakeIcon`: one shows.
+    void showOutcome(bool passed);
+    platform::View *passIcon() const { return _passIcon; }
+    platform::View *retakeIcon() const { return _retakeIcon; }
     // Where `no` stands in the layout, before a certificate moves it aside.
     qreal authoredNoX() const { return _noX; }
 
@@ -49,6 +53,8 @@ private:
     QPointer<platform::View> _no;
     QPointer<platform::View> _retake;
     QPointer<platform::View> _printSert;
+    QPointer<platform::View> _passIcon;
+    QPointer<platform::View> _retakeIcon;
     qreal _noX = 0;
 };
 

@@ -164,6 +164,8 @@ private Q_SLOTS:
         QCOMPARE(report->no()->isVisible(), passed);
         QCOMPARE(report->retake()->isVisible(), !passed);
         QCOMPARE(report->retakeField()->isVisible(), !passed);
+        QCOMPARE(report->passIcon()->isVisible(), passed);
+        QCOMPARE(report->retakeIcon()->isVisible(), !passed);
         QVERIFY(!report->printSert()->isVisible());
         QCOMPARE(backend()->scores, QList<qint32> {ratio});
         QCOMPARE(quiz->correctCount(), int(answers.count(u'R')));
@@ -358,16 +360,30 @@ private Q_SLOTS:
 
     void feedbackOfTheLastChosenAnswer()
     {
+        const QString longFeedback = QStringLiteral("A longer reason. ").repeated(30);
         auto quiz = start({quizxml::question("Q1", "CW", "exam", {}, "The exit, because..."),
-                           quizxml::question("Q2", "CW")},
+                           quizxml::question("Q2", "CW", "exam", "image=\"pic.png\"", longFeedback),
+                           quizxml::question("Q3", "CW")},
                           {"ShowFeedback=1", "FontSize=16"});
         QVERIFY(quiz);
         QVERIFY(!quiz->feedback()->isVisible());
         answer(quiz.get(), false, false);
         QCOMPARE(quiz->feedbackText(), QStringLiteral("The exit, because..."));
         QCOMPARE(quiz->feedbackField()->textFormat().size, std::optional<qreal>(16));
+        // Without a picture the feedback takes the picture's place.
+        QCOMPARE(quiz->feedback()->y(), quiz->image()->y());
+        const qreal shortHeight = quiz->feedback()->height();
         click(quiz->next());
         QVERIFY(!quiz->feedback()->isVisible());
+        // Beside a picture it stands below it; its panel grows with the text, down to the next
+        // button at most.
+        answer(quiz.get(), true, false);
+        QVERIFY(quiz->feedback()->y() > quiz->image()->y() + quiz->image()->height() - 1);
+        QVERIFY(quiz->feedback()->height() > shortHeight);
+        QVERIFY(quiz->feedback()->y() + quiz->feedback()->height() <= quiz->next()->y());
+        QVERIFY(quiz->feedbackField()->height() + 2 * quiz->feedbackField()->y()
+                <= quiz->feedback()->height() + 0.5);
+        click(quiz->next());
         // An answer without feedback text shows none.
         answer(quiz.get(), true, false);
         QVERIFY(quiz->feedbackText().isEmpty());

@@ -1,6 +1,7 @@
 #include "HostingServerProcess.h"
 #include "RoomDrive.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -26,12 +27,15 @@ class TestQuizDrive : public QObject
     }
 
     // A walk of a course from a screen, tracked in a server course of its own.
-    RoomDrive drive(const char *course, const QString &screen, const QString &script)
+    RoomDrive drive(const char *course, const QString &screen, const QString &script,
+                    const QStringList &more = {})
     {
         ++_course;
         return RoomDrive::run(QStringLiteral(ROOM_BINARY),
-                              {"--course", fixture(course), "--reload-to", screen, "--api-url",
-                               _server->scormUrl(QString::number(_course), _sid)},
+                              QStringList {"--course", fixture(course), "--reload-to", screen,
+                                           "--api-url",
+                                           _server->scormUrl(QString::number(_course), _sid)}
+                                  + more,
                               QStringLiteral("wait 1500\n") + script + QStringLiteral("quit\n"));
     }
     QJsonObject stored() const { return _server->elements(QString::number(_course), _sid); }
@@ -260,6 +264,41 @@ private Q_SLOTS:
         QVERIFY(
             run.log().contains("> ScreenNavigator > setScreenIndex > main screen 7 (QuizScreen)"));
         QVERIFY(records(run).isEmpty());
+    }
+
+    // As on a phone: the larger boxes take the press, and the window is the phone's.
+    void onAPhone()
+    {
+        QTemporaryDir folder;
+        const QString shot = folder.filePath(QStringLiteral("phone.png"));
+        const RoomDrive run = drive(
+            "ok-quiz", "2", answering({1, 1, 1, 2}) + "wait 1000\nstate\nscreenshot " + shot + "\n",
+            {"--device", "android", "--size", "844x390"});
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject report = quizOf(run.states[0]).value("report").toObject();
+        QCOMPARE(report.value("ratio").toInt(), 75);
+        QCOMPARE(QImage(shot).size(), QSize(844, 390));
+    }
+
+    void deviceAndSizeAreChecked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("no size") << QStringList {"--size", "large"} << QByteArray("--size takes");
+        QTest::newRow("zero size") << QStringList {"--size", "0x390"} << QByteArray("--size takes");
+        QTest::newRow("unknown device")
+            << QStringList {"--device", "watch"} << QByteArray("--device takes");
+    }
+    void deviceAndSizeAreChecked()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
+        const RoomDrive run = RoomDrive::run(
+            QStringLiteral(ROOM_BINARY), QStringList {"--course", fixture("ok-quiz")} + arguments,
+            QStringLiteral("state\nquit\n"));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.states.isEmpty());
+        QVERIFY2(run.err.contains(message), run.err.constData());
     }
 
     void retakeStartsAtTheFirstQuestion()

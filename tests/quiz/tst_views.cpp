@@ -251,6 +251,10 @@ private Q_SLOTS:
         QVERIFY(view->checkBoxes().isEmpty());
         QVERIFY(view->commentField()->isVisible());
         QVERIFY(view->commentCaption() && view->commentCaption()->isVisible());
+        // Without answers the comment area follows the question text.
+        QCOMPARE(view->commentCaption()->y(),
+                 view->questionField()->y() + view->questionField()->height()
+                     + QuizQuestion::COMMENT_GAP);
         // Shown: the keyboard goes to the comment field once the view stands on the stage, and
         // leaves with the view: the window keeps no focus item that has gone.
         QCoreApplication::processEvents();
@@ -291,9 +295,15 @@ private Q_SLOTS:
         QCOMPARE(view->commentCaption()->isVisible(), visible);
         QCOMPARE(view->getStaticFieldByText(QLatin1String(QuizQuestion::COMMENT_CAPTION)),
                  view->commentCaption());
-        // The comment area stays below the answers.
+        // The comment area stands right below the answers, box and field with it.
         const QuizCheckBox *last = view->checkBoxes().last();
-        QVERIFY(view->commentCaption()->y() >= last->y() + last->height());
+        QCOMPARE(view->commentCaption()->y(),
+                 last->y() + last->height() + QuizQuestion::COMMENT_GAP);
+        QCOMPARE(view->commentBox()->isVisible(), visible);
+        QVERIFY(view->commentBox()->y() > view->commentCaption()->y());
+        QVERIFY(view->commentField()->y() > view->commentBox()->y());
+        QVERIFY(view->commentField()->y() + view->commentField()->height()
+                <= view->commentBox()->y() + view->commentBox()->height());
         if (!visible) {
             // What reaches the hidden field is no comment.
             view->commentField()->setText(QStringLiteral("hidden"));

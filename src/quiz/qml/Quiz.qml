@@ -90,16 +90,16 @@ Quiz {
 
     View {
         objectName: "feedback"
-        x: 744; y: 300; width: 278; height: 160
+        x: 744; y: 300; width: 278; height: 120
         RectangleShape {
             objectName: "feedbackBg"
-            width: 278; height: 160; radius: 12
+            width: 278; height: 120; radius: 12
             fillColor: "#f2f6ff"; lineColor: "#c9d8fb"; lineWidth: 1
         }
-        RectangleShape { x: 0; y: 12; width: 4; height: 136; radius: 2; fillColor: "#2f6fed" }
+        RectangleShape { objectName: "feedbackBar"; x: 0; y: 12; width: 4; height: 96; radius: 2; fillColor: "#2f6fed" }
         TextField {
             objectName: "textField"
-            x: 16; y: 12; width: 250; height: 136
+            x: 16; y: 12; width: 250; height: 96
             wordWrap: true; multiline: true
             fontFamily: "Arial"; fontSize: 13; color: "#1d2b45"
         }
@@ -163,9 +163,17 @@ Quiz {
             x: -81; y: -24; width: 1022; height: 516; radius: 18
             fillColor: "#ffffff"
         }
+        // The mark of the outcome: a tick on a pass, the retake arrow otherwise.
         EllipseShape {
-            x: 394; y: 20; width: 72; height: 72; fillColor: "#2f6fed"
+            objectName: "passIcon"
+            x: 394; y: 20; width: 72; height: 72; fillColor: "#1f9d62"
             Image { anchors.centerIn: parent; source: "icons/check.svg"; sourceSize: Qt.size(40, 40) }
+        }
+        EllipseShape {
+            objectName: "retakeIcon"
+            x: 394; y: 20; width: 72; height: 72; fillColor: "#c77700"
+            visible: false
+            Image { anchors.centerIn: parent; source: "icons/retake.svg"; sourceSize: Qt.size(38, 38) }
         }
         TextField {
             objectName: "ratioField"
