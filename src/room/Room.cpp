@@ -731,9 +731,17 @@ void Room::onTrackingReloaded(bool success)
     if (!navigator)
         return;
     const int storedMainId = tracking::locationToInt(SCORM::getNewLessonLocation());
-    const bool restore = storedMainId > 0
+    bool restore = storedMainId > 0
         ? storedMainId > tracking::locationToInt(navigator->currentMainScreenId())
         : SCORM::getLessonLocation() > navigator->screenIndex();
+    // A screen this course does not have (stored by another version of it) would send the
+    // learner back to the first screen: the learner stays where they are.
+    if (restore && storedMainId > 0 && navigator->storedPosition() < 0) {
+        note(QStringLiteral("resume"),
+             QStringLiteral("the stored screen %1 is not in this course")
+                 .arg(SCORM::getNewLessonLocation().value_or(QString())));
+        restore = false;
+    }
     note(QStringLiteral("resume"),
          restore ? QStringLiteral("restore progress") : QStringLiteral("carry on"));
     if (restore)

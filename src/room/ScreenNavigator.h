@@ -132,6 +132,9 @@ public:
     // visited screens and the menu rebuilt up to it; the first screen (or the host's
     // reloadToId) when nothing is stored.
     void restoreProgress();
+    // The list position the stored progress leads to: the stored main screen's, -1 when the
+    // course does not have it, or the stored position when no main screen is stored.
+    int storedPosition() const;
     // Moves the menu's current item forward over the visited screens.
     void restoreMenu();
     // Opens navigation and enters the last visited screen; a completed course that was left on

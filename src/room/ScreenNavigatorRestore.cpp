@@ -25,20 +25,26 @@ void note(const char *operation, const QString &detail = {})
 }
 } // namespace
 
-void ScreenNavigator::restoreProgress()
+int ScreenNavigator::storedPosition() const
 {
     if (!_screensList)
-        return;
+        return -1;
     // Stored values are read by the same integer rule as the resume decision's, so a back-end
     // that gives the ID back as "12.0" finds screen 12.
     const std::optional<QString> storedId = SCORM::getNewLessonLocation();
     const int storedNumber = tracking::locationToInt(storedId);
-    int target = SCORM::getLessonLocation();
-    if (storedNumber > 0) {
-        target = _screensList->getScreenIndexByID(*storedId);
-        if (target < 0)
-            target = _screensList->getScreenIndexByID(QString::number(storedNumber));
-    }
+    if (storedNumber <= 0)
+        return SCORM::getLessonLocation();
+    const int position = _screensList->getScreenIndexByID(*storedId);
+    return position >= 0 ? position
+                         : _screensList->getScreenIndexByID(QString::number(storedNumber));
+}
+
+void ScreenNavigator::restoreProgress()
+{
+    if (!_screensList)
+        return;
+    const int target = storedPosition();
     if (target > 0) {
         note("restoreProgress", QStringLiteral("stored position %1").arg(target));
         _screensList->restoreVisitedScreens(_visitedScreens, target);

@@ -544,6 +544,24 @@ private Q_SLOTS:
         QCOMPARE(g_log.contains("> Room > resume > carry on"), !restore);
     }
 
+    // Stored by another version of the course: a resume does not send the learner to the start.
+    void resumeStaysWhenTheStoredScreenIsNotInTheCourse()
+    {
+        Room *room = start(fixture("ok-room-preload"));
+        QVERIFY(room);
+        room->screenNavigator()->setScreenIndex(2);
+        QCOMPARE(room->screenNavigator()->currentMainScreenId(), QStringLiteral("2"));
+        AddressedBackend *backend = useAddressedBackend();
+        backend->setNewLessonLocation(QStringLiteral("99"));
+        backend->setLessonLocation(QStringLiteral("9"));
+        room->resumeFromHost({});
+        settle();
+        QCOMPARE(room->screenNavigator()->currentMainScreenId(), QStringLiteral("2"));
+        QCOMPARE(room->screenNavigator()->visitedScreens(), QList<int>({0, 2}));
+        QVERIFY(g_log.contains("> Room > resume > the stored screen 99 is not in this course"));
+        QVERIFY(g_log.contains("> Room > resume > carry on"));
+    }
+
     // Before the course has started, the start-up loads the tracking data itself.
     void resumeDuringTheIntroRestoresNothing()
     {
