@@ -36,13 +36,16 @@ void QuizQuestion::componentComplete()
     }
     if (_commentField) {
         _commentY = _commentField->y();
+        _commentHeight = _commentField->height();
         connect(_commentField, &TextField::changed, this, &QuizQuestion::onCommentChanged);
     }
     if (_commentCaption)
         _captionY = _commentCaption->y();
     _commentBox = find<platform::View>(QStringLiteral("commentBox"));
-    if (_commentBox)
+    if (_commentBox) {
         _boxY = _commentBox->y();
+        _boxHeight = _commentBox->height();
+    }
 }
 
 TextField *QuizQuestion::getStaticFieldByText(const QString &text) const
@@ -182,6 +185,17 @@ void QuizQuestion::placeCommentField()
         _commentBox->setY(_boxY + shift);
     if (_commentField)
         _commentField->setY(_commentY + shift);
+    // Many answers leave less room: the box gives up height, down to two lines, rather than
+    // run past the question's area.
+    if (!_commentField)
+        return;
+    const qreal areaBottom = std::max(_commentField->y() + _commentHeight,
+                                      _commentBox ? _commentBox->y() + _boxHeight : 0);
+    const qreal giveUp
+        = std::clamp<qreal>(areaBottom - height(), 0, _commentHeight - MIN_COMMENT_HEIGHT);
+    _commentField->setHeight(_commentHeight - giveUp);
+    if (_commentBox)
+        _commentBox->setHeight(_boxHeight - giveUp);
 }
 
 QList<QuizCheckBox *> QuizQuestion::checkBoxes() const

@@ -29,6 +29,8 @@ public:
     static constexpr qreal GAP = 20;
     // Between the question's content and the comment area below it.
     static constexpr qreal COMMENT_GAP = 28;
+    // The least height of the comment field when many answers leave little room.
+    static constexpr qreal MIN_COMMENT_HEIGHT = 40;
     // Rows of boxes stand at least this far apart on phones and tablets, for the finger.
     static constexpr qreal MOBILE_MIN_ROW_DISTANCE = 48.55;
 
@@ -85,6 +87,8 @@ private:
     qreal _commentY = 0;
     qreal _captionY = 0;
     qreal _boxY = 0;
+    qreal _commentHeight = 0;
+    qreal _boxHeight = 0;
     bool _commentsShown = false;
 };
 

@@ -317,6 +317,22 @@ private Q_SLOTS:
         QVERIFY(!view->data()->completed);
     }
 
+    // On a phone four answers and a comment box fill the question's area: the box gives up
+    // height instead of running past it.
+    void commentAreaFitsBelowFourPhoneAnswers()
+    {
+        platform::RuntimeFacts::override({QStringLiteral("Linux"), QStringLiteral("Android"), {}});
+        auto view = question(quizxml::question("Q", "CWWW", "exam", "CommentBox=\"1\""));
+        QVERIFY(view);
+        const platform::View *box = view->commentBox();
+        const TextField *field = view->commentField();
+        QVERIFY(box->y() + box->height() <= view->height());
+        QVERIFY(field->height() >= QuizQuestion::MIN_COMMENT_HEIGHT);
+        QVERIFY(field->y() + field->height() <= box->y() + box->height());
+        const QuizCheckBox *last = view->checkBoxes().last();
+        QVERIFY(view->commentCaption()->y() >= last->y() + last->height());
+    }
+
     void fontSizeOverridesTheTexts_data()
     {
         QTest::addColumn<QStringList>("settings");
