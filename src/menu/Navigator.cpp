@@ -189,18 +189,14 @@ qreal Navigator::maskWidth() const
 
 qreal Navigator::rowWidth() const
 {
-    qreal left = 0;
+    // From the row's start: thumbnails keep their laid-out places while the row fills (second
+    // menu off), so one reached first far to the right must still scroll into the mask.
     qreal right = 0;
-    bool any = false;
     for (const ThumbButton *button : buttons()) {
-        if (!isShown(button))
-            continue;
-        const qreal half = button->pictureSize().width() / 2;
-        left = any ? std::min(left, button->x() - half) : button->x() - half;
-        right = any ? std::max(right, button->x() + half) : button->x() + half;
-        any = true;
+        if (isShown(button))
+            right = std::max(right, button->x() + button->pictureSize().width() / 2);
     }
-    return any ? right - left : 0;
+    return right;
 }
 
 qreal Navigator::clampRowX(qreal x, qreal row) const

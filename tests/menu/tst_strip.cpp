@@ -246,6 +246,22 @@ private Q_SLOTS:
         QCOMPARE(strip->rowX(), 756 - row + 5 + 4);
     }
 
+    void aThumbnailReachedFirstFarRightScrollsIntoView()
+    {
+        // Second menu off, and the learner's first screen is the twelfth (the host's reloadToId).
+        QVERIFY(_menu->start(MenuFixture::menuData(_menu->writeItems(12))));
+        Navigator *strip = _menu->strip();
+        change(11);
+        QCOMPARE(strip->rowWidth(), 12 * 121 - 16.0);
+        strip->srollToIndex(11);
+        QCOMPARE(strip->rowX(), 756 - (12 * 121 - 16) + 5);
+        // The pointer at the right edge scrolls there too.
+        strip->srollToIndex(0);
+        openStrip(65 + 765);
+        _menu->advance(3000);
+        QCOMPARE(strip->rowX(), 756 - (12 * 121 - 16) + 5);
+    }
+
     void thumbnailsOutsideTheMaskTakeNoClicks()
     {
         QVERIFY(_menu->start(MenuFixture::menuData(_menu->writeItems(12)), true));
