@@ -59,7 +59,10 @@ MovieClip {
         // Found once: the spot keeps its tick when the pointer moves on.
         property bool found: false
         onRolledOver: found = true
-        SpotLook { objectName: "up"; width: spot.width; height: spot.height; fillColor: "#01FFFFFF" }
+        // The pointer finds the spot anywhere in its rectangle, though nothing shows there.
+        hitArea: area
+        SpotLook { id: area; width: spot.width; height: spot.height; fillColor: "#000000" }
+        SpotLook { objectName: "up"; width: spot.width; height: spot.height }
         SpotLook { objectName: "over"; width: spot.width; height: spot.height; lineColor: "#F2B705"; lineWidth: 5 }
         EllipseShape {
             visible: spot.found
