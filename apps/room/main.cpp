@@ -221,6 +221,7 @@ int main(int argc, char **argv)
         platform::CourseFiles(asAuthoringTool ? QStringLiteral("/") : absoluteFolder));
 
     std::unique_ptr<roomhost::Driver> driver;
+    StdinReader *reader = nullptr;
     if (parser.isSet(drive))
         platform::setLogSink(&roomhost::Driver::collectLog);
 
@@ -254,7 +255,9 @@ int main(int argc, char **argv)
         QObject::connect(driver.get(), &roomhost::Driver::finished, &app,
                          [](int code) { QCoreApplication::exit(code); });
         if (script == u"-") {
-            auto *reader = new StdinReader(&app);
+            // Not a child of the application: a script that sends "quit" and keeps its end of
+            // the pipe open leaves the reader blocked, and destroying a running thread aborts.
+            reader = new StdinReader;
             QObject::connect(reader, &StdinReader::line, driver.get(), &roomhost::Driver::addLine);
             QObject::connect(reader, &StdinReader::ended, driver.get(),
                              &roomhost::Driver::endOfInput);
@@ -283,6 +286,9 @@ int main(int argc, char **argv)
          && closing.elapsed() < tracking::SCORMApi::TIMEOUT + 1000;)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     delete room;
+    // A reader still waiting for input goes with the process.
+    if (reader && reader->isFinished())
+        delete reader;
     return code;
 }
 

@@ -500,6 +500,21 @@ private Q_SLOTS:
         QCOMPARE(run.states[1].value("phase").toString(), QStringLiteral("running"));
     }
 
+    // A script that sends quit and keeps its end of the pipe open: the room ends cleanly.
+    void quitWithTheInputStillOpen()
+    {
+        QTemporaryDir data;
+        QProcess room;
+        room.start(QStringLiteral(ROOM_BINARY),
+                   {"--course", LECTERN_SOURCE_DIR "/examples/sample-course", "--offscreen",
+                    "--virtual-time", "--data-dir", data.path(), "--drive", "-"});
+        QVERIFY(room.waitForStarted());
+        room.write("wait 100\nquit\n");
+        QVERIFY(room.waitForFinished(30000));
+        QCOMPARE(room.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(room.exitCode(), 0);
+    }
+
     void missingCourseFolderIsAnError()
     {
         QProcess room;
