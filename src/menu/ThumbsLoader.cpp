@@ -25,6 +25,7 @@ void ThumbsLoader::start(const QList<ThumbButton *> &buttons, const QList<QStrin
     _thumbs = thumbs;
     _index = -1;
     _done = 0;
+    _silent = false;
     _running = true;
     ++_generation;
     // Even an empty list finishes through the event loop, so that listeners are in place.
@@ -68,6 +69,17 @@ void ThumbsLoader::next()
         return;
     }
     ThumbButton *button = _buttons.at(_index);
+    _timeOuts = 0;
+    if (_silent) {
+        if (button)
+            button->errorLoading = true;
+        ++_done;
+        const quint64 generation = _generation;
+        Q_EMIT failed(button);
+        if (generation == _generation)
+            scheduleNext();
+        return;
+    }
     const QString thumb = _thumbs.value(_index);
     if (!button || thumb.isEmpty()) {
         note(QStringLiteral("picture %1 names no thumbnail").arg(_index));
@@ -109,6 +121,7 @@ void ThumbsLoader::loadCurrent(bool fromImagesFolder)
                 return;
             endAttempt(button);
             button->image()->unload();
+            ++_timeOuts;
             onFailed(QStringLiteral("%1: no answer in %2 s").arg(path).arg(TIME_LIMIT_MS / 1000),
                      fromImagesFolder);
         });
@@ -135,6 +148,11 @@ void ThumbsLoader::onFailed(const QString &message, bool fromImagesFolder)
     }
     if (button)
         button->errorLoading = true;
+    if (_timeOuts >= 2 && _index + 1 < _buttons.size()) {
+        _silent = true;
+        note(QStringLiteral("no answer from either folder: the %1 thumbnails after it are given up")
+                 .arg(_buttons.size() - _index - 1));
+    }
     ++_done;
     const quint64 generation = _generation;
     Q_EMIT failed(button);

@@ -11,7 +11,9 @@ class ThumbButton;
 // Loads the pictures of a list of thumbnail buttons strictly one after another: each from the
 // thumbnails folder, and when that fails from the images folder into the same button. A button
 // that fails in both (or names no thumbnail, or gets no answer within the time limit) is marked
-// failed and counts as done.
+// failed and counts as done. A button whose both attempts got no answer within the time limit
+// means a silent server: the buttons after it are given up at once, so the menu, and with it the
+// course, does not wait twice the time limit for each of them.
 class ThumbsLoader : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,8 @@ private:
     bool _running = false;
     quint64 _generation = 0;
     quint64 _timeLimit = 0;
+    int _timeOuts = 0; // of the current button's attempts
+    bool _silent = false;
 };
 
 } // namespace menu

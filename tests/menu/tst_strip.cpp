@@ -166,17 +166,24 @@ private Q_SLOTS:
                 [&] { held << server.nextPendingConnection(); });
         platform::CourseFiles::setCurrent(
             platform::CourseFiles(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
-        _menu->start(MenuFixture::menuData({{"1.png", "One", "NULL", "1"}}), false, false, false);
+        _menu->start(MenuFixture::menuData({{"1.png", "One", "NULL", "1"},
+                                            {"2.png", "Two", "NULL", "2"},
+                                            {"3.png", "Three", "NULL", "3"}}),
+                     false, false, false);
         // The connections are real I/O: wait for them as they come.
         QTRY_VERIFY(!held.isEmpty());
         _menu->advance(menu::ThumbsLoader::TIME_LIMIT_MS);
         QTRY_COMPARE(held.size(), 2);
         QVERIFY(!_menu->strip()->isLoaded());
         _menu->advance(menu::ThumbsLoader::TIME_LIMIT_MS);
+        // Silent in both folders: the thumbnails after it are not waited for.
         QVERIFY(_menu->waitForStrip());
-        QVERIFY(_menu->strip()->button(0)->errorLoading);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(_menu->strip()->button(i)->errorLoading);
         QCOMPARE(_menu->thumbsLoadedEvents, 1);
+        QCOMPARE(held.size(), 2);
         QCOMPARE(StageFixture::log().filter("no answer in 10 s").size(), 2);
+        QCOMPARE(StageFixture::log().filter("the 2 thumbnails after it are given up").size(), 1);
     }
 
     void aMenuWithoutPicturesStartsTheCourse()
