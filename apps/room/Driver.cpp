@@ -20,6 +20,10 @@
 #include "tracking/SCORM.h"
 #include "tracking/SCORMInterface.h"
 #include "tracking/Variables.h"
+#include "widgets/DropDownPanel.h"
+#include "widgets/ModuleEndPanel.h"
+#include "widgets/ScrollBar.h"
+#include "widgets/ScrollBarController.h"
 
 #include "common/events/MobileAppEvent.h"
 
@@ -65,6 +69,32 @@ void keepLogLine(const QString &line)
 QJsonValue textOrNull(const std::optional<QString> &text)
 {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+// The module end panel as the learner sees it: whether it is there, whether it has risen into
+// place, and whether its inner panel is open, closed to its strip or on its way.
+QJsonValue moduleEndState(const widgets::ModuleEndPanel *panel)
+{
+    if (!panel)
+        return QJsonValue();
+    QJsonObject state {{"visible", panel->isVisible()}};
+    const widgets::DropDownPanel *inner = panel->endPanel();
+    const qreal fullHeight = inner ? inner->height() : panel->height();
+    state[QStringLiteral("risen")]
+        = panel->scrollRectangle().y() == 0 && panel->scrollRectangle().height() == fullHeight;
+    if (!inner)
+        return state;
+    const auto states = inner->scrollRectStates().value(inner->direction());
+    const QRectF window = inner->scrollRectangle();
+    state[QStringLiteral("panel")] = window == states.value(QStringLiteral("expand")).rectangle
+        ? QStringLiteral("open")
+        : window == states.value(QStringLiteral("collapse")).rectangle ? QStringLiteral("closed")
+                                                                       : QStringLiteral("moving");
+    if (const platform::TextField *text = inner->text()) {
+        state[QStringLiteral("text")] = text->text();
+        state[QStringLiteral("textAlpha")] = text->opacity();
+    }
+    return state;
 }
 
 int keyCode(const QString &name)
@@ -232,7 +262,14 @@ void Driver::pointer(const DriveCommand &command)
     QQuickItem *item = itemAt(command.path);
     if (!item)
         return;
-    const QPointF inside = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // The middle of what is shown of the view: a view rolled up to a strip, or masked, is only
+    // hit where it shows.
+    auto *view = qobject_cast<platform::View *>(item);
+    const QRectF box(0, 0, item->width(), item->height());
+    const QRectF shown = view && (view->mask() || !view->scrollRect().isNull())
+        ? view->clipRect().intersected(box)
+        : box;
+    const QPointF inside = item->mapToScene(shown.center());
     const QPointF outside(-50, -50);
     const auto send = [this](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, at, _window->mapToGlobal(at),
@@ -372,6 +409,10 @@ QJsonObject Driver::state() const
     state[QStringLiteral("prevVisible")] = navigator && shown(navigator->prevScreenButton());
     state[QStringLiteral("canGoForward")] = navigator && navigator->canGoForward();
     state[QStringLiteral("scrolling")] = navigator && navigator->isBodyScrolling();
+    const widgets::ScrollBarController *scroller
+        = navigator && navigator->scrollBar() ? navigator->scrollBar()->controller() : nullptr;
+    state[QStringLiteral("scrollRatio")]
+        = scroller ? QJsonValue(scroller->scrollRatio()) : QJsonValue();
     // The screen's pictures as the learner sees them, bottom first.
     QJsonArray images;
     if (platform::View *holder = navigator ? navigator->imageHolder() : nullptr;
@@ -391,6 +432,7 @@ QJsonObject Driver::state() const
     state[QStringLiteral("images")] = images;
     auto *moduleEnd = room ? room->moduleEnd() : nullptr;
     state[QStringLiteral("moduleEndVisible")] = moduleEnd && moduleEnd->isVisible();
+    state[QStringLiteral("moduleEnd")] = moduleEndState(moduleEnd);
 
     if (media::Alert::isShowing()) {
         media::Alert *alert = media::Alert::instance();

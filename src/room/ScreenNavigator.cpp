@@ -17,6 +17,8 @@
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
 #include "tracking/SCORM.h"
+#include "widgets/ModuleEndPanel.h"
+#include "widgets/ScrollBar.h"
 
 #include <cmath>
 
@@ -138,9 +140,9 @@ ContentWrapper *ScreenNavigator::contentField() const
 {
     return child<ContentWrapper>(QStringLiteral("contentField"));
 }
-View *ScreenNavigator::scrollBar() const
+widgets::ScrollBar *ScreenNavigator::scrollBar() const
 {
-    return child<View>(QStringLiteral("scrollBar"));
+    return child<widgets::ScrollBar>(QStringLiteral("scrollBar"));
 }
 View *ScreenNavigator::contentMask() const
 {
@@ -169,7 +171,8 @@ QString ScreenNavigator::screenID() const
 void ScreenNavigator::componentComplete()
 {
     View::componentComplete();
-    for (View *part : {scrollBar(), contentMask(), prevScreenButton(), nextScreenButton()}) {
+    for (View *part : {static_cast<View *>(scrollBar()), contentMask(), prevScreenButton(),
+                       nextScreenButton()}) {
         if (part)
             part->setVisible(false);
     }
@@ -439,8 +442,10 @@ void ScreenNavigator::checkCompletion()
     note("handleRoomAnimation", QStringLiteral("the course is complete"));
     SCORM::completeLesson();
     if (Room::self) {
-        if (View *panel = Room::self->moduleEnd())
+        if (widgets::ModuleEndPanel *panel = Room::self->moduleEnd()) {
             panel->setVisible(true);
+            panel->show();
+        }
     }
     if (auto *nextButton = nextScreenButton())
         nextButton->setVisible(false);

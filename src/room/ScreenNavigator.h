@@ -24,6 +24,10 @@ class KeyboardEvent;
 class Stage;
 } // namespace platform
 
+namespace widgets {
+class ScrollBar;
+}
+
 namespace room {
 
 class ContentWrapper;
@@ -199,7 +203,7 @@ public:
     // Parts of the layout.
     ContentWrapper *titleField() const;
     ContentWrapper *contentField() const;
-    platform::View *scrollBar() const;
+    widgets::ScrollBar *scrollBar() const;
     platform::View *contentMask() const;
     platform::View *imageHolder() const;
     platform::View *prevScreenButton() const;

@@ -19,6 +19,8 @@
 #include "platform/ShapeView.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
+#include "widgets/ScrollBar.h"
+#include "widgets/ScrollBarController.h"
 
 #include <cmath>
 
@@ -412,39 +414,55 @@ void ScreenNavigator::updateScrolling()
 {
     ContentWrapper *body = contentField();
     View *mask = contentMask();
-    View *bar = scrollBar();
+    widgets::ScrollBar *bar = scrollBar();
     if (!body || !mask || !bar || body->text().isEmpty() || body->height() <= mask->height()) {
         removeScrolling();
         return;
     }
+    // A new controller starts at ratio 0: the body goes back to the top of its mask first.
+    bar->setController(nullptr);
+    body->setY(mask->y());
+    body->setMask(mask);
     _bodyScrolling = true;
     mask->setVisible(true);
     bar->setVisible(true);
-    View *track = bar->child<View>(QStringLiteral("track"));
-    View *thumb = bar->child<View>(QStringLiteral("thumb"));
-    View *up = bar->child<View>(QStringLiteral("up"));
-    View *down = bar->child<View>(QStringLiteral("down"));
+    View *track = bar->track();
+    View *thumb = bar->thumb();
+    View *up = bar->up();
+    View *down = bar->down();
     if (track && up && down) {
         track->setHeight(mask->height() - 2 * track->y());
         down->setY(track->y() + track->height() + (track->y() - up->height()));
         bar->setHeight(down->y() + down->height());
     }
-    if (thumb && track)
-        thumb->setVisible(track->height() > thumb->height());
+    const bool thumbShown = thumb && track && track->height() > thumb->height();
+    if (thumb)
+        thumb->setVisible(thumbShown);
     bar->setPosition(
         QPointF(mask->x() + mask->width() + 5, mask->y() + (mask->height() - bar->height()) / 2));
-    // The clip of the body by the mask and the scroll controller come with the scrolling
-    // widgets; until then a long body shows whole.
-    note("contentChangedHandler", QStringLiteral("the body scrolls"));
+    bar->setController(new widgets::ScrollBarController(
+        body, QVariant::fromValue<QObject *>(mask),
+        QLatin1String(widgets::ScrollBarController::VERTICAL), thumbShown ? thumb : nullptr,
+        QVariant::fromValue<QObject *>(track), up, down));
 }
 
 void ScreenNavigator::removeScrolling()
 {
-    _bodyScrolling = false;
-    if (View *mask = contentMask())
-        mask->setVisible(false);
-    if (View *bar = scrollBar())
+    ContentWrapper *body = contentField();
+    View *mask = contentMask();
+    if (widgets::ScrollBar *bar = scrollBar()) {
+        bar->setController(nullptr);
         bar->setVisible(false);
+    }
+    if (body && body->mask()) {
+        body->setMask(nullptr);
+        // A scrolled body stands where its layout put it again.
+        if (_bodyScrolling && mask)
+            body->setY(mask->y());
+    }
+    _bodyScrolling = false;
+    if (mask)
+        mask->setVisible(false);
 }
 
 // ---- clearing ----

@@ -567,6 +567,37 @@ private Q_SLOTS:
         delete mask;
     }
 
+    void maskClipsTextAsItScrolls()
+    {
+        auto *room = new View(_stage);
+        room->setSize(QSizeF(1070, 650));
+        room->setClip(true);
+        auto *mask = rectangle(room, {100, 100, 300, 60}, Qt::red, "mask");
+        auto *body = new View(room);
+        body->setPosition(QPointF(100, 100));
+        auto *text = new TextField(body);
+        text->setWidth(300);
+        text->setMultiline(true);
+        text->setWordWrap(true);
+        text->setAutoSize(TextField::Left);
+        text->setHtmlText(QStringLiteral("<P><FONT SIZE=\"30\">gggg yyyy</FONT></P>"
+                                         "<P><FONT SIZE=\"30\">gggg yyyy</FONT></P>"
+                                         "<P><FONT SIZE=\"30\">gggg yyyy</FONT></P>"));
+        body->setMask(mask);
+        frame();
+        for (int y = 100; y >= 40; y -= 7) {
+            body->setY(y);
+            frame();
+        }
+        const QImage shot = frame();
+        for (int y = 60; y < 100; ++y) {
+            for (int x = 100; x < 400; ++x)
+                QVERIFY2(near(shot.pixel(x, y), Qt::white),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+        delete room;
+    }
+
     void snapshotOfAView()
     {
         auto *view = new View(_stage);

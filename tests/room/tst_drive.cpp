@@ -319,9 +319,28 @@ private Q_SLOTS:
         QString script = QStringLiteral("state\n");
         for (int i = 0; i < 19; ++i)
             script += QStringLiteral("wait 350\nkey shift+right\n");
-        script += QStringLiteral("wait 350\nstate\nkey shift+right\nwait 350\nstate\nquit\n");
+        // At the finish screen the module end panel rises, and its inner panel opens while the
+        // pointer rests on it and closes again when it leaves.
+        script += QStringLiteral("wait 350\nstate\nwait 1000\nstate\n"
+                                 "hover moduleEnd/endPanel\nwait 1100\nstate\n"
+                                 "out moduleEnd/endPanel\nwait 1500\nstate\n"
+                                 "key shift+right\nwait 350\nstate\nquit\n");
         const Run run = drive({"--course", fixture("ok-nav-21")}, script);
-        QCOMPARE(run.states.size(), 3);
+        QCOMPARE(run.states.size(), 6);
+        const auto moduleEnd = [&run](int state, const char *field) {
+            return run.states[state].value("moduleEnd").toObject().value(QLatin1String(field));
+        };
+        QCOMPARE(moduleEnd(0, "visible").toBool(), false);
+        QCOMPARE(moduleEnd(1, "visible").toBool(), true);
+        QCOMPARE(moduleEnd(1, "risen").toBool(), false);
+        QCOMPARE(moduleEnd(2, "risen").toBool(), true);
+        QCOMPARE(moduleEnd(2, "panel").toString(), QStringLiteral("closed"));
+        QCOMPARE(moduleEnd(2, "textAlpha").toDouble(), 0.0);
+        QCOMPARE(moduleEnd(3, "panel").toString(), QStringLiteral("open"));
+        QCOMPARE(moduleEnd(3, "textAlpha").toDouble(), 1.0);
+        QVERIFY(moduleEnd(3, "text").toString().startsWith(QStringLiteral("Well done!")));
+        QCOMPARE(moduleEnd(4, "panel").toString(), QStringLiteral("closed"));
+        QCOMPARE(moduleEnd(4, "textAlpha").toDouble(), 0.0);
         QCOMPARE(run.states[0].value("progress").toString(), QStringLiteral("5%"));
         QVERIFY(!run.states[0].value("moduleEndVisible").toBool());
         const QJsonObject twenty = run.states[1];
@@ -333,8 +352,8 @@ private Q_SLOTS:
         QCOMPARE(log.filter("> SCORM > completeLesson > passed").size(), 1);
         QCOMPARE(log.filter("completeLesson").size(), 1); // not before the finish screen
         // The keys still go on past it, with the next button hidden.
-        QCOMPARE(run.states[2].value("screenID").toString(), QStringLiteral("21"));
-        QCOMPARE(run.states[2].value("progress").toString(), QStringLiteral("100%"));
+        QCOMPARE(run.states[5].value("screenID").toString(), QStringLiteral("21"));
+        QCOMPARE(run.states[5].value("progress").toString(), QStringLiteral("100%"));
     }
 
     void shiftRightMovesOnButNotInTheAuthoringTool_data()

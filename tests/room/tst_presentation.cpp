@@ -5,17 +5,21 @@
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/ShapeView.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
 #include "room/ScreenNavigator.h"
 #include "room/TemplateRegistry.h"
+#include "widgets/ScrollBar.h"
+#include "widgets/ScrollBarController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 using room::ContentWrapper;
 using room::ScreenNavigator;
@@ -62,6 +66,13 @@ class TestPresentation : public QObject
     ScreenNavigator *nav() const { return _h->navigator(); }
     ContentWrapper *title() const { return nav()->titleField(); }
     ContentWrapper *body() const { return nav()->contentField(); }
+    void wheel(const QPointF &windowPoint, int notches)
+    {
+        QWheelEvent event(windowPoint, _h->window()->mapToGlobal(windowPoint), QPoint(),
+                          QPoint(0, notches * platform::Stage::WHEEL_NOTCH), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(_h->window(), &event);
+    }
     QStringList pictureNames() const
     {
         QStringList names;
@@ -338,13 +349,31 @@ private Q_SLOTS:
         QCOMPARE(nav()->isBodyScrolling(), scrolls);
         QCOMPARE(nav()->scrollBar()->isVisible(), scrolls);
         QCOMPARE(nav()->contentMask()->isVisible(), scrolls);
-        if (scrolls) {
-            platform::View *bar = nav()->scrollBar();
-            QCOMPARE(bar->x(), 40.0 + 400 + 5);
-            QCOMPARE(bar->y() + bar->height() / 2, 140.0 + 100);
-            auto *track = bar->child<platform::View>(QStringLiteral("track"));
-            QCOMPARE(track->height(), 200 - 2 * track->y());
-        }
+        widgets::ScrollBar *bar = nav()->scrollBar();
+        QCOMPARE(body()->mask(), scrolls ? nav()->contentMask() : nullptr);
+        QCOMPARE(bar->controller() != nullptr, scrolls);
+        if (!scrolls)
+            return;
+        QCOMPARE(bar->x(), 40.0 + 400 + 5);
+        QCOMPARE(bar->y() + bar->height() / 2, 140.0 + 100);
+        QCOMPARE(bar->track()->height(), 200 - 2 * bar->track()->y());
+        QVERIFY(bar->thumb()->isVisible());
+
+        // A wheel notch towards the learner over the body moves it one line up its mask, and
+        // the thumb down its track.
+        widgets::ScrollBarController *controller = bar->controller();
+        const qreal thumbTop = bar->thumb()->y();
+        QCOMPARE(body()->y(), 140.0);
+        wheel(body()->mapToScene(QPointF(100, 50)), -1);
+        _h->advance(250);
+        QCOMPARE(body()->y(), 140.0 - 20);
+        QCOMPARE(controller->scrollOffset(), 20.0);
+        QVERIFY(bar->thumb()->y() > thumbTop);
+        // The next screen's body starts at its top again, unclipped when it fits.
+        nav()->hideText();
+        QCOMPARE(body()->y(), 140.0);
+        QCOMPARE(body()->mask(), nullptr);
+        QCOMPARE(bar->controller(), nullptr);
     }
 
     void picturesLoadOneAfterAnotherOnPictureTemplates_data()

@@ -1,9 +1,10 @@
 import QtQuick
 import Lectern.Movie
+import Lectern.Widgets
 
 // The square an answer is chosen with; labels mark the normal, pointer-over and pressed looks,
 // each the frame after its label.
-MovieClip {
+Button {
     id: square
     property real size: 30
     // The area that takes the pointer, from the row's top left (4 above the square).

@@ -1,9 +1,10 @@
 import QtQuick
 import Lectern.Movie
+import Lectern.Widgets
 
 // A labelled button of the quiz. Its labels mark the normal, pointer-over and pressed looks; each
 // look is the frame after its label (frame 1 shows the normal look too).
-MovieClip {
+Button {
     id: button
     property string caption
     property url icon

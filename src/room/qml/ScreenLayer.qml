@@ -1,6 +1,7 @@
 import QtQuick
 import Lectern.Movie
 import Lectern.Room
+import Lectern.Widgets
 
 // The screen navigator's layer: the screen's pictures, its title and body panels, the body's
 // mask and scroll bar, and the previous and next buttons (placed at run time). Positions of the
@@ -24,7 +25,7 @@ ScreenNavigatorLayout {
 
     RectangleShape { objectName: "contentMask"; width: 520; height: 260; fillColor: "#00000000" }
 
-    View {
+    ScrollBar {
         objectName: "scrollBar"
         width: 14; height: 200
         RectangleShape { objectName: "track"; y: 18; width: 14; height: 164; radius: 7; fillColor: "#dde2ea" }
