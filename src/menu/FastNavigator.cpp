@@ -6,8 +6,26 @@
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
 #include "platform/ShapeView.h"
+#include "widgets/BasicClipScroller2.h"
+#include "widgets/Dragable2.h"
 
 namespace menu {
+
+namespace {
+// Takes the pointer over its whole box, drawn or not, and reacts to nothing itself: what it takes
+// goes on to the view it lies in.
+class ScrollCover final : public platform::RectangleShape
+{
+public:
+    using RectangleShape::RectangleShape;
+
+protected:
+    bool hitsOwnContent(const QPointF &point) const override
+    {
+        return QRectF(0, 0, width(), height()).contains(point);
+    }
+};
+} // namespace
 
 FastNavigator::FastNavigator(QQuickItem *parent)
     : ThumbsView(parent)
@@ -83,13 +101,23 @@ void FastNavigator::setUpScrolling()
         fitToContent(contentHeight);
         return;
     }
-    // Wheel and drags anywhere over the content, between the thumbnails too.
-    auto *cover = new platform::RectangleShape(content);
+    // Wheel notches anywhere over the content, between the thumbnails too: the see-through
+    // cover takes them for the content, under the thumbnails.
+    auto *cover = new ScrollCover(content);
     cover->setObjectName(QStringLiteral("scrollCover"));
     cover->setSize(QSizeF(content->width(), contentHeight));
     cover->setFillColor(QColor(255, 0, 0, 0));
-    cover->setIgnoresPointer(true);
     cover->stackBefore(content->childItems().constFirst());
+    auto *contentView = qobject_cast<platform::View *>(content);
+    if (!contentView || !handle) {
+        platform::logDebug(lcMenu(), logName(), QStringLiteral("setUpScrolling"),
+                           QStringLiteral("the layout has no content view or scroller"));
+        return;
+    }
+    _scroller = new widgets::BasicClipScroller2(
+        contentView, mask, new widgets::Dragable2(handle, this), nullptr, this);
+    _scroller->setWheelStep(WHEEL_STEP);
+    _scroller->enable();
 }
 
 void FastNavigator::fitToContent(qreal contentHeight)

@@ -2,6 +2,10 @@
 
 #include "menu/ThumbsView.h"
 
+#include "widgets/BasicClipScroller2.h"
+
+#include <QPointer>
+
 namespace menu {
 
 // The quick grid: every thumbnail, five to a row, in a panel that the menu root slides down
@@ -34,6 +38,8 @@ public:
 
     // Whether the content is taller than its mask, so that it scrolls.
     bool isScrollable() const { return _scrollable; }
+    // The content scroller of a tall grid (none otherwise).
+    widgets::BasicClipScroller2 *scroller() const { return _scroller; }
     QQuickItem *closeBtn() const;
 
 Q_SIGNALS:
@@ -52,6 +58,7 @@ private:
 
     int _cells = 0;
     bool _scrollable = false;
+    QPointer<widgets::BasicClipScroller2> _scroller;
 };
 
 } // namespace menu

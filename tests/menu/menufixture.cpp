@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 using common::MenuEvent;
 
@@ -131,6 +132,39 @@ void MenuFixture::movePointer(const QPointF &scenePoint)
     QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(window, &move);
+}
+
+void MenuFixture::press(const QPointF &scenePoint)
+{
+    QQuickWindow *window = _stage->window();
+    const QPointF at = _stage->stage()->mapToScene(scenePoint);
+    movePointer(scenePoint);
+    QMouseEvent event(QEvent::MouseButtonPress, at, at, window->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void MenuFixture::release(const QPointF &scenePoint)
+{
+    QQuickWindow *window = _stage->window();
+    const QPointF at = _stage->stage()->mapToScene(scenePoint);
+    QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QMouseEvent event(QEvent::MouseButtonRelease, at, at, window->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void MenuFixture::wheel(const QPointF &scenePoint, int notches)
+{
+    QQuickWindow *window = _stage->window();
+    const QPointF at = _stage->stage()->mapToScene(scenePoint);
+    movePointer(scenePoint);
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(),
+                      QPoint(0, notches * platform::Stage::WHEEL_NOTCH), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &event);
 }
 
 void MenuFixture::click(const QPointF &scenePoint)

@@ -62,6 +62,10 @@ public:
     // The pointer moves over the window to a scene point.
     void movePointer(const QPointF &scenePoint);
     void click(const QPointF &scenePoint);
+    void press(const QPointF &scenePoint);
+    void release(const QPointF &scenePoint);
+    // Notches of the wheel (positive away from the learner) with the pointer there.
+    void wheel(const QPointF &scenePoint, int notches);
     void advance(qint64 ms);
 
 private:

@@ -9,9 +9,12 @@
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
+#include "widgets/BasicClipScroller2.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <cmath>
 
 using common::MenuEvent;
 using menu::FastNavigator;
@@ -63,7 +66,7 @@ private Q_SLOTS:
 
     void aTallGridScrolls()
     {
-        QVERIFY(startWith(30));
+        QVERIFY(startWith(40));
         FastNavigator *grid = _menu->grid();
         QVERIFY(grid->isScrollable());
         QVERIFY(grid->find("scroller_mc")->isVisible());
@@ -71,7 +74,34 @@ private Q_SLOTS:
         QVERIFY(cover);
         QCOMPARE(cover->parentItem(), grid->thumbsContainer());
         QCOMPARE(grid->thumbsContainer()->childItems().constFirst(), cover);
-        QVERIFY(cover->height() > grid->find("mask_mc")->height());
+        QQuickItem *mask = grid->find("mask_mc");
+        QVERIFY(cover->height() > mask->height());
+
+        // Open, the grid scrolls by 50 a notch with the pointer between two thumbnails, and its
+        // handle follows; the handle dragged to the bottom shows the last row.
+        _menu->fastMenuBtn()->dispatchEvent(platform::MouseEvent(QStringLiteral("click")));
+        _menu->advance(600);
+        widgets::BasicClipScroller2 *scroller = grid->scroller();
+        QVERIFY(scroller);
+        QQuickItem *content = grid->thumbsContainer();
+        const qreal top = content->y();
+        const qreal range = cover->height() - mask->height();
+        QCOMPARE(scroller->highestY(), top);
+        QCOMPARE(scroller->lowestY(), top - range);
+        const QPointF gap = _menu->stage().stage()->mapFromItem(content, QPointF(124, 37));
+        _menu->wheel(gap, -1);
+        QCOMPARE(content->y(), top - 50);
+        QQuickItem *handle = grid->find("dragable_mc");
+        QQuickItem *limits = grid->find("limits_mc");
+        const qreal handleRange = limits->height() - handle->height();
+        QCOMPARE(handle->y(), limits->y() + handleRange * 50 / range);
+        _menu->wheel(gap, 1);
+        QCOMPARE(content->y(), top);
+        const QPointF grip = _menu->stage().stage()->mapFromItem(handle, QPointF(6, 10));
+        _menu->press(grip);
+        _menu->release(grip + QPointF(0, 1000));
+        QCOMPARE(handle->y(), limits->y() + handleRange);
+        QCOMPARE(content->y(), top - std::round(range)); // handle places are whole units
     }
 
     void openingClosesTheStrip()

@@ -369,6 +369,15 @@ private Q_SLOTS:
         QCOMPARE(body()->y(), 140.0 - 20);
         QCOMPARE(controller->scrollOffset(), 20.0);
         QVERIFY(bar->thumb()->y() > thumbTop);
+        // Nothing of the text shows above the mask.
+        const QImage shot = _h->window()->grabWindow();
+        const QPointF maskTop = nav()->contentMask()->mapToScene(QPointF(0, 0));
+        int inked = 0;
+        for (int y = int(maskTop.y()) - 12; y < int(maskTop.y()); ++y) {
+            for (int x = int(maskTop.x()); x < int(maskTop.x()) + 400; ++x)
+                inked += qGray(shot.pixel(x, y)) < 128;
+        }
+        QCOMPARE(inked, 0);
         // The next screen's body starts at its top again, unclipped when it fits.
         nav()->hideText();
         QCOMPARE(body()->y(), 140.0);
