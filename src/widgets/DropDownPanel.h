@@ -82,16 +82,17 @@ public:
     QRectF scrollRectangle() const { return _scrollRectangle; }
     void setScrollRectangle(const QRectF &window);
 
-    // With now = true a transition takes no time.
-    void show(bool now = false);
-    void hide(bool now = false);
-    void expand(bool now = false);
-    void collapse(bool now = false);
-    void showText(bool now = false);
-    void hideText(bool now = false);
+    // With now = true a transition takes no time. Authored movies may call them too (a panel
+    // that starts closed calls collapse(true) on its first frame).
+    Q_INVOKABLE void show(bool now = false);
+    Q_INVOKABLE void hide(bool now = false);
+    Q_INVOKABLE void expand(bool now = false);
+    Q_INVOKABLE void collapse(bool now = false);
+    Q_INVOKABLE void showText(bool now = false);
+    Q_INVOKABLE void hideText(bool now = false);
 
-    void rollOverHandler();
-    void rollOutHandler();
+    Q_INVOKABLE void rollOverHandler();
+    Q_INVOKABLE void rollOutHandler();
 
     void toggleSnapshot();
     void activateSnapshot();

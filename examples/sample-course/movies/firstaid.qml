@@ -1,5 +1,6 @@
 import QtQuick
 import Lectern.Movie
+import Lectern.Widgets
 
 // The first-aid kit (template 10): an open kit with three items. Each item is a button named
 // after the label it leads to; the labels are the main screen (kit) and its three sub-screens,
@@ -15,7 +16,7 @@ MovieClip {
         FrameLabel { name: "bandage"; frame: 20 },
         FrameLabel { name: "gloves"; frame: 30 }
     ]
-    FrameScript { frame: 1; onEntered: movie.stop() }
+    FrameScript { frame: 1; onEntered: { movie.stop(); tip.collapse(true) } }
     FrameScript { frame: 10; onEntered: movie.stop() }
     FrameScript { frame: 20; onEntered: movie.stop() }
     FrameScript { frame: 30; onEntered: movie.stop() }
@@ -81,4 +82,49 @@ MovieClip {
     Note { Frames.from: 10; Frames.to: 19; text: "Plasters: for small cuts and grazes." }
     Note { Frames.from: 20; Frames.to: 29; text: "Bandage: holds a dressing, supports a sprain." }
     Note { Frames.from: 30; text: "Gloves: on before you touch a wound." }
+    // A tip under the text that waits as a thin tab and unrolls while the pointer rests on it;
+    // its tab lies below its message, so it opens downwards. Closed again on the kit's frame.
+    DropDownPanel {
+        id: tip
+        objectName: "tipPanel"
+        x: 40; y: 400; width: 380; height: 100
+        RectangleShape {
+            objectName: "bg"
+            width: 380; height: 100; radius: 10
+            fillColor: "#fffdf4"; lineColor: "#e0c25a"; lineWidth: 1
+        }
+        TextField {
+            objectName: "message"
+            x: 16; y: 10; width: 348; height: 64
+            multiline: true; wordWrap: true
+            htmlText: "<p><font face='Arial' size='15' color='#1d2b45'><b>Where is the nearest kit?</b></font></p><p><font face='Arial' size='13' color='#56617a'>Every floor has a kit and a trained first-aider. Their names and the kit's place are on the green sign by the stairs.</font></p>"
+        }
+        RectangleShape {
+            objectName: "strip"
+            y: 78; width: 380; height: 22; radius: 10
+            fillColor: "#f2c14e"
+            RectangleShape { width: 380; height: 11; fillColor: "#f2c14e" }
+        }
+        EllipseShape {
+            objectName: "icon"
+            x: 10; y: 81; width: 16; height: 16
+            fillColor: "#2E8B57"
+            RectangleShape { x: 6.5; y: 3; width: 3; height: 10; fillColor: "#ffffff" }
+            RectangleShape { x: 3; y: 6.5; width: 10; height: 3; fillColor: "#ffffff" }
+        }
+        TextField {
+            objectName: "tabTitle"
+            x: 34; y: 80; width: 300; height: 18
+            fontFamily: "Arial"; fontSize: 12; bold: true; color: "#1d2b45"
+            text: "Tip: finding help"
+        }
+        MovieClip {
+            objectName: "dots"
+            x: 356; y: 84; width: 14; height: 10
+            totalFrames: 2
+            labels: [ FrameLabel { name: "closed"; frame: 1 }, FrameLabel { name: "open"; frame: 2 } ]
+            TriangleShape { Frames.from: 1; Frames.to: 1; width: 14; height: 10; direction: TriangleShape.Down; fillColor: "#1d2b45" }
+            TriangleShape { Frames.from: 2; Frames.to: 2; width: 14; height: 10; direction: TriangleShape.Up; fillColor: "#1d2b45" }
+        }
+    }
 }

@@ -155,10 +155,11 @@ Room {
 
     // Shown when the course completes: a tab that rises at the bottom right and unrolls upwards
     // with its message while the pointer rests on it. The box leaves room below and to the right
-    // of the card, where the room's placement rules put those margins.
+    // of the card, where the room's placement rules put those margins, so that the tab stands
+    // clear above the next button.
     ModuleEndPanel {
         objectName: "moduleEnd"
-        width: 320; height: 200
+        width: 320; height: 230
         DropDownPanel {
             objectName: "endPanel"
             width: 300; height: 120
