@@ -15,6 +15,22 @@ using widgets::Button;
 using widgets::DropDownPanel;
 using widgets::ModuleEndPanel;
 
+// The pointer enters (or leaves) the panel at a moment of a timeline, in milliseconds.
+struct Pointer
+{
+    int at;
+    bool inside;
+};
+// What the panel shows at a moment.
+struct Probe
+{
+    int at;
+    const char *window;
+    const char *text;
+};
+Q_DECLARE_METATYPE(Pointer)
+Q_DECLARE_METATYPE(Probe)
+
 class TestPanels : public QObject
 {
     Q_OBJECT
@@ -145,63 +161,76 @@ private Q_SLOTS:
         QCOMPARE(p->scrollRect(), window);
     }
 
-    void opensAfterTheDelayAndShowsTheTextLater()
+    // Pointer timelines at the default speed (0.7 s) and delay (200 ms): where the pointer goes
+    // when, and what the panel shows at given moments. Window: "closed" (the strip), "open",
+    // "moving" (between the two); text: 0, 1 or "fading" (between).
+    void timing_data()
     {
-        DropDownPanel *p = closedPanel();
-        const QRectF closed = state(p, "collapse");
-        QCOMPARE(p->scrollRectangle(), closed);
-        QCOMPARE(p->text()->opacity(), 0.0);
-        _fixture->move(onStrip(p));
-        QCOMPARE(p->dots()->currentFrame(), 2);
-        advance(199);
-        QCOMPARE(p->scrollRectangle(), closed);
-        advance(51); // 250: opening
-        QVERIFY(p->scrollRectangle().height() > closed.height());
-        advance(264); // 514
-        QCOMPARE(p->text()->opacity(), 0.0);
-        advance(16); // 530: the text fades in from 515
-        QVERIFY(p->text()->opacity() > 0);
-        advance(370); // 900: open after 0.7 s
-        QCOMPARE(p->scrollRectangle(), state(p, "expand"));
-        QVERIFY(p->text()->opacity() < 1);
-        advance(140); // 1040: faded in after 0.525 s
-        QCOMPARE(p->text()->opacity(), 1.0);
+        QTest::addColumn<bool>("startsOpen");
+        QTest::addColumn<QList<Pointer>>("pointer");
+        QTest::addColumn<QList<Probe>>("probes");
+        QTest::newRow("opens 200 ms after entry, text from 515 ms")
+            << false << QList<Pointer> {{0, true}}
+            << QList<Probe> {{199, "closed", "0"},    {250, "moving", "0"},
+                             {514, "moving", "0"},    {530, "moving", "fading"},
+                             {900, "open", "fading"}, {1040, "open", "1"}};
+        QTest::newRow("entering and leaving within 200 ms never opens")
+            << false << QList<Pointer> {{0, true}, {150, false}}
+            << QList<Probe> {{199, "closed", "0"}, {350, "closed", "0"}, {2000, "closed", "0"}};
+        QTest::newRow("on exit the text fades from 480 ms, the panel closes from 550 ms")
+            << true << QList<Pointer> {{0, true}, {0, false}}
+            << QList<Probe> {{479, "open", "1"},
+                             {500, "open", "fading"},
+                             {560, "moving", "fading"},
+                             {1250, "closed", "0"}};
+        QTest::newRow("coming back before it closes keeps it open")
+            << true << QList<Pointer> {{0, true}, {0, false}, {150, true}}
+            << QList<Probe> {{400, "open", "1"}, {2000, "open", "1"}};
     }
-
-    void enteringAndLeavingWithinTheDelayNeverOpens()
+    void timing()
     {
-        DropDownPanel *p = closedPanel();
-        const QRectF closed = state(p, "collapse");
-        _fixture->move(onStrip(p));
-        advance(150);
+        QFETCH(bool, startsOpen);
+        QFETCH(QList<Pointer>, pointer);
+        QFETCH(QList<Probe>, probes);
+        // The pointer starts away from where an earlier test may have left it.
         _fixture->move(QPoint(900, 600));
-        QCOMPARE(p->dots()->currentFrame(), 1);
-        for (int t = 150; t < 2000; t += 25) {
-            QCOMPARE(p->scrollRectangle(), closed);
-            QCOMPARE(p->text()->opacity(), 0.0);
-            advance(25);
+        DropDownPanel *p = panel("DownPanel.qml");
+        if (startsOpen)
+            p->expand(true);
+        else
+            p->collapse(true);
+        const QPoint inside = startsOpen ? WidgetFixture::at(p, {100, 50}) : onStrip(p);
+        const auto windowState = [&] {
+            if (p->scrollRectangle() == state(p, "expand"))
+                return QStringLiteral("open");
+            return p->scrollRectangle() == state(p, "collapse") ? QStringLiteral("closed")
+                                                                : QStringLiteral("moving");
+        };
+        const auto textState = [&] {
+            const qreal alpha = p->text()->opacity();
+            return alpha == 0 ? QStringLiteral("0")
+                : alpha == 1  ? QStringLiteral("1")
+                              : QStringLiteral("fading");
+        };
+        int now = 0;
+        const auto advanceTo = [&](int ms) {
+            advance(ms - now);
+            now = ms;
+        };
+        for (int probe = 0, move = 0; probe < probes.size();) {
+            if (move < pointer.size() && pointer[move].at <= probes[probe].at) {
+                advanceTo(pointer[move].at);
+                _fixture->move(pointer[move].inside ? inside : QPoint(900, 600));
+                QCOMPARE(p->dots()->currentFrame(), pointer[move].inside ? 2 : 1);
+                ++move;
+                continue;
+            }
+            advanceTo(probes[probe].at);
+            QCOMPARE(windowState(), QLatin1String(probes[probe].window));
+            QCOMPARE(textState(), QLatin1String(probes[probe].text));
+            ++probe;
         }
         QVERIFY(!p->hasPendingAction());
-    }
-
-    void leavingFadesTheTextThenCloses()
-    {
-        DropDownPanel *p = panel("DownPanel.qml");
-        p->expand(true);
-        QCOMPARE(p->text()->opacity(), 1.0);
-        const QPoint inside = WidgetFixture::at(p, {100, 50});
-        _fixture->move(inside);
-        _fixture->move(QPoint(900, 600));
-        advance(479);
-        QCOMPARE(p->text()->opacity(), 1.0);
-        advance(21); // 500: fading out from 480
-        QVERIFY(p->text()->opacity() < 1);
-        QCOMPARE(p->scrollRectangle(), state(p, "expand"));
-        advance(60); // 560: closing from 550
-        QVERIFY(p->scrollRectangle().height() < 100);
-        advance(690); // 1250
-        QCOMPARE(p->scrollRectangle(), state(p, "collapse"));
-        QCOMPARE(p->text()->opacity(), 0.0);
     }
 
     void expandNowOpensAndShowsTextAtOnce()
