@@ -180,8 +180,15 @@ void ScreenNavigator::componentComplete()
         title->setIgnoresPointer(true);
         title->setChildrenIgnorePointer(true);
     }
-    if (auto *content = contentField())
+    if (auto *content = contentField()) {
         content->setIgnoresPointer(false);
+        // The scroll bar of a scrolling body shows only while the body does (a template may
+        // keep the body hidden until its movie comes to rest).
+        connect(content, &QQuickItem::visibleChanged, this, [this, content] {
+            if (widgets::ScrollBar *bar = scrollBar(); bar && _bodyScrolling)
+                bar->setVisible(content->isVisible());
+        });
+    }
     const auto onClick = [this](Event &event) {
         navigationClickHandler(event);
     };

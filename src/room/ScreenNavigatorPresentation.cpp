@@ -425,7 +425,7 @@ void ScreenNavigator::updateScrolling()
     body->setMask(mask);
     _bodyScrolling = true;
     mask->setVisible(true);
-    bar->setVisible(true);
+    bar->setVisible(body->isVisible());
     View *track = bar->track();
     View *thumb = bar->thumb();
     View *up = bar->up();

@@ -506,18 +506,28 @@ private Q_SLOTS:
     void revealedLaterContentWaitsAndShowsOnce()
     {
         _h->writePicture(QStringLiteral("a.png"));
-        _h->writeCourse(screenXml("1", boxes({}, "T") + "<Image>a.png</Image>", 3), {"1"});
+        QString longBody;
+        for (int i = 0; i < 30; ++i)
+            longBody += QStringLiteral("<P>Line %1 of the body.</P>").arg(i);
+        _h->writeCourse(screenXml("1", boxes({}, "T", {}, longBody) + "<Image>a.png</Image>", 3),
+                        {"1"});
         QVERIFY(_h->start());
         _h->settle();
         QVERIFY(!title()->isVisible());
         QVERIFY(!body()->isVisible());
         QVERIFY(!nav()->imageHolder()->isVisible());
+        // The body scrolls, but its scroll bar waits with it.
+        QVERIFY(nav()->isBodyScrolling());
+        QVERIFY(!nav()->scrollBar()->isVisible());
         _h->takeLog();
         nav()->revealContent();
         QVERIFY(title()->isVisible() && body()->isVisible());
         QVERIFY(nav()->imageHolder()->isVisible());
+        QVERIFY(nav()->scrollBar()->isVisible());
         nav()->revealContent();
         QCOMPARE(_h->takeLog().filter("setupVideo").size(), 1);
+        nav()->hideTitleContentAndPictures();
+        QVERIFY(!nav()->scrollBar()->isVisible());
     }
 };
 
