@@ -567,8 +567,20 @@ private Q_SLOTS:
         delete mask;
     }
 
+    void maskClipsTextAsItScrolls_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("large text, several moves") << 30 << 7 << 8;
+        QTest::newRow("a line just out of the mask") << 15 << 18 << 1;
+        QTest::newRow("part of a line out") << 15 << 9 << 1;
+    }
     void maskClipsTextAsItScrolls()
     {
+        QFETCH(int, size);
+        QFETCH(int, step);
+        QFETCH(int, steps);
         auto *room = new View(_stage);
         room->setSize(QSizeF(1070, 650));
         room->setClip(true);
@@ -580,21 +592,23 @@ private Q_SLOTS:
         text->setMultiline(true);
         text->setWordWrap(true);
         text->setAutoSize(TextField::Left);
-        text->setHtmlText(QStringLiteral("<P><FONT SIZE=\"30\">gggg yyyy</FONT></P>"
-                                         "<P><FONT SIZE=\"30\">gggg yyyy</FONT></P>"
-                                         "<P><FONT SIZE=\"30\">gggg yyyy</FONT></P>"));
+        const QString line
+            = QStringLiteral("<P><FONT SIZE=\"%1\">gggg yyyy pppp</FONT></P>").arg(size);
+        text->setHtmlText(line + line + line + line);
+        body->setSize(text->size());
         body->setMask(mask);
         frame();
-        for (int y = 100; y >= 40; y -= 7) {
-            body->setY(y);
+        for (int n = 1; n <= steps; ++n) {
+            body->setY(100 - n * step);
             frame();
         }
         const QImage shot = frame();
-        for (int y = 60; y < 100; ++y) {
+        int inked = 0;
+        for (int y = 40; y < 100; ++y) {
             for (int x = 100; x < 400; ++x)
-                QVERIFY2(near(shot.pixel(x, y), Qt::white),
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                inked += !near(shot.pixel(x, y), Qt::white);
         }
+        QCOMPARE(inked, 0);
         delete room;
     }
 
