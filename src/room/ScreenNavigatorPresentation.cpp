@@ -419,6 +419,12 @@ void ScreenNavigator::updateScrolling()
         removeScrolling();
         return;
     }
+    if (mask->height() <= 0) {
+        // The course gave the body no height: clipped to it, the text would not show at all.
+        note("contentChangedHandler", QStringLiteral("the body has no height to scroll in"));
+        removeScrolling();
+        return;
+    }
     // A new controller starts at ratio 0: the body goes back to the top of its mask first.
     bar->setController(nullptr);
     body->setY(mask->y());

@@ -333,18 +333,27 @@ private Q_SLOTS:
     void theBodyScrollsOnlyWhenTallerThanItsMask_data()
     {
         QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<QString>("height");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("fits") << 2 << false;
-        QTest::newRow("taller") << 30 << true;
+        QTest::newRow("fits") << 2 << "height=\"200\"" << false;
+        QTest::newRow("taller") << 30 << "height=\"200\"" << true;
+        // A body without a height has no mask to scroll in: it shows whole.
+        QTest::newRow("no height") << 30 << "" << false;
     }
     void theBodyScrollsOnlyWhenTallerThanItsMask()
     {
         QFETCH(int, paragraphs);
+        QFETCH(QString, height);
         QFETCH(bool, scrolls);
         QString text;
         for (int i = 0; i < paragraphs; ++i)
             text += QStringLiteral("<P>Line %1 of the body.</P>").arg(i);
-        _h->writeCourse(screenXml("1", boxes({}, "T", {}, text)), {"1"});
+        _h->writeCourse(screenXml("1",
+                                  QStringLiteral("<Title x=\"40\" y=\"70\" width=\"500\">T</Title>"
+                                                 "<Content x=\"40\" y=\"140\" width=\"400\" %1>%2"
+                                                 "</Content>")
+                                      .arg(height, text.toHtmlEscaped())),
+                        {"1"});
         QVERIFY(_h->start());
         QCOMPARE(nav()->isBodyScrolling(), scrolls);
         QCOMPARE(nav()->scrollBar()->isVisible(), scrolls);
