@@ -1,8 +1,6 @@
 #include "media/LoaderImage.h"
 #include "media/SecureLoader.h"
 
-#include "platform/CourseFiles.h"
-
 namespace media {
 
 LoaderImage::LoaderImage(const course::ScreenInfo &screenInfo, QQuickItem *parent)
@@ -22,7 +20,7 @@ void LoaderImage::load()
 {
     if (_screenInfo.img().isEmpty())
         return;
-    _loader->load(platform::CourseFiles::current().absoluteCoursePath() + _screenInfo.img());
+    _loader->load(_screenInfo.img());
 }
 
 } // namespace media

@@ -24,7 +24,8 @@ public:
     const course::ScreenInfo &screenInfo() const { return _screenInfo; }
     SecureLoader *loader() const { return _loader; }
 
-    // Loads absoluteCoursePath + img; with an empty img, nothing.
+    // Loads img (a course path: the loader puts the course path in front); with an empty img,
+    // nothing.
     void load();
 
 private:

@@ -136,7 +136,7 @@ void Narrator::setup(pugi::xml_node element)
     QString address;
     QString name;
     if (!path.isEmpty()) {
-        address = (_host.absoluteCoursePath ? _host.absoluteCoursePath() : QString()) + path;
+        address = path;
     } else {
         address = serverAddress(serverKey);
         name = streamName;

@@ -45,7 +45,6 @@ public:
     // What the narrator needs of the room.
     struct Host
     {
-        std::function<QString()> absoluteCoursePath;
         std::function<std::shared_ptr<const course::XMLData>()> xmlData;
         // A sync bookmark was passed: the screen's movies go to the label.
         std::function<void(const QString &label)> sync;

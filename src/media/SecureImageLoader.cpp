@@ -4,7 +4,6 @@
 
 #include "course/values.h"
 #include "platform/Bitmap.h"
-#include "platform/CourseFiles.h"
 #include "platform/Log.h"
 #include "platform/QmlEngines.h"
 
@@ -66,7 +65,7 @@ SecureImageLoader::SecureImageLoader(pugi::xml_node element, QQuickItem *parent)
 
 void SecureImageLoader::loadImage()
 {
-    load(platform::CourseFiles::current().absoluteCoursePath() + _path);
+    load(_path);
 }
 
 void SecureImageLoader::fit()

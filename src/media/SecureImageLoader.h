@@ -40,8 +40,9 @@ public:
     QString imageText() const { return _text; }
     quint32 imageTextColor() const { return _textColor; }
 
-    // Loads absoluteCoursePath + path. Once loaded, the content is stretched to exactly
-    // imageWidth x imageHeight when both are above 0; otherwise it keeps its own size.
+    // Loads the picture's course path (the loader puts the course path in front). Once loaded, the
+    // content is stretched to exactly imageWidth x imageHeight when both are above 0; otherwise it
+    // keeps its own size.
     void loadImage();
 
 private:

@@ -430,7 +430,7 @@ void Quiz::showPicture(const QString &path)
     }
     platform::Tween::kill(_imageLoader);
     _imageLoader->setOpacity(0);
-    _imageLoader->load(room::Room::absoluteCoursePath() + path);
+    _imageLoader->load(path);
 }
 
 // A picture larger than the picture area is shrunk to fit it; every picture stands centred in

@@ -40,8 +40,7 @@ void QuizScreen::init()
         // The questions are part of the course definition, which the room keeps alive.
         _quiz->setQuizData(QuizDefinition(QuizDefinition::findIn(data()), room::Room::xmlData));
     } else {
-        _quiz->setSource(room::Room::absoluteCoursePath()
-                         + QLatin1String(QuizDefinition::FILE_NAME));
+        _quiz->setSource(QString::fromLatin1(QuizDefinition::FILE_NAME));
     }
 }
 

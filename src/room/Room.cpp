@@ -210,9 +210,6 @@ void Room::onLoadComplete()
     self = this;
     if (auto *voice = narrator()) {
         media::Narrator::Host host;
-        host.absoluteCoursePath = [] {
-            return absoluteCoursePath();
-        };
         host.xmlData = []() -> std::shared_ptr<const course::XMLData> {
             return xmlData;
         };

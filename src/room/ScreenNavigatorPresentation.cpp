@@ -580,7 +580,7 @@ void ScreenNavigator::setupVideo()
     const pugi::xml_attribute autostartAttribute = video.attribute("autostart");
     const bool autostart = !autostartAttribute || values::toFlag(values::view(autostartAttribute));
     note("setupVideo", path + (autostart ? QString() : QStringLiteral(" (waits for play)")));
-    player->playVideo(Room::absoluteCoursePath() + path, {}, autostart);
+    player->playVideo(path, {}, autostart);
 
     const QPointer<media::VideoPlayer> guard(player);
     const auto finish = [guard, autostart] {

@@ -61,7 +61,7 @@ class TestNarrator : public QObject
         if (!narrator)
             return nullptr;
         narrator->setVisible(visible);
-        narrator->setHost({[] { return QString(); }, [this] { return _course; },
+        narrator->setHost({[this] { return _course; },
                            [this](const QString &label) {
                                _synced << label;
                            }});

@@ -185,7 +185,7 @@ private Q_SLOTS:
         Narrator *narrator = Narrator::create();
         QVERIFY(narrator);
         narrator->setOpacity(0);
-        narrator->setHost({[] { return QString(); }, [data] { return data; },
+        narrator->setHost({[data] { return data; },
                            [&synced](const QString &label) {
                                synced << label;
                            }});

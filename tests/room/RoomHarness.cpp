@@ -80,15 +80,18 @@ void RoomHarness::writePicture(const QString &relativePath, const QSize &size, c
     image.save(path);
 }
 
-room::Room *RoomHarness::start(bool authoring)
+room::Room *RoomHarness::start(bool authoring, bool relativeCoursePath)
 {
-    platform::CourseFiles::setCurrent(
-        platform::CourseFiles(authoring ? QStringLiteral("/") : _course.path()));
+    const QFileInfo course(_course.path());
+    QString base = _course.path();
+    if (authoring)
+        base = relativeCoursePath ? course.absolutePath() : QStringLiteral("/");
+    platform::CourseFiles::setCurrent(platform::CourseFiles(base));
     _room = room::Room::create();
     if (!_room)
         return nullptr;
     if (authoring)
-        _room->setCoursePath(_course.path());
+        _room->setCoursePath(relativeCoursePath ? course.fileName() : _course.path());
     _room->openPage = [](const QUrl &) {
     };
     _stage->addChild(_room);

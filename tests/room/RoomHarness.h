@@ -35,8 +35,10 @@ public:
                       const QColor &color = Qt::darkCyan);
     QString courseDir() const { return _course.path(); }
 
-    // Starts the room on the course folder and lets it reach its first screen.
-    room::Room *start(bool authoring = false);
+    // Starts the room on the course folder and lets it reach its first screen. Inside the
+    // authoring tool the room is given the course path: the folder's absolute path, or with
+    // relativeCoursePath its name, under the tool's folder (the course folder's parent).
+    room::Room *start(bool authoring = false, bool relativeCoursePath = false);
     room::Room *room() const { return _room; }
     room::ScreenNavigator *navigator() const;
     platform::Stage *stage() const { return _stage.get(); }

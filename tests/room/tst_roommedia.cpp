@@ -5,6 +5,7 @@
 #include "media/VideoPlayer.h"
 #include "platform/Clock.h"
 #include "platform/ContentLoader.h"
+#include "platform/CourseFiles.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieButton.h"
 #include "platform/MovieClip.h"
@@ -15,6 +16,7 @@
 #include "room/TemplateRegistry.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using media::Narrator;
@@ -260,6 +262,49 @@ private Q_SLOTS:
         // Back in the foreground the stretch starts over from its start bookmark.
         QVERIFY(voice->isPlaying());
         QVERIFY(voice->time() < 1.6);
+    }
+
+    // The course path goes in front of a course file's path once, where the file is fetched:
+    // a relative one put in front twice would name a folder inside the course folder.
+    void mediaAndPicturesAreFoundUnderTheCoursePath_data()
+    {
+        QTest::addColumn<bool>("authoring");
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("the player's own folder") << false << false;
+        QTest::newRow("an absolute course path") << true << false;
+        QTest::newRow("a relative course path") << true << true;
+    }
+    void mediaAndPicturesAreFoundUnderTheCoursePath()
+    {
+        QFETCH(bool, authoring);
+        QFETCH(bool, relative);
+        _h->writePicture("p/a.png");
+        QFile movie(_h->courseDir() + "/movie.qml");
+        QVERIFY(movie.open(QIODevice::WriteOnly));
+        movie.write(MOVIE);
+        movie.close();
+        _h->writeCourse(screenXml("1",
+                                  R"(<Content>Body</Content><Image>p/a.png</Image>)"
+                                  R"(<Video x="400" y="100">v/a.mp4</Video>)"
+                                  R"(<Narrator start="0" stop="30">n/a.mp4</Narrator>)",
+                                  room::ScreenNavigator::BOOK),
+                        {"1"}, NARRATED);
+        QVERIFY(_h->start(authoring, relative));
+        QVERIFY(streamOf(player()));
+        streamOf(player())->sendMetaData(META);
+        _h->advance(500);
+        QCOMPARE(_h->navigator()->imageHolder()->childItems().size(), 1); // the picture loaded
+        // The media facility resolves what it is given as the real one does.
+        const auto fileOf = [](FakeStream *stream) {
+            const QStringList plays
+                = stream ? stream->calls.filter(QRegularExpression("^play .+")) : QStringList();
+            const auto url = plays.isEmpty()
+                ? std::nullopt
+                : platform::CourseFiles::current().resolve(plays.last().mid(5));
+            return url ? url->toLocalFile() : QString();
+        };
+        QCOMPARE(fileOf(streamOf(player())), _h->courseDir() + "/v/a.mp4");
+        QCOMPARE(fileOf(streamOf(narrator()->videoPlayer())), _h->courseDir() + "/n/a.mp4");
     }
 };
 
