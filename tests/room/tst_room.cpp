@@ -647,6 +647,7 @@ private Q_SLOTS:
         QVERIFY(room);
         QCOMPARE(Room::self, room);
         QVERIFY(Room::stage);
+        const std::weak_ptr<course::XMLData> document = Room::xmlData;
         room->setParentItem(nullptr);
         QVERIFY(!Room::self);
         QVERIFY(!Room::stage);
@@ -656,6 +657,10 @@ private Q_SLOTS:
         // What the navigator and the menu coordinator were given outlives the room's document.
         QCOMPARE(room->screenNavigator()->screensList()->getScreenID(2), QStringLiteral("2"));
         QCOMPARE(room->background()->menuData()->getItemIndex(QStringLiteral("2")), 1);
+        // They share its ownership rather than point into it; with them it goes.
+        QVERIFY(!document.expired());
+        delete room;
+        QVERIFY(document.expired());
     }
 };
 
