@@ -55,8 +55,9 @@ MediaPlayback::~MediaPlayback()
     stopClockWatch();
     setBusy(false);
     setFetchingPicture(false);
-    // The player goes first: it still talks to the sink and the output while it stops.
-    _player->stop();
+    // The player goes first: it still talks to the sink and the output while it stops. Its
+    // own end takes the pipeline down at once; a stop() first would wait (up to a second) for
+    // a stream that is still starting.
     _player.reset();
 }
 
