@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Stage.h"
 #include "templates/StepScreen.h"
 
 namespace templates {
@@ -12,9 +13,9 @@ class Loader_3 : public StepScreen
 {
     Q_OBJECT
 public:
-    // Where a picture comes from and where the one it replaces goes.
+    // Where a picture comes from, and where the one it replaces goes: the scene's bottom right.
     static constexpr QPointF ENTRY {-100, -100};
-    static constexpr QPointF EXIT {1070, 650};
+    static constexpr QPointF EXIT {platform::Stage::DEFAULT_WIDTH, platform::Stage::DEFAULT_HEIGHT};
 
     using StepScreen::StepScreen;
 
