@@ -41,7 +41,7 @@ MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
             [this](QMediaPlayer::MediaStatus status) { onMediaStatus(status); });
     connect(_player.get(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString &message) {
-                if (error == QMediaPlayer::NoError)
+                if (error == QMediaPlayer::NoError || _source.isEmpty())
                     return;
                 setBusy(false);
                 Q_EMIT failed(message.isEmpty() ? QStringLiteral("cannot be played") : message);
@@ -96,6 +96,7 @@ bool MediaPlayback::followsClock() const
 void MediaPlayback::setSource(const QUrl &url)
 {
     stopClockWatch();
+    const bool wasFile = _source.isLocalFile();
     _source = url;
     _loaded = false;
     _hasPicture = false;
@@ -105,8 +106,17 @@ void MediaPlayback::setSource(const QUrl &url)
     _pictureAt = -1;
     _pictureWanted = -1;
     _pictureSeek.invalidate();
-    _player->stop();
-    _player->setSource(url);
+    // Qt's GStreamer player can hang for good when it is emptied or stopped and soon after given
+    // a source (its streaming thread links the new pads under a lock that the call holds). So a
+    // new source goes straight in (the player stops the last one itself), and a file is not taken
+    // out: without a source the player stays paused on the last file, which answers for nothing.
+    // A stream is let go, so that its connection closes.
+    if (!url.isEmpty())
+        _player->setSource(url);
+    else if (wasFile)
+        _player->pause();
+    else
+        _player->setSource(QUrl());
     setBusy(!url.isEmpty());
     setFetchingPicture(false);
     if (!url.isEmpty()) {
@@ -185,21 +195,25 @@ qint64 MediaPlayback::position() const
 
 qint64 MediaPlayback::duration() const
 {
-    return _player->duration();
+    return _source.isEmpty() ? 0 : _player->duration();
 }
 
 bool MediaPlayback::hasVideo() const
 {
-    return _player->hasVideo();
+    return !_source.isEmpty() && _player->hasVideo();
 }
 
 double MediaPlayback::bufferProgress() const
 {
+    if (_source.isEmpty())
+        return 0;
     return _loaded && followsClock() ? 1.0 : double(_player->bufferProgress());
 }
 
 QVariantMap MediaPlayback::metaData() const
 {
+    if (_source.isEmpty())
+        return {};
     const QMediaMetaData data = _player->metaData();
     QVariantMap record;
     const QSize resolution = data.value(QMediaMetaData::Resolution).toSize();
@@ -224,6 +238,8 @@ double MediaPlayback::volume() const
 
 void MediaPlayback::onMediaStatus(int status)
 {
+    if (_source.isEmpty())
+        return; // the last file, paused
     switch (QMediaPlayer::MediaStatus(status)) {
     case QMediaPlayer::LoadedMedia:
         // Streams report buffered before loaded, before their tracks are known.
@@ -253,7 +269,7 @@ void MediaPlayback::onMediaStatus(int status)
 
 void MediaPlayback::onFrame(const QVideoFrame &frame)
 {
-    if (!frame.isValid())
+    if (!frame.isValid() || _source.isEmpty())
         return;
     _hasPicture = true;
     if (_loaded)

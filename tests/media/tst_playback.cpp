@@ -248,6 +248,42 @@ private Q_SLOTS:
         QVERIFY(pump([&] { return player->rewindBtn()->isVisible(); }, 2000, false));
     }
 
+    // Unloading keeps the last file paused in Qt's player (emptying it and soon after giving it
+    // a source can hang the room), but nothing of that file answers any more: not its length,
+    // not its picture, not its late "loaded". A learner hurrying through the screens unloads and
+    // loads the narration many times in a row.
+    void anUnloadedFileAnswersForNothing()
+    {
+        const auto file = [this](const char *name) {
+            return QUrl::fromLocalFile(_course.filePath(QLatin1String(name)));
+        };
+        MediaPlayback playback(MediaPlayback::Timing::Real);
+        QSignalSpy loaded(&playback, &MediaPlayback::loaded);
+        QSignalSpy frames(&playback, &MediaPlayback::videoFrame);
+        playback.setSource(file("video/clip.mp4"));
+        playback.unload(); // while it still opens
+        pump([] { return false; }, 500);
+        QCOMPARE(loaded.size(), 0);
+        QCOMPARE(frames.size(), 0);
+        QVERIFY(!playback.isLoaded());
+        QCOMPARE(playback.duration(), 0);
+        QVERIFY(!playback.hasVideo());
+
+        for (int i = 0; i < 40; ++i) {
+            playback.setSource(file(i % 2 ? "narrator/voice.mp3" : "video/short.mp4"));
+            QTest::qWait(i % 3);
+            playback.unload();
+        }
+        playback.setSource(file("video/short.mp4"));
+        QVERIFY2(pump(
+                     [&] {
+                         return playback.isLoaded() && playback.hasVideo()
+                             && qAbs(playback.duration() - 4000) < 200;
+                     },
+                     10000),
+                 qPrintable(QString::number(playback.duration())));
+    }
+
     void aStreamPlaysFromTheLoopbackServer()
     {
         if (const QString reason = RtmpServer::unavailableReason(); !reason.isEmpty())
