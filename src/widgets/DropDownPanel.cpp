@@ -250,24 +250,22 @@ void DropDownPanel::addInteraction(const QStringList &kinds)
     for (const QString &kind : kinds) {
         if (_interactions.contains(kind))
             continue;
-        std::function<void()> handler;
+        platform::EventTarget::Listener handler;
         if (kind == QLatin1String(MouseEvent::ROLL_OVER))
-            handler = [this] {
+            handler = [this](platform::Event &) {
                 rollOverHandler();
             };
         else if (kind == QLatin1String(MouseEvent::ROLL_OUT))
-            handler = [this] {
+            handler = [this](platform::Event &) {
                 rollOutHandler();
             };
         else if (kind == QLatin1String(MouseEvent::CLICK))
-            handler = [this] {
+            handler = [this](platform::Event &) {
                 toggleSnapshot();
             };
         else
             continue;
-        _interactions.insert(kind,
-                             addEventListener(
-                                 kind, [handler](platform::Event &) { handler(); }, this));
+        _interactions.insert(kind, addEventListener(kind, std::move(handler), this));
     }
     if (_interactions.isEmpty())
         return;
