@@ -194,8 +194,6 @@ QPointF ScrollBarController::inThumbParent(const QPointF &stagePosition) const
 
 void ScrollBarController::setScrollRatio(qreal ratio)
 {
-    if (ratio == _scrollRatio)
-        return;
     ratio = std::clamp(ratio, 0.0, 1.0);
     if (ratio != _scrollRatio)
         applyScrollRatio(ratio);
@@ -327,13 +325,18 @@ void ScrollBarController::onStagePress(Event &event)
     startThumbDrag(at, along(at) - half);
 }
 
-void ScrollBarController::pressArrow(int direction)
+void ScrollBarController::step(int direction)
 {
-    endPress();
     if (direction < 0)
         stepUp();
     else
         stepDown();
+}
+
+void ScrollBarController::pressArrow(int direction)
+{
+    endPress();
+    step(direction);
     if (!_stage)
         return; // no release would be heard to end a repeat
     _repeatTimer = platform::Clock::instance().singleShot(
@@ -343,10 +346,7 @@ void ScrollBarController::pressArrow(int direction)
 
 void ScrollBarController::repeatStep(int direction)
 {
-    if (direction < 0)
-        stepUp();
-    else
-        stepDown();
+    step(direction);
     _repeatTimer = platform::Clock::instance().singleShot(
         repeatInterval, this, [this, direction] { repeatStep(direction); });
 }

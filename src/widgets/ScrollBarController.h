@@ -102,6 +102,8 @@ private:
     void stopListeningOnStage();
     void onWheel(platform::Event &event);
     void onStagePress(platform::Event &event);
+    // An arrow's step: up for a negative direction, down otherwise.
+    void step(int direction);
     void pressArrow(int direction);
     void repeatStep(int direction);
     void startThumbDrag(const QPointF &pointer, qreal thumbStart);
