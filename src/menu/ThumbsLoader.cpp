@@ -71,13 +71,7 @@ void ThumbsLoader::next()
     ThumbButton *button = _buttons.at(_index);
     _timeOuts = 0;
     if (_silent) {
-        if (button)
-            button->errorLoading = true;
-        ++_done;
-        const quint64 generation = _generation;
-        Q_EMIT failed(button);
-        if (generation == _generation)
-            scheduleNext();
+        giveUp(button);
         return;
     }
     const QString thumb = _thumbs.value(_index);
@@ -146,13 +140,18 @@ void ThumbsLoader::onFailed(const QString &message, bool fromImagesFolder)
         loadCurrent(true);
         return;
     }
-    if (button)
-        button->errorLoading = true;
     if (_timeOuts >= 2 && _index + 1 < _buttons.size()) {
         _silent = true;
         note(QStringLiteral("no answer from either folder: the %1 thumbnails after it are given up")
                  .arg(_buttons.size() - _index - 1));
     }
+    giveUp(button);
+}
+
+void ThumbsLoader::giveUp(ThumbButton *button)
+{
+    if (button)
+        button->errorLoading = true;
     ++_done;
     const quint64 generation = _generation;
     Q_EMIT failed(button);

@@ -43,6 +43,8 @@ Q_SIGNALS:
 private:
     void loadCurrent(bool fromImagesFolder);
     void onFailed(const QString &message, bool fromImagesFolder);
+    // Marks the current button failed, counts it done and goes on to the next.
+    void giveUp(ThumbButton *button);
     void next();
     void scheduleNext();
     void endAttempt(ThumbButton *button);
