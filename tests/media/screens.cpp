@@ -1,6 +1,8 @@
 // Renders the dialog and the loading views as a learner sees them, to PNG files in a folder.
 #include "fixture.h"
 
+#include "ScreenPictures.h"
+
 #include "media/Alert.h"
 #include "media/BackgroundImages.h"
 #include "media/LoadingScreen.h"
@@ -17,8 +19,6 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include <cstdio>
-
 using platform::Clock;
 
 namespace {
@@ -28,11 +28,7 @@ QString g_out;
 void save(StageFixture &fixture, const QString &name)
 {
     Clock::instance().advance(40);
-    QCoreApplication::processEvents();
-    const QImage image = fixture.stage()->grab();
-    const QString path = QDir(g_out).filePath(name + ".png");
-    image.save(path);
-    std::printf("%s %dx%d\n", qPrintable(path), image.width(), image.height());
+    testsupport::writeScreenPicture(fixture.stage(), g_out, name);
 }
 
 // Something that looks like a room screen, for the dialog to lie over.

@@ -2,6 +2,8 @@
 // quiz-screens <output folder>
 #include "fixture.h"
 
+#include "ScreenPictures.h"
+
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/RuntimeFacts.h"
@@ -29,11 +31,7 @@ QString g_out;
 void save(QuizFixture &fixture, const QString &name)
 {
     Clock::instance().advance(1200);
-    QCoreApplication::processEvents();
-    const QImage image = fixture.stage()->grab();
-    const QString path = QDir(g_out).filePath(name + ".png");
-    image.save(path);
-    std::printf("%s %dx%d\n", qPrintable(path), image.width(), image.height());
+    testsupport::writeScreenPicture(fixture.stage(), g_out, name);
 }
 
 // The room's bars around the screen area, so the quiz is seen where it stands.

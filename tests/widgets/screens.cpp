@@ -3,6 +3,8 @@
 //   widgets-screens <output folder>
 #include "fixture.h"
 
+#include "ScreenPictures.h"
+
 #include "platform/Clock.h"
 #include "platform/Layouts.h"
 #include "platform/ShapeView.h"
@@ -28,11 +30,7 @@ QString g_out;
 void save(WidgetFixture &fixture, const QString &name)
 {
     Clock::instance().advance(40);
-    QCoreApplication::processEvents();
-    const QImage image = fixture.stage()->grab();
-    const QString path = QDir(g_out).filePath(name + ".png");
-    image.save(path);
-    std::printf("%s %dx%d\n", qPrintable(path), image.width(), image.height());
+    testsupport::writeScreenPicture(fixture.stage(), g_out, name);
 }
 
 // The bottom of a room screen, for the panel to stand over.
