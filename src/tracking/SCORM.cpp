@@ -1,14 +1,12 @@
 #include "tracking/SCORM.h"
 #include "tracking/Log.h"
 #include "tracking/SCORMApi.h"
+#include "tracking/SCORMJavascript.h"
 #include "tracking/SCORMSharedObject.h"
 #include "tracking/conversions.h"
 
-#include "common/utils/numbers.h"
-
 #include "platform/Clock.h"
 #include "platform/Log.h"
-#include "platform/PageBridge.h"
 
 #include <cmath>
 
@@ -50,47 +48,13 @@ SCORMInterface *backendFor(const char *operation)
     return backend;
 }
 
-// Whether an embedding page offers the learning-management functions: its dispatcher answers
-// the availability command with a non-empty text, a non-zero number, true or an object.
-bool pageAnswersProbe()
-{
-    platform::PageBridge &bridge = platform::PageBridge::instance();
-    if (!bridge.isAvailable())
-        return false;
-    const QVariant answer = bridge.call(QStringLiteral("voruride20_DoFSCommand"),
-                                        {QStringLiteral("APIOK"), QVariant(), QVariant()});
-    switch (answer.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return false;
-    case QMetaType::Bool:
-        return answer.toBool();
-    case QMetaType::QString:
-        return !answer.toString().isEmpty();
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash:
-    case QMetaType::QVariantList:
-        return true;
-    default:
-        if (common::isNumeric(answer)) {
-            const double number = answer.toDouble();
-            return number != 0 && !std::isnan(number);
-        }
-        return true;
-    }
-}
-
-// The one place that knows the back-ends. The web page back-end joins here.
+// The one place that knows the back-ends.
 std::unique_ptr<SCORMInterface> chooseBackend(const QString &apiUrl)
 {
     if (!apiUrl.isEmpty())
         return std::make_unique<SCORMApi>(apiUrl);
-    if (pageAnswersProbe()) {
-        platform::logDebug(lcTracking(), CLASS_NAME, QStringLiteral("initialize"),
-                           QStringLiteral("web page tracking is not built in yet; progress is "
-                                          "kept in the local store instead"));
-        return std::make_unique<SCORMSharedObject>();
-    }
+    if (SCORMJavascript::available())
+        return std::make_unique<SCORMJavascript>();
     return std::make_unique<SCORMSharedObject>();
 }
 

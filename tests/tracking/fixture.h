@@ -80,5 +80,6 @@ int runFacadeTests(int argc, char **argv);
 int runSharedObjectTests(int argc, char **argv);
 int runVariablesTests(int argc, char **argv);
 int runApiTests(int argc, char **argv);
+int runJavascriptTests(int argc, char **argv);
 // The second process of the persistence test: reads everything back from dataDir and prints it.
 int runPersistenceChild(const QString &dataDir);

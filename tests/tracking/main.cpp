@@ -23,5 +23,6 @@ int main(int argc, char **argv)
     status |= runSharedObjectTests(argc, argv);
     status |= runVariablesTests(argc, argv);
     status |= runApiTests(argc, argv);
+    status |= runJavascriptTests(argc, argv);
     return status;
 }

@@ -277,36 +277,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("apiUrl");
         QTest::addColumn<bool>("pageAvailable");
         QTest::addColumn<QVariant>("probeAnswer");
-        QTest::addColumn<QString>("expectedLog");
         QTest::addColumn<bool>("probed");
         QTest::addColumn<QString>("backend");
-        const QString page = u"> SCORM > initialize > web page tracking"_qs;
+        const QString page = u"SCORMJavascript"_qs;
         const QString local = u"SCORMSharedObject"_qs;
         const QVariant yes(true);
-        QTest::newRow("no URL, no page")
-            << QString() << false << yes << QString() << false << local;
-        QTest::newRow("empty URL as none") << u""_qs << false << yes << QString() << false << local;
+        QTest::newRow("no URL, no page") << QString() << false << yes << false << local;
+        QTest::newRow("empty URL as none") << u""_qs << false << yes << false << local;
         QTest::newRow("URL, page not asked")
-            << u"https://learn.example.com/api/index.php/scorm/7"_qs << true << yes << QString()
-            << false << u"SCORMApi"_qs;
-        QTest::newRow("page answers true") << QString() << true << yes << page << true << local;
+            << u"https://learn.example.com/api/index.php/scorm/7"_qs << true << yes << false
+            << u"SCORMApi"_qs;
+        QTest::newRow("page answers true") << QString() << true << yes << true << page;
         QTest::newRow("page answers text")
-            << QString() << true << QVariant(u"ok"_qs) << page << true << local;
+            << QString() << true << QVariant(u"ok"_qs) << true << page;
         QTest::newRow("page answers object")
-            << QString() << true << QVariant(QVariantMap {{"a", 1}}) << page << true << local;
+            << QString() << true << QVariant(QVariantMap {{"a", 1}}) << true << page;
+        QTest::newRow("page answers a number") << QString() << true << QVariant(-2) << true << page;
         QTest::newRow("page answers empty text")
-            << QString() << true << QVariant(u""_qs) << QString() << true << local;
-        QTest::newRow("page answers 0")
-            << QString() << true << QVariant(0) << QString() << true << local;
-        QTest::newRow("page answers nothing")
-            << QString() << true << QVariant() << QString() << true << local;
+            << QString() << true << QVariant(u""_qs) << true << local;
+        QTest::newRow("page answers 0") << QString() << true << QVariant(0) << true << local;
+        QTest::newRow("page answers false")
+            << QString() << true << QVariant(false) << true << local;
+        QTest::newRow("page answers null")
+            << QString() << true << QVariant::fromValue(nullptr) << true << local;
+        QTest::newRow("page answers nothing") << QString() << true << QVariant() << true << local;
     }
     void backendChoice()
     {
         QFETCH(QString, apiUrl);
         QFETCH(bool, pageAvailable);
         QFETCH(QVariant, probeAnswer);
-        QFETCH(QString, expectedLog);
         QFETCH(bool, probed);
         QFETCH(QString, backend);
         auto page = std::make_shared<ProbedPage>(pageAvailable, probeAnswer);
@@ -316,18 +316,18 @@ private Q_SLOTS:
 
         QCOMPARE(SCORM::backendName(), backend);
         const QStringList initLines = TrackingFixture::log().filter(u"> SCORM > initialize"_qs);
-        if (expectedLog.isEmpty()) {
-            QVERIFY2(initLines.isEmpty(), qPrintable(initLines.join(u'\n')));
-        } else {
-            QCOMPARE(initLines.size(), 1);
-            QVERIFY2(initLines.first().startsWith(expectedLog), qPrintable(initLines.first()));
-        }
-        if (probed) {
-            QCOMPARE(page->calls, QStringList {u"voruride20_DoFSCommand(3)"_qs});
-            QCOMPARE(page->firstArguments, QStringList {u"APIOK"_qs});
-        } else {
+        QVERIFY2(initLines.isEmpty(), qPrintable(initLines.join(u'\n')));
+        if (!probed) {
             QCOMPARE(page->calls, QStringList());
+            return;
         }
+        QCOMPARE(page->calls.value(0), u"voruride20_DoFSCommand(3)"_qs);
+        QCOMPARE(page->firstArguments.value(0), u"APIOK"_qs);
+        // The chosen page back-end's first act is the last access, through the page.
+        if (backend == u"SCORMJavascript"_qs)
+            QCOMPARE(page->firstArguments.value(1), u"LMSSetValue"_qs);
+        else
+            QCOMPARE(page->calls.size(), 1);
     }
 };
 
