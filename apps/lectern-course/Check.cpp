@@ -3,6 +3,7 @@
 #include "CourseFolder.h"
 #include "QuizCheck.h"
 
+#include "course/CourseDiagnostics.h"
 #include "course/SourceText.h"
 #include "course/XMLData.h"
 #include "course/values.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -42,6 +42,8 @@ public:
                                              "UTF-8 or name its encoding in the XML declaration"),
                               {}});
         }
+        if (const QString problem = course::noScreensProblem(_data); !problem.isEmpty())
+            report(_data.document().document_element(), problem);
         checkScreens();
         checkMenu();
         checkIntro();
@@ -78,23 +80,14 @@ private:
         return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
     }
 
-    coursefolder::FileKind kindOf(const QString &relative) const
-    {
-        const auto kind = coursefolder::fileKind(_folder, relative);
-        if (kind != coursefolder::FileKind::Missing)
-            return kind;
-        // The player addresses files by URL, so "%20" names a space.
-        const QString decoded = QUrl::fromPercentEncoding(relative.toUtf8());
-        return decoded != relative ? coursefolder::fileKind(_folder, decoded) : kind;
-    }
-
     // Reports a named file the player will not open; `file` follows the reason when it is not
     // part of `what`.
     void checkExists(pugi::xml_node at, const QString &what, const QString &relative,
                      const QString &file = {})
     {
         const QString suffix = file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(file);
-        switch (kindOf(relative)) {
+        // A course path is a file name as it stands, as the player reads it: nothing is decoded.
+        switch (coursefolder::fileKind(_folder, relative)) {
         case coursefolder::FileKind::Regular:
             return;
         case coursefolder::FileKind::Missing:

@@ -12,13 +12,15 @@ namespace coursefolder {
 
 FileKind fileKind(const QString &folder, const QString &relative)
 {
-    const QString path = QDir(folder).filePath(relative);
-    const QFileInfo info(path);
+    // The file the player opens for this name (a file name as it stands, trimmed, "\\" read as
+    // "/"), so that the check and the player agree on every name.
+    const auto url = platform::CourseFiles(folder).resolve(relative);
+    const QFileInfo info(url ? url->toLocalFile() : QDir(folder).filePath(relative));
     if (!info.exists())
         return FileKind::Missing;
     if (!info.isFile() && !info.isDir())
         return FileKind::NotRegular;
-    if (!platform::CourseFiles(folder).contains(QUrl::fromLocalFile(info.absoluteFilePath())))
+    if (!url)
         return FileKind::LinksOutside;
     return info.isFile() ? FileKind::Regular : FileKind::NotRegular;
 }

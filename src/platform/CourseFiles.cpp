@@ -165,20 +165,12 @@ bool CourseFiles::contains(const QUrl &url) const
 
 bool CourseFiles::isMovieName(const QString &path)
 {
-    QString name = path;
-    const qsizetype query = name.indexOf(QLatin1Char('?'));
-    if (query >= 0)
-        name.truncate(query);
-    return name.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
+    return path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
 }
 
 QString CourseFiles::movieFileName(const QString &path)
 {
-    if (!isMovieName(path))
-        return path;
-    const qsizetype query = path.indexOf(QLatin1Char('?'));
-    const qsizetype end = query >= 0 ? query : path.size();
-    return path.left(end - 4) + QStringLiteral(".qml") + path.mid(end);
+    return isMovieName(path) ? path.chopped(4) + QStringLiteral(".qml") : path;
 }
 
 std::optional<QUrl> CourseFiles::resolve(const QString &given) const
@@ -190,15 +182,19 @@ std::optional<QUrl> CourseFiles::resolve(const QString &given) const
     }
     QString path = given.trimmed();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    path = movieFileName(path);
 
     QUrl url;
-    if (hasScheme(path))
+    if (hasScheme(path)) {
         url = QUrl(path);
-    else if (path.startsWith(QLatin1Char('/')) && folder.isLocalFile())
-        url = QUrl::fromLocalFile(path);
-    else
-        url = folder.resolved(QUrl(path));
+        url.setPath(movieFileName(url.path(QUrl::FullyDecoded)), QUrl::DecodedMode);
+    } else if (path.startsWith(QLatin1Char('/')) && folder.isLocalFile()) {
+        url = QUrl::fromLocalFile(movieFileName(path));
+    } else {
+        // A course path is a file name: "#", "?" and "%" are part of it, nothing is decoded.
+        QUrl relative;
+        relative.setPath(movieFileName(path), QUrl::DecodedMode);
+        url = folder.resolved(relative);
+    }
 
     if (url.isValid() && url.isLocalFile() && isSpecialFile(url.toLocalFile())) {
         refuse(given, QStringLiteral("not a regular file"));

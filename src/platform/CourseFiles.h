@@ -32,7 +32,8 @@ public:
 
     // The address of a course file, given relative to the course folder: absoluteCoursePath is
     // put in front here, so callers never compose it themselves. A name ending in ".swf" (any
-    // case) is a content movie: its ".qml" of the same name is addressed.
+    // case) is a content movie: its ".qml" of the same name is addressed. A relative path is a
+    // file name as it stands: "#", "?" and "%" are characters of it, never URL syntax.
     // nullopt (and a log line) when the path leaves the course folder or no folder is set.
     std::optional<QUrl> resolve(const QString &path) const;
     // Whether an address lies inside the course folder. A local path must stay inside both as

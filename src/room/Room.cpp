@@ -13,6 +13,7 @@
 #include "common/events/MobileAppEvent.h"
 #include "common/events/ScreenEvent.h"
 #include "common/utils/SystemInfo.h"
+#include "course/CourseDiagnostics.h"
 #include "course/XMLData.h"
 #include "media/Alerts.h"
 #include "media/BackgroundImages.h"
@@ -318,6 +319,13 @@ void Room::onCourseDocument(const QByteArray &bytes)
                                         .arg(error.message)
                                         .arg(error.line)
                                         .arg(error.column));
+        return;
+    }
+    // A course without a screen would leave an empty room for ever: it is the course file's
+    // fault, told as such.
+    if (const QString problem = course::noScreensProblem(parsed.xmlData()); !problem.isEmpty()) {
+        note(QStringLiteral("onCourseDocument"), problem);
+        media::Alerts::XMLLoadError(problem);
         return;
     }
     xmlData = std::make_shared<course::XMLData>(parsed.xmlData());

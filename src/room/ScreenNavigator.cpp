@@ -379,6 +379,14 @@ void ScreenNavigator::createTemplate(pugi::xml_node mainNode,
                                      const QList<pugi::xml_node> &subScreens)
 {
     const QString name = templateNameFor(_template);
+    const pugi::xml_node number = mainNode.child("Template");
+    if (name.isEmpty() && number && !course::values::text(number).trimmed().isEmpty()) {
+        // The same words as the course check's.
+        note("createTemplate",
+             QStringLiteral("Template \"%1\" is outside 1-14: screen %2 shows as a plain screen")
+                 .arg(course::values::text(number), _mainScreenID));
+        _template = 0;
+    }
     Screen *screen = name.isEmpty() ? nullptr : TemplateRegistry::create(name);
     if (!name.isEmpty() && !screen) {
         note("createTemplate",

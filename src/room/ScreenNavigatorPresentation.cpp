@@ -321,8 +321,10 @@ void ScreenNavigator::loadNextImage()
     picture->setDesc(QStringLiteral("%1#%2").arg(_screenIndex).arg(_imageLoadIndex));
     _screenImages.append(picture);
     const QPointer<media::SecureImageLoader> guard(picture);
-    connect(picture, &platform::ContentLoader::completed, this, [this, guard] {
-        if (!guard || !_screenImages.contains(guard))
+    // Each picture moves the sequence on once, whatever it announces later.
+    const int index = _imageLoadIndex;
+    connect(picture, &platform::ContentLoader::completed, this, [this, guard, index] {
+        if (!guard || !_screenImages.contains(guard) || index != _imageLoadIndex)
             return;
         // The screen picture (a button when its element says so) shows the loaded content.
         auto *image = new media::Image(guard);
@@ -331,14 +333,15 @@ void ScreenNavigator::loadNextImage()
         ++_imageLoadIndex;
         loadNextImage();
     });
-    // A picture that fails ends the sequence; the ones before it stay.
-    const auto failed = [this, guard, path](const QString &message) {
+    // A picture that fails is left out with its log line; the ones after it still load.
+    const auto failed = [this, guard, path, index](const QString &message) {
         if (!guard || !_screenImages.contains(guard))
             return;
         note("loadImages", path + QStringLiteral(": ") + message);
-        if (_imageLoadIndex > 0 && imageHolder()
-            && (!isRevealedLater(_template) || _revealedForId == screenID()))
-            imageHolder()->setVisible(true);
+        if (index != _imageLoadIndex)
+            return;
+        ++_imageLoadIndex;
+        loadNextImage();
     };
     connect(picture, &media::SecureLoader::fetchFailed, this, failed);
     connect(picture, &media::SecureLoader::contentFailed, this, failed);

@@ -139,6 +139,21 @@ private Q_SLOTS:
                    at + "38: content movie intro.swf is missing (intro.qml)",
                    at + "39: loading picture images/loading.png is missing",
                };
+        // A course path is a file name as the player reads it: "b%20c.png" is no "b c.png".
+        QTest::newRow("file names as they stand")
+            << "broken-room-file-names" << 1
+            << QStringList {at + "7: menu item \"One\" names no thumbnail",
+                            at + "7: menu picture images/2.jpg is missing",
+                            at + "17: picture images/b%20c.png is missing"};
+        QTest::newRow("no screens")
+            << "broken-room-capital-screens" << 1
+            << QStringList {
+                   at
+                       + "3: The course has no screens: <Screen> is not <screen> (element names "
+                         "are case-sensitive)",
+                   at + "6: menu item \"One\" opens screen \"1\", which the course does not have",
+                   at + "6: menu item \"One\" names no thumbnail",
+                   at + "6: menu picture images/2.jpg is missing"};
     }
     void checkQuizzes_data()
     {

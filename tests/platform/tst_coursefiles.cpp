@@ -41,7 +41,7 @@ private Q_SLOTS:
                                     << "Book.swf"
                                     << "file:///srv/course/Book.qml";
         QTest::newRow("movie name, any case") << local << ""
-                                              << "media/Intro.SWF?v=2"
+                                              << "media/Intro.SWF"
                                               << "file:///srv/course/media/Intro.qml";
         QTest::newRow("inner dots") << local << ""
                                     << "a/../b/./c.png"
@@ -55,9 +55,10 @@ private Q_SLOTS:
         QTest::newRow("leaves through a folder") << local << ""
                                                  << "images/../../etc/passwd"
                                                  << "";
+        // Nothing is decoded: "%2e%2e" is a folder of that name inside the course.
         QTest::newRow("encoded dots") << local << ""
                                       << "%2e%2e/%2E%2E/etc/passwd"
-                                      << "";
+                                      << "file:///srv/course/%252e%252e/%252E%252E/etc/passwd";
         QTest::newRow("backslash dots") << local << ""
                                         << "..\\..\\etc\\passwd"
                                         << "";
@@ -67,6 +68,9 @@ private Q_SLOTS:
         QTest::newRow("other scheme") << local << ""
                                       << "http://evil.example/x.qml"
                                       << "";
+        QTest::newRow("a name with # ? %") << local << ""
+                                           << "images/photo #1?%41.jpg"
+                                           << "file:///srv/course/images/photo %231%3F%2541.jpg";
         QTest::newRow("absolute inside") << local << ""
                                          << "/srv/course/x.png"
                                          << "file:///srv/course/x.png";
@@ -97,8 +101,21 @@ private Q_SLOTS:
                              << "images/a.jpg"
                              << "https://courses.example.com/c1/images/a.jpg";
         QTest::newRow("web movie") << web << ""
-                                   << "Blocks3D.swf?v=2"
-                                   << "https://courses.example.com/c1/Blocks3D.qml?v=2";
+                                   << "movies/Blocks3D.swf"
+                                   << "https://courses.example.com/c1/movies/Blocks3D.qml";
+        // A course path names a file: "#", "?" and "%" are characters of the name.
+        QTest::newRow("web, a name with # ? %")
+            << web << ""
+            << "images/photo #1?%41.jpg"
+            << "https://courses.example.com/c1/images/photo %231%3F%2541.jpg";
+        QTest::newRow("web, a movie with ? in its name")
+            << web << ""
+            << "Blocks3D.swf?v=2"
+            << "https://courses.example.com/c1/Blocks3D.swf%3Fv=2";
+        QTest::newRow("web, a full address keeps its query")
+            << web << ""
+            << "https://courses.example.com/c1/Blocks3D.swf?v=2"
+            << "https://courses.example.com/c1/Blocks3D.qml?v=2";
         QTest::newRow("web, leaving") << web << ""
                                       << "../c2/a.jpg"
                                       << "";

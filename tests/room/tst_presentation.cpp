@@ -407,9 +407,9 @@ private Q_SLOTS:
         QTest::newRow("an empty path ends them")
             << "<Image>a.png</Image><Image_1></Image_1><Image_2>c.png</Image_2>" << 7
             << QStringList {"Image"};
-        QTest::newRow("a missing picture ends them")
+        QTest::newRow("a missing picture is left out")
             << "<Image>a.png</Image><Image_1>gone.png</Image_1><Image_2>c.png</Image_2>" << 7
-            << QStringList {"Image"};
+            << QStringList {"Image", "Image_2"};
         QTest::newRow("img when there is no Image")
             << "<img>b.png</img>" << 7 << QStringList {"img"};
         QTest::newRow("a main screen's Flash is not a picture")

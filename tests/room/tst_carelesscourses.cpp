@@ -1,0 +1,96 @@
+#include "RoomDrive.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+// Drive walks of courses that are almost right, as a careless course maker sends them: the room
+// program, headless on virtual time, shows what it can and says in its log what it cannot.
+class TestCarelessCourses : public QObject
+{
+    Q_OBJECT
+
+    static QString fixture(const char *name)
+    {
+        return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
+    }
+
+    // The fixture's first screen, a moment after it has been entered.
+    static RoomDrive firstScreen(const char *course)
+    {
+        return RoomDrive::run(QStringLiteral(ROOM_BINARY), {"--course", fixture(course)},
+                              "wait 2000\nstate\nquit\n");
+    }
+
+    static QStringList paths(const QJsonObject &state)
+    {
+        QStringList shown;
+        for (const QJsonValue &image : state.value("images").toArray())
+            shown << image.toObject().value("path").toString();
+        return shown;
+    }
+
+private Q_SLOTS:
+    // A course path is a file name: "#", "?" and "%" are part of it, nothing is decoded.
+    void picturesAreFoundByTheirFileNames()
+    {
+        const RoomDrive run = firstScreen("broken-room-file-names");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(paths(run.states[0]),
+                 (QStringList {"images/photo #1.png", "images/what?.png", "images/a%41.png"}));
+        const QStringList missing = run.log().filter(QStringLiteral("> loadImages > "));
+        QCOMPARE(missing.size(), 1);
+        QVERIFY2(missing.first().contains("images/b%20c.png"), qPrintable(missing.first()));
+    }
+
+    void aMissingPictureIsSkippedAndTheRestShow()
+    {
+        const RoomDrive run = firstScreen("broken-room-missing-picture");
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(paths(run.states[0]),
+                 (QStringList {"images/a.png", "images/b.png", "images/c.png"}));
+        const QStringList missing = run.log().filter(QStringLiteral("> loadImages > "));
+        QCOMPARE(missing.size(), 1);
+        QVERIFY2(missing.first().contains("images/gone.png"), qPrintable(missing.first()));
+    }
+
+    void aTemplateNumberTheRoomLacksIsNamedAndTheScreenIsPlain()
+    {
+        const RoomDrive run = firstScreen("broken-room-template-99");
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject state = run.states[0];
+        QCOMPARE(state.value("phase").toString(), QStringLiteral("running"));
+        QCOMPARE(state.value("content").toString(), QStringLiteral("The body still shows."));
+        const QStringList log = run.log();
+        QVERIFY2(log.contains("> ScreenNavigator > setScreenIndex > main screen 1 (plain screen)"),
+                 qPrintable(log.join('\n')));
+        QVERIFY2(log.contains("> ScreenNavigator > createTemplate > Template \"99\" is outside "
+                              "1-14: screen 1 shows as a plain screen"),
+                 qPrintable(log.join('\n')));
+    }
+
+    // Element names are case-sensitive: <Screen> is no screen, and a course without any gives
+    // the course file's alert instead of an empty room.
+    void aCourseWithoutScreensGivesTheCourseFilesAlert()
+    {
+        const RoomDrive run = RoomDrive::run(QStringLiteral(ROOM_BINARY),
+                                             {"--course", fixture("broken-room-capital-screens")},
+                                             "wait 2000\nstate\nwait 5000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject alert = run.states[0].value("alert").toObject();
+        QCOMPARE(alert.value("title").toString(),
+                 QStringLiteral("Error loading configuration file."));
+        const QString text = alert.value("text").toString();
+        QVERIFY2(text.contains("no screens") && text.contains("<Screen>"), qPrintable(text));
+        QVERIFY2(run.log().contains("> Room > onCourseDocument > " + text),
+                 qPrintable(run.log().join('\n')));
+        // The room stays where it stopped and keeps answering.
+        QCOMPARE(run.states[1].value("phase").toString(), QStringLiteral("loading"));
+        QVERIFY(!run.states[1].value("alert").isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCarelessCourses)
+#include "tst_carelesscourses.moc"
