@@ -38,6 +38,8 @@ public:
                        .arg(_screenId));
         }
         const QuizSettingsData settings(settingsElement);
+        for (const QuizSettingsData::Correction &correction : settings.corrections)
+            report(settingsElement.child(correction.key), correction.message);
         QuizDefinition definition;
         bool inFile = false;
         if (settings.loadsQuizAtScreenLevel) {
@@ -105,6 +107,8 @@ private:
             if (question.type != settings.typeString)
                 continue;
             ++matching;
+            if (const QString note = question.answersLeftOut(); !note.isEmpty())
+                where(element, note);
             if (question.isFreeText()) {
                 ++freeText;
                 continue;

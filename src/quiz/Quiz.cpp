@@ -1,5 +1,6 @@
 #include "quiz/Quiz.h"
 
+#include "course/XMLData.h"
 #include "platform/Clock.h"
 #include "platform/ContentLoader.h"
 #include "platform/CourseFiles.h"
@@ -141,6 +142,8 @@ bool Quiz::isScreenLevel() const
 void Quiz::setSettings(pugi::xml_node settings)
 {
     _settingsData = std::make_shared<QuizSettingsData>(settings);
+    for (const QuizSettingsData::Correction &correction : std::as_const(_settingsData->corrections))
+        log(QStringLiteral("setSettings"), correction.message);
     if (_report)
         _report->setSettings(_settingsData);
     if (!_definition.isNull())
@@ -178,6 +181,8 @@ void Quiz::fetchSource(const QString &address)
     }
     if (!_sourceLoader) {
         _sourceLoader = new platform::HttpLoader(this);
+        // A larger file is refused while it arrives, never read whole into memory.
+        _sourceLoader->setMaximumSize(course::XMLData::MAX_DOCUMENT_SIZE);
         connect(_sourceLoader, &platform::HttpLoader::completed, this,
                 [this](const QByteArray &bytes) {
                     QString error;
@@ -210,6 +215,10 @@ void Quiz::setQuizData(const QuizDefinition &definition)
     hideAllButIntro();
     setCounters(0, 0);
     buildQuestions();
+    for (const auto &record : std::as_const(_questionsData)) {
+        if (const QString note = record->answersLeftOut(); !note.isEmpty())
+            log(QStringLiteral("setQuizData"), note);
+    }
     if (_settingsData)
         initQuiz();
 }
@@ -237,6 +246,8 @@ void Quiz::initQuiz()
     _questions
         = QuizSelection::askingOrder(_questionsData, *_settingsData, QuizShuffle::randomSource());
     if (_settingsData->showIntro && _intro) {
+        // As on the first start, only the intro shows while it plays.
+        hideAllButIntro();
         _intro->removeEventListeners(QLatin1String(QuizIntro::COMPLETE));
         _intro->addEventListenerOnce(QLatin1String(QuizIntro::COMPLETE),
                                      [this](platform::Event &) { begin(); });
@@ -525,6 +536,8 @@ void Quiz::retake()
     _questionIndex = -1;
     emptyHolder();
     setCounters(0, 0);
+    if (_quizometer)
+        _quizometer->reset();
     buildQuestions();
     initQuiz();
 }
@@ -562,6 +575,12 @@ QVariantMap Quiz::describe() const
         }
     }
     state[QStringLiteral("answers")] = answers;
+    // The text sizes the question's fields have now; 0 when a field keeps its view's own.
+    const auto sizeOf = [](const TextField *field) {
+        return field && field->textFormat().size ? qRound(*field->textFormat().size) : 0;
+    };
+    state[QStringLiteral("fontSize")] = sizeOf(view ? view->questionField() : nullptr);
+    state[QStringLiteral("commentFontSize")] = sizeOf(view ? view->commentField() : nullptr);
     TextField *comment = view ? view->commentField() : nullptr;
     state[QStringLiteral("comment")]
         = comment && comment->isVisible() ? QVariant(comment->text()) : QVariant();

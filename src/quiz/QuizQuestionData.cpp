@@ -80,8 +80,21 @@ void QuizQuestionData::parse(pugi::xml_node question)
     text = course::values::text(question.child("Text"));
     narrator = question.child("Narrator");
     answers.clear();
-    for (const pugi::xml_node &element : countedAnswers(question))
+    const QList<pugi::xml_node> elements = countedAnswers(question);
+    answersWritten = elements.size();
+    for (const pugi::xml_node &element :
+         elements.first(std::min<qsizetype>(answersWritten, MAX_ANSWERS)))
         insertByOrder(answers, QuizAnswerData(element));
+}
+
+QString QuizQuestionData::answersLeftOut() const
+{
+    if (answersWritten <= MAX_ANSWERS)
+        return {};
+    return QStringLiteral("question %1 has %2 answers: the first %3 are asked")
+        .arg(id)
+        .arg(answersWritten)
+        .arg(MAX_ANSWERS);
 }
 
 } // namespace quiz

@@ -15,6 +15,9 @@ class QuizQuestionData
 {
 public:
     static constexpr auto FREE_TEXT = "TEXT";
+    // Answers beyond this many (in document order) are not read: no screen shows more, and
+    // each costs a check box to lay out.
+    static constexpr int MAX_ANSWERS = 20;
 
     QuizQuestionData() = default;
     explicit QuizQuestionData(pugi::xml_node question);
@@ -32,6 +35,9 @@ public:
 
     // A free-text question shows no answers; typing completes it.
     bool isFreeText() const { return qType == QLatin1String(FREE_TEXT); }
+    // "question Q1 has 10000 answers: the first 20 are asked" when some were left out; empty
+    // otherwise.
+    QString answersLeftOut() const;
 
     QString id;
     QString type;
@@ -42,6 +48,8 @@ public:
     QString text;
     pugi::xml_node narrator;
     QList<QuizAnswerData> answers;
+    // How many answers the definition has, those left out included.
+    qsizetype answersWritten = 0;
 
     // Run-time state.
     QString comment;

@@ -3,6 +3,7 @@
 #include "common/utils/SystemInfo.h"
 #include "course/values.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quiz {
@@ -61,6 +62,32 @@ void QuizSettingsData::parse(pugi::xml_node settings)
         showAnswers = isOn(settings, "Show_Answers");
     if (settings.child("number_questions_used"))
         numberQuestionsUsed = integer(settings, "number_questions_used");
+    correctRanges(settings);
+}
+
+void QuizSettingsData::correctRanges(pugi::xml_node settings)
+{
+    corrections.clear();
+    const auto correct = [&](const char *key, const QString &outcome) {
+        corrections.append(
+            {key,
+             QStringLiteral("%1 \"%2\" is %3")
+                 .arg(QLatin1String(key), text(settings.child(key)).trimmed(), outcome)});
+    };
+    if (passMark < 0 || passMark > MAX_PASS_MARK) {
+        correct("PassMark", QStringLiteral("outside 0-%1: %1 is used").arg(MAX_PASS_MARK));
+        passMark = MAX_PASS_MARK;
+    }
+    if (fontSize == 0 || (fontSize >= MIN_FONT_SIZE && fontSize <= MAX_FONT_SIZE))
+        return;
+    const QString range = QStringLiteral("outside %1-%2: ").arg(MIN_FONT_SIZE).arg(MAX_FONT_SIZE);
+    if (fontSize < 0) {
+        correct("FontSize", range + QStringLiteral("the views' own sizes are used"));
+        fontSize = 0;
+        return;
+    }
+    fontSize = std::clamp(fontSize, MIN_FONT_SIZE, MAX_FONT_SIZE);
+    correct("FontSize", range + QStringLiteral("%1 is used").arg(fontSize));
 }
 
 pugi::xml_node QuizSettingsData::findIn(pugi::xml_node screen)

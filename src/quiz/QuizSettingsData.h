@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -16,6 +17,18 @@ public:
     static constexpr int MOBILE_FONT_SIZE = 18;
     static constexpr auto EXAM = "exam";
     static constexpr auto TASK = "task";
+    // Text sizes outside this range are brought into it (a negative one keeps the views' own
+    // sizes, as 0 does); a pass mark outside 0-100 is taken as 100.
+    static constexpr int MIN_FONT_SIZE = 8;
+    static constexpr int MAX_FONT_SIZE = 72;
+    static constexpr int MAX_PASS_MARK = 100;
+
+    // A setting read as another value than written: the child's name and what was done.
+    struct Correction
+    {
+        const char *key;
+        QString message;
+    };
 
     explicit QuizSettingsData(pugi::xml_node settings = {});
 
@@ -55,6 +68,11 @@ public:
 
     // The element read, so that a retake can read it again.
     pugi::xml_node rawData;
+    // The settings taken otherwise than written, for the log and the course check.
+    QList<Correction> corrections;
+
+private:
+    void correctRanges(pugi::xml_node settings);
 };
 
 } // namespace quiz

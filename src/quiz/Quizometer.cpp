@@ -31,6 +31,14 @@ void Quizometer::setProgress(int value, int max)
                         DELAY_SECONDS);
 }
 
+void Quizometer::reset()
+{
+    if (!_bar)
+        return;
+    platform::Tween::kill(_bar);
+    _bar->setProperty(SCALE, 0.0);
+}
+
 double Quizometer::barScale() const
 {
     return _bar ? _bar->property(SCALE).toDouble() : 0;

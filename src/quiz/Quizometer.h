@@ -20,6 +20,8 @@ public:
 
     // Half a second later, the bar grows or shrinks to value / max over half a second.
     void setProgress(int value, int max);
+    // The bar empty at once, with any growth under way stopped.
+    void reset();
     // The bar's scale now (0 to 1).
     double barScale() const;
     QQuickItem *bar() const { return _bar; }

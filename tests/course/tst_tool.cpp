@@ -180,6 +180,15 @@ private Q_SLOTS:
                        + "28: quiz screen 3 reads quizXML.xml, which is "
                          "missing",
                };
+        QTest::newRow("settings out of range, answers beyond the limit")
+            << "broken-quiz-settings"
+            << QStringList {
+                   at + "28: FontSize \"100000\" is outside 8-72: 72 is used",
+                   at
+                       + "38: FontSize \"-2147483648\" is outside 8-72: the views' own sizes "
+                         "are used",
+                   at + "52: PassMark \"150\" is outside 0-100: 100 is used",
+                   at + "66: question M1 has 21 answers: the first 20 are asked"};
         QTest::newRow("quiz file")
             << "broken-quiz-file"
             << QStringList {"quizXML.xml:8: question Q2 has no answer marked "

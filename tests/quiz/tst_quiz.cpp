@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ContentLoader.h"
+#include "platform/CourseFiles.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "quiz/Quiz.h"
@@ -502,19 +503,40 @@ private Q_SLOTS:
             [] { return !QuizFixture::log().filter(QStringLiteral("cannot be read")).isEmpty(); }));
         QVERIFY(quiz->questions().isEmpty());
 
-        // An address is fetched; the same address again is ignored.
+        // An address is fetched; the same address again is ignored, though the file changed:
+        // a fetch would have read three questions and started again.
         _fixture->writeFile("quiz.xml", quizxml::quizes(questions(2)));
         QVERIFY(quiz->setSource(QStringLiteral("quiz.xml")));
         QVERIFY(QuizFixture::processUntil([&] { return quiz->questions().size() == 2; }));
         QCOMPARE(quiz->id(), QStringLiteral("QZ01"));
         QCOMPARE(quiz->type(), QStringLiteral("exam"));
         answer(quiz.get(), true);
+        _fixture->writeFile("quiz.xml", quizxml::quizes(questions(3)));
         QVERIFY(quiz->setSource(QStringLiteral("quiz.xml")));
+        QVERIFY(!QuizFixture::processUntil([&] { return quiz->questions().size() != 2; }));
         QCOMPARE(quiz->questionIndex(), 1);
+    }
 
-        // An address that leaves the course folder is refused.
+    // A quiz file beside the course folder, there to be read, is refused all the same.
+    void anAddressOutsideTheCourseIsRefused()
+    {
+        _fixture->writeFile("course/quiz.xml", quizxml::quizes(questions(2)));
+        _fixture->writeFile("outside.xml", quizxml::quizes(questions(3)));
+        platform::CourseFiles::setCurrent(
+            platform::CourseFiles(_fixture->courseDir() + QStringLiteral("/course")));
+        std::unique_ptr<Quiz> quiz(Quiz::create());
+        QVERIFY(quiz);
+        _fixture->stage()->addChild(quiz.get());
+        _settings = std::make_unique<Xml>(quizxml::settings({}));
+        quiz->setSettings(_settings->root());
+        QVERIFY(quiz->setSource(QStringLiteral("quiz.xml")));
+        QVERIFY(QuizFixture::processUntil([&] { return quiz->questions().size() == 2; }));
+
+        QuizFixture::log().clear();
         QVERIFY(quiz->setSource(QStringLiteral("../outside.xml")));
-        QCOMPARE(quiz->questionIndex(), 1);
+        QVERIFY(!QuizFixture::processUntil([&] { return quiz->questions().size() != 2; }));
+        QVERIFY2(!QuizFixture::log().filter(QStringLiteral("outside the course")).isEmpty(),
+                 qPrintable(QuizFixture::log().join('\n')));
     }
 };
 
