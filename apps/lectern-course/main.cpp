@@ -1,9 +1,11 @@
 // lectern-course: what a course maker needs to know about a course folder.
 //   inspect DIR   the course as the player reads it, as JSON
 //   check DIR     what will not work, one finding a line; exit 0 clean, 1 findings, 2 unreadable
+//   package DIR OUT.zip   a SCORM 1.2 package of the course (checked first; refused with errors)
 #include "Check.h"
 #include "CourseFolder.h"
 #include "Inspect.h"
+#include "Package.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +28,8 @@ int usage()
 {
     print(stderr,
           QStringLiteral("usage: lectern-course inspect DIR\n"
-                         "       lectern-course check DIR"));
+                         "       lectern-course check DIR\n"
+                         "       lectern-course package DIR OUT.zip"));
     return UNREADABLE;
 }
 
@@ -45,11 +48,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
+    if (args.size() < 3)
         return usage();
     const QString &command = args.at(1);
     const QString folder = args.at(2);
-    if (command != QLatin1String("inspect") && command != QLatin1String("check"))
+    const bool packaging = command == QLatin1String("package");
+    if (args.size() != (packaging ? 4 : 3))
+        return usage();
+    if (command != QLatin1String("inspect") && command != QLatin1String("check") && !packaging)
         return usage();
 
     QByteArray bytes;
@@ -59,7 +65,7 @@ int main(int argc, char **argv)
         print(stderr, QStringLiteral("lectern-course: ") + reason);
         return UNREADABLE;
     case coursefolder::ReadStatus::TooLarge:
-        print(command == QLatin1String("check") ? stdout : stderr,
+        print(command != QLatin1String("inspect") ? stdout : stderr,
               coursefolder::DEFINITION + QStringLiteral(":1:1: ") + reason);
         return FINDINGS;
     case coursefolder::ReadStatus::Read:
@@ -86,5 +92,17 @@ int main(int argc, char **argv)
     const QList<Finding> findings = checkCourse(folder, bytes);
     for (const Finding &finding : findings)
         print(stdout, where(finding) + QStringLiteral(": ") + finding.message);
-    return findings.isEmpty() ? CLEAN : FINDINGS;
+    if (!packaging || !findings.isEmpty()) {
+        if (packaging)
+            print(stderr,
+                  QStringLiteral("lectern-course: the course has errors; no package is "
+                                 "written"));
+        return findings.isEmpty() ? CLEAN : FINDINGS;
+    }
+    QString error;
+    if (!package::write(folder, bytes, args.at(3), &error)) {
+        print(stderr, QStringLiteral("lectern-course: ") + error);
+        return UNREADABLE;
+    }
+    return CLEAN;
 }

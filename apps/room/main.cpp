@@ -5,12 +5,16 @@
 #include "Driver.h"
 #include "StartupScreenshot.h"
 
+#include "lms/LaunchAddress.h"
+#include "lms/LauncherBridge.h"
+
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
 #include "platform/LocalStore.h"
 #include "platform/Log.h"
 #include "platform/MediaFacility.h"
+#include "platform/PageBridge.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "quiz/registerTemplates.h"
@@ -159,16 +163,68 @@ int main(int argc, char **argv)
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("Window size, 1070x650 unless given."),
                                   QStringLiteral("WxH"));
+    const QCommandLineOption launch(
+        QStringLiteral("launch"),
+        QStringLiteral("Open a course from an LMS's launcher page (its lectern-room: address)."),
+        QStringLiteral("ADDRESS"));
+    const QCommandLineOption page(
+        QStringLiteral("page"),
+        QStringLiteral(
+            "Wait for the launcher page on this loopback address (ws://127.0.0.1:PORT)."),
+        QStringLiteral("URL"));
+    const QCommandLineOption pageToken(QStringLiteral("page-token"),
+                                       QStringLiteral("The page's one-time key."),
+                                       QStringLiteral("TOKEN"));
+    const QCommandLineOption pageOrigin(
+        QStringLiteral("page-origin"),
+        QStringLiteral("The origin the page is served from (https://lms.example.com)."),
+        QStringLiteral("ORIGIN"));
+    const QCommandLineOption pageLearner(QStringLiteral("page-learner"),
+                                         QStringLiteral("The LMS's id of the learner."),
+                                         QStringLiteral("ID"));
     parser.addOptions({course, authoring, apiUrl, reloadTo, dataDir, offscreen, virtualTime,
-                       screenshot, drive, streamServer, device, size});
+                       screenshot, drive, streamServer, device, size, launch, page, pageToken,
+                       pageOrigin, pageLearner});
     parser.process(app);
 
-    if (parser.isSet(course) == parser.isSet(authoring))
+    // The launcher page of an LMS: the bridge to it, and the course's address when no local copy
+    // is given.
+    std::optional<lms::LaunchAddress> launched;
+    if (parser.isSet(launch) && parser.isSet(page))
+        return fail(QStringLiteral("give either --launch or --page, not both"));
+    if (parser.isSet(launch) || parser.isSet(page)) {
+        QString error;
+        if (parser.isSet(launch)) {
+            launched = lms::LaunchAddress::parse(parser.value(launch), &error);
+        } else {
+            lms::LaunchAddress given;
+            given.page = QUrl(parser.value(page));
+            given.token = parser.value(pageToken);
+            given.origin = parser.value(pageOrigin);
+            given.learner = parser.value(pageLearner);
+            if (given.check(&error))
+                launched = given;
+        }
+        if (!launched)
+            return fail(error);
+        if (parser.isSet(apiUrl))
+            return fail(QStringLiteral("a course opened from an LMS page takes no --api-url"));
+    }
+
+    if (parser.isSet(course) && parser.isSet(authoring))
         return fail(QStringLiteral("give exactly one of --course DIR and --authoring DIR"));
     const bool asAuthoringTool = parser.isSet(authoring);
-    const QString folder = parser.value(asAuthoringTool ? authoring : course);
+    QString folder = parser.value(asAuthoringTool ? authoring : course);
+    if (folder.isEmpty() && launched && !launched->course.isEmpty())
+        folder = launched->course.toString();
+    if (folder.isEmpty())
+        return fail(QStringLiteral("give exactly one of --course DIR and --authoring DIR"));
+    // A course folder on a web server (the package's course on the LMS) is played from there.
+    const QUrl folderUrl(folder);
+    const bool remote
+        = !asAuthoringTool && (folderUrl.scheme() == u"http" || folderUrl.scheme() == u"https");
     const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir())
+    if (!remote && !folderInfo.isDir())
         return fail(QStringLiteral("%1 is not a course folder (no such directory)").arg(folder));
 
     QSize windowSize(room::Room::DEFAULT_SCENE_WIDTH, room::Room::DEFAULT_SCENE_HEIGHT);
@@ -216,9 +272,22 @@ int main(int argc, char **argv)
     }
     // As a learner's player the room sits in the course folder; the authoring tool instead
     // points the room at the folder through its course path.
-    const QString absoluteFolder = folderInfo.absoluteFilePath();
+    const QString absoluteFolder = remote ? folder : folderInfo.absoluteFilePath();
     platform::CourseFiles::setCurrent(
         platform::CourseFiles(asAuthoringTool ? QStringLiteral("/") : absoluteFolder));
+
+    std::shared_ptr<lms::LauncherBridge> bridge;
+    if (launched) {
+        bridge = std::make_shared<lms::LauncherBridge>(*launched);
+        QString error;
+        if (!bridge->listen(&error))
+            return fail(error);
+        platform::PageBridge::install(bridge);
+        QObject::connect(bridge.get(), &lms::LauncherBridge::closeRequested, &app, [&] {
+            if (!parser.isSet(drive))
+                QCoreApplication::quit();
+        });
+    }
 
     std::unique_ptr<roomhost::Driver> driver;
     StdinReader *reader = nullptr;
@@ -286,6 +355,9 @@ int main(int argc, char **argv)
          && closing.elapsed() < tracking::SCORMApi::TIMEOUT + 1000;)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     delete room;
+    tracking::SCORM::reset();
+    platform::PageBridge::install(nullptr);
+    bridge.reset();
     // A reader still waiting for input goes with the process.
     if (reader && reader->isFinished())
         delete reader;

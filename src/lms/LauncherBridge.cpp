@@ -1,0 +1,463 @@
+#include "lms/LauncherBridge.h"
+#include "lms/Log.h"
+
+#include "platform/Log.h"
+#include "tracking/SCORMJavascript.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace lms {
+
+using tracking::SCORMJavascript;
+
+namespace {
+
+const QString CLASS_NAME = QStringLiteral("LauncherBridge");
+
+QString randomKey()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// Compares two secrets in a time that does not depend on where they differ.
+bool sameSecret(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    if (x.size() != y.size() || x.isEmpty())
+        return false;
+    char difference = 0;
+    for (qsizetype i = 0; i < x.size(); ++i)
+        difference |= char(x[i] ^ y[i]);
+    return difference == 0;
+}
+
+// A value the page sent, as the room reads it: texts, numbers and flags as they are.
+QVariant pageValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Null:
+        return QVariant::fromValue(nullptr);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// A connection that has not proved itself yet, with its time limit.
+struct LauncherBridge::Waiting
+{
+    QWebSocket *socket = nullptr;
+    platform::Clock::TimerId timer = 0;
+};
+
+LauncherBridge::LauncherBridge(const LaunchAddress &launch, QObject *parent)
+    : QObject(parent)
+    , _launch(launch)
+{
+    if (!_launch.learner.isEmpty())
+        openOutbox(_launch.learner);
+}
+
+LauncherBridge::~LauncherBridge()
+{
+    auto &clock = platform::Clock::instance();
+    clock.cancel(_waitTimer);
+    for (const auto &waiting : _waiting) {
+        clock.cancel(waiting->timer);
+        waiting->socket->disconnect(this);
+        waiting->socket->abort();
+        waiting->socket->deleteLater();
+    }
+    if (_page) {
+        _page->disconnect(this);
+        _page->close();
+        _page->deleteLater();
+    }
+    if (!_early.empty())
+        note(QStringLiteral("close"),
+             QStringLiteral("%1 writes are lost: no page said whose they are").arg(_early.size()));
+}
+
+bool LauncherBridge::listen(QString *error)
+{
+    _server = new QWebSocketServer(QStringLiteral("lectern-room"), QWebSocketServer::NonSecureMode,
+                                   this);
+    _server->setMaxPendingConnections(MAX_WAITING);
+    const QHostAddress host(_launch.page.host());
+    if (!host.isLoopback()) {
+        *error = QStringLiteral("the page address is not on loopback");
+        return false;
+    }
+    if (!_server->listen(host, quint16(_launch.page.port()))) {
+        *error = QStringLiteral("cannot listen on %1: %2")
+                     .arg(_launch.page.toString(), _server->errorString());
+        return false;
+    }
+    connect(_server, &QWebSocketServer::newConnection, this, &LauncherBridge::onNewConnection);
+    note(QStringLiteral("listen"), _launch.page.toString());
+    return true;
+}
+
+void LauncherBridge::onNewConnection()
+{
+    while (QWebSocket *socket = _server->nextPendingConnection()) {
+        socket->setParent(this);
+        socket->setMaxAllowedIncomingFrameSize(quint64(MAX_MESSAGE));
+        socket->setMaxAllowedIncomingMessageSize(quint64(MAX_MESSAGE));
+        if (socket->origin() != _launch.origin) {
+            refuse(socket, QStringLiteral("a connection from another origin"));
+            continue;
+        }
+        if (_waiting.size() >= size_t(MAX_WAITING)) {
+            refuse(socket, QStringLiteral("too many connections waiting"));
+            continue;
+        }
+        auto waiting = std::make_unique<Waiting>();
+        waiting->socket = socket;
+        waiting->timer = platform::Clock::instance().singleShot(HELLO_WAIT, this, [this, socket] {
+            refuse(socket, QStringLiteral("a connection that did not say hello in time"));
+        });
+        _waiting.push_back(std::move(waiting));
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString &text) { onMessage(socket, text); });
+        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] {
+            if (socket == _page)
+                note(QStringLiteral("message"), QStringLiteral("the page sent a binary message"));
+            else
+                refuse(socket, QStringLiteral("a binary message"));
+        });
+        connect(socket, &QWebSocket::disconnected, this,
+                [this, socket] { onDisconnected(socket); });
+    }
+}
+
+void LauncherBridge::refuse(QWebSocket *socket, const QString &reason)
+{
+    note(QStringLiteral("refuse"), reason);
+    for (auto it = _waiting.begin(); it != _waiting.end(); ++it) {
+        if ((*it)->socket == socket) {
+            platform::Clock::instance().cancel((*it)->timer);
+            _waiting.erase(it);
+            break;
+        }
+    }
+    const bool wasPage = socket == _page;
+    if (wasPage)
+        _page = nullptr;
+    socket->disconnect(this);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+    socket->deleteLater();
+    if (wasPage) {
+        Q_EMIT pageGone();
+        updateUnconfirmed();
+    }
+}
+
+void LauncherBridge::onDisconnected(QWebSocket *socket)
+{
+    for (auto it = _waiting.begin(); it != _waiting.end(); ++it) {
+        if ((*it)->socket == socket) {
+            platform::Clock::instance().cancel((*it)->timer);
+            _waiting.erase(it);
+            break;
+        }
+    }
+    socket->disconnect(this);
+    socket->deleteLater();
+    if (socket != _page)
+        return;
+    _page = nullptr;
+    note(QStringLiteral("disconnected"), QStringLiteral("the page is gone"));
+    Q_EMIT pageGone();
+    updateUnconfirmed();
+}
+
+void LauncherBridge::onMessage(QWebSocket *socket, const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonObject message = document.object();
+    const QString type = message.value(QStringLiteral("type")).toString();
+    if (socket != _page) {
+        // A connection that has not proved itself says hello first, or goes.
+        if (!document.isObject() || type != u"hello")
+            refuse(socket, QStringLiteral("a connection that did not say hello"));
+        else
+            onHello(socket, message);
+        return;
+    }
+    if (!document.isObject() || type.isEmpty()) {
+        note(QStringLiteral("message"), QStringLiteral("the page sent a message that is not one"));
+        return;
+    }
+    if (type == u"values")
+        onValues(message);
+    else if (type == u"ack")
+        onAck(message.value(QStringLiteral("seq")).toInteger());
+    else if (type == u"refused")
+        onRefused(message.value(QStringLiteral("seq")).toInteger(),
+                  message.value(QStringLiteral("error")).toString().left(200));
+    else
+        note(QStringLiteral("message"), QStringLiteral("unknown message type ") + type.left(40));
+}
+
+void LauncherBridge::onHello(QWebSocket *socket, const QJsonObject &message)
+{
+    const QString token = message.value(QStringLiteral("token")).toString();
+    const QString resume = message.value(QStringLiteral("resume")).toString();
+    bool proved = false;
+    if (!token.isEmpty()) {
+        proved = !_tokenUsed && sameSecret(token, _launch.token);
+    } else if (!resume.isEmpty()) {
+        proved = sameSecret(resume, _resumeKey);
+    }
+    if (!proved) {
+        refuse(socket, QStringLiteral("a page with a wrong or used key"));
+        return;
+    }
+    if (_page) {
+        refuse(socket, QStringLiteral("a second page while one is connected"));
+        return;
+    }
+    for (auto it = _waiting.begin(); it != _waiting.end(); ++it) {
+        if ((*it)->socket == socket) {
+            platform::Clock::instance().cancel((*it)->timer);
+            _waiting.erase(it);
+            break;
+        }
+    }
+    _tokenUsed = true;
+    _resumeKey = randomKey();
+    _page = socket;
+    _pageSentValues = false;
+    _refused = false;
+    note(QStringLiteral("hello"),
+         token.isEmpty() ? QStringLiteral("the page is back")
+                         : QStringLiteral("the page is connected"));
+    QJsonObject welcome {{QStringLiteral("type"), QStringLiteral("welcome")},
+                         {QStringLiteral("resume"), _resumeKey}};
+    if (_outbox)
+        welcome.insert(QStringLiteral("outbox"), _outbox->id());
+    socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(welcome).toJson(QJsonDocument::Compact)));
+}
+
+void LauncherBridge::onValues(const QJsonObject &message)
+{
+    const QString learner = message.value(QStringLiteral("learner")).toString();
+    if (!_launch.learner.isEmpty() && learner != _launch.learner) {
+        refuse(_page, QStringLiteral("the page is another learner's"));
+        return;
+    }
+    if (learner.isEmpty() && !_outbox) {
+        refuse(_page, QStringLiteral("the page named no learner"));
+        return;
+    }
+    openOutbox(learner);
+    QVariantMap values;
+    const QJsonObject sent = message.value(QStringLiteral("values")).toObject();
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
+        const QVariant value = pageValue(it.value());
+        if (value.isValid())
+            values.insert(it.key(), value);
+    }
+    _values.reset(values);
+    // What the LMS already holds of this outbox is done; the rest is still ours to read.
+    const QJsonObject applied = message.value(QStringLiteral("applied")).toObject();
+    if (applied.value(QStringLiteral("outbox")).toString() == _outbox->id())
+        _outbox->confirm(applied.value(QStringLiteral("seq")).toInteger());
+    for (const PageOutbox::Command &command : _outbox->commands())
+        _values.apply(command.name, command.argument);
+    note(QStringLiteral("values"),
+         QStringLiteral("%1 values; %2 writes to send")
+             .arg(values.size())
+             .arg(_outbox->commands().size()));
+    _pageSentValues = true;
+    _lastSent = 0;
+    sendFrom(0);
+    if (!_ready) {
+        _ready = true;
+        endWait(true);
+    }
+    Q_EMIT pageReady();
+    updateUnconfirmed();
+}
+
+void LauncherBridge::openOutbox(const QString &learner)
+{
+    if (_outbox)
+        return;
+    const QString course = _launch.course.isEmpty() ? _launch.origin : _launch.course.toString();
+    _outbox = std::make_unique<PageOutbox>(course, learner);
+    for (const PageOutbox::Command &command : _early)
+        _outbox->add(command.name, command.argument);
+    _early.clear();
+}
+
+void LauncherBridge::onAck(qint64 seq)
+{
+    if (!_outbox)
+        return;
+    _outbox->confirm(seq);
+    _refused = false;
+    updateUnconfirmed();
+}
+
+void LauncherBridge::onRefused(qint64 seq, const QString &error)
+{
+    note(QStringLiteral("refused"),
+         QStringLiteral("the LMS did not take write %1 (%2); it waits").arg(seq).arg(error));
+    // What went before it the page confirms by an ack of its own.
+    _refused = true;
+    updateUnconfirmed();
+}
+
+QVariant LauncherBridge::call(const QString &name, const QVariantList &arguments)
+{
+    if (name == CLOSE_ROOM) {
+        enqueue(CLOSE_ROOM, {});
+        Q_EMIT closeRequested();
+        return {};
+    }
+    if (name != SCORMJavascript::JS_FS_COMMAND) {
+        note(QStringLiteral("call"), QStringLiteral("the page has no function ") + name.left(60));
+        return {};
+    }
+    const QString command = arguments.value(0).toString();
+    const QVariant argument = arguments.value(1);
+    if (command == SCORMJavascript::JS_CHECK)
+        return true;
+    if (command == SCORMJavascript::JS_GETTER)
+        return _values.value(argument.toString());
+    _values.apply(command, argument);
+    enqueue(command, argument);
+    return {};
+}
+
+void LauncherBridge::enqueue(const QString &command, const QVariant &argument)
+{
+    if (!_outbox) {
+        _early.push_back({qint64(_early.size()) + 1, command, argument});
+        return;
+    }
+    const qint64 seq = _outbox->add(command, argument);
+    if (!_page || !_pageSentValues)
+        return updateUnconfirmed();
+    if (_refused) {
+        // The LMS refused an earlier write: everything from there goes again, in order.
+        _refused = false;
+        _lastSent = 0;
+        sendFrom(0);
+    } else {
+        sendFrom(seq);
+    }
+    updateUnconfirmed();
+}
+
+void LauncherBridge::sendFrom(qint64 seq)
+{
+    if (!_page || !_pageSentValues || !_outbox)
+        return;
+    for (const PageOutbox::Command &command : _outbox->commands()) {
+        if (command.seq >= seq && command.seq > _lastSent)
+            send(command);
+    }
+}
+
+void LauncherBridge::send(const PageOutbox::Command &command)
+{
+    QJsonObject message {{QStringLiteral("type"), QStringLiteral("call")},
+                         {QStringLiteral("seq"), command.seq},
+                         {QStringLiteral("command"), command.name},
+                         {QStringLiteral("argument"), QJsonValue::fromVariant(command.argument)}};
+    _page->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    _lastSent = command.seq;
+}
+
+void LauncherBridge::whenReady(std::function<void(bool)> done)
+{
+    if (_ready) {
+        done(true);
+        return;
+    }
+    _readyWaiters.push_back(std::move(done));
+    if (!_waitTimer)
+        _waitTimer = platform::Clock::instance().singleShot(PAGE_WAIT, this, [this] {
+            _waitTimer = 0;
+            note(QStringLiteral("whenReady"), QStringLiteral("no page sent its values in time"));
+            _gaveUp = true;
+            endWait(false);
+            updateUnconfirmed();
+        });
+}
+
+void LauncherBridge::endWait(bool ready)
+{
+    platform::Clock::instance().cancel(_waitTimer);
+    _waitTimer = 0;
+    auto waiters = std::move(_readyWaiters);
+    _readyWaiters.clear();
+    for (auto &done : waiters)
+        done(ready);
+}
+
+bool LauncherBridge::hasUnconfirmedCalls() const
+{
+    const bool waiting = _outbox ? !_outbox->isEmpty() : !_early.empty();
+    if (!waiting)
+        return false;
+    if (_refused)
+        return true;
+    // At the start the page is still on its way: the writes wait, but nothing is amiss yet.
+    const bool pageThere = _page && _pageSentValues;
+    return !pageThere && (_ready || _gaveUp);
+}
+
+bool LauncherBridge::isDelivering() const
+{
+    if (!_page)
+        return !_ready && !_readyWaiters.empty(); // a load waits for the page to come
+    if (!_pageSentValues)
+        return true;
+    return _outbox && !_outbox->isEmpty() && !_refused;
+}
+
+void LauncherBridge::setUnconfirmedHandler(std::function<void(bool)> handler)
+{
+    _unconfirmedHandler = std::move(handler);
+    _unconfirmedShown = false;
+    updateUnconfirmed();
+}
+
+void LauncherBridge::updateUnconfirmed()
+{
+    const bool shown = hasUnconfirmedCalls();
+    if (shown == _unconfirmedShown)
+        return;
+    _unconfirmedShown = shown;
+    if (_unconfirmedHandler)
+        _unconfirmedHandler(shown);
+}
+
+void LauncherBridge::note(const QString &operation, const QString &detail) const
+{
+    platform::logDebug(lcLms(), CLASS_NAME, operation, detail);
+}
+
+} // namespace lms

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "lms/LaunchAddress.h"
+#include "lms/PageOutbox.h"
+#include "lms/PageValues.h"
+
+#include "platform/Clock.h"
+#include "platform/PageBridge.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace lms {
+
+// The page bridge of a native room whose course was opened from an LMS: the launcher page in the
+// learner's browser holds the LMS's SCORM 1.2 API, and connects to the room over a WebSocket on
+// loopback. The room listens on the port the launch address names and takes the first
+// connection from the page's origin that presents the one-time token; a page that reconnects
+// (reloaded, reopened) proves itself with the key the room gave it last, which changes on each
+// connection. One page at a time.
+//
+// Calls stay synchronous for the player: when the page connects it sends the values the room
+// reads, which answer every read from then on (with the room's own writes applied on top), and
+// the bridge is ready. Writes go to the page in order, each with a sequence number, and stay in
+// the outbox (on disk) until the page confirms that the LMS took and committed them; the page
+// records the last one it applied in the LMS, so a write is sent again after a reconnect but
+// never applied twice.
+//
+// Messages are JSON texts. Page to room: {"type":"hello","token"|"resume":…},
+// {"type":"values","learner":…,"values":{…},"applied":{"outbox":…,"seq":…}},
+// {"type":"ack","seq":n}, {"type":"refused","seq":n,"error":…}.
+// Room to page: {"type":"welcome","resume":…,"outbox":…},
+// {"type":"call","seq":n,"command":…,"argument":…}.
+class LauncherBridge : public QObject, public platform::PageBridge
+{
+    Q_OBJECT
+public:
+    // Milliseconds a load waits for the page's values before it goes on without them.
+    static constexpr int PAGE_WAIT = 30000;
+    // Milliseconds a connection has to prove itself.
+    static constexpr int HELLO_WAIT = 5000;
+    // The largest message a page may send; a larger one closes its connection.
+    static constexpr qint64 MAX_MESSAGE = 1 << 20;
+    // Connections that have not proved themselves yet, at most.
+    static constexpr int MAX_WAITING = 4;
+    // The page function the room's Home button calls.
+    static inline const QString CLOSE_ROOM = QStringLiteral("closeRoom");
+
+    explicit LauncherBridge(const LaunchAddress &launch, QObject *parent = nullptr);
+    ~LauncherBridge() override;
+
+    // Starts listening on the page address's port, on loopback only.
+    bool listen(QString *error);
+
+    bool isAvailable() const override { return true; }
+    QVariant call(const QString &name, const QVariantList &arguments) override;
+    bool isReady() const override { return _ready; }
+    void whenReady(std::function<void(bool)> done) override;
+    bool hasUnconfirmedCalls() const override;
+    bool isDelivering() const override;
+    void setUnconfirmedHandler(std::function<void(bool)> handler) override;
+
+    bool isPageConnected() const { return _page != nullptr; }
+    const PageValues &values() const { return _values; }
+    // Null until the learner is known (from the launch address or the page).
+    const PageOutbox *outbox() const { return _outbox.get(); }
+
+Q_SIGNALS:
+    // The learner pressed Home; the page has been told.
+    void closeRequested();
+    void pageReady();
+    void pageGone();
+
+private:
+    struct Waiting;
+
+    void onNewConnection();
+    void onMessage(QWebSocket *socket, const QString &text);
+    void onHello(QWebSocket *socket, const QJsonObject &message);
+    void onValues(const QJsonObject &message);
+    void onAck(qint64 seq);
+    void onRefused(qint64 seq, const QString &error);
+    void onDisconnected(QWebSocket *socket);
+    void refuse(QWebSocket *socket, const QString &reason);
+    void openOutbox(const QString &learner);
+    void enqueue(const QString &command, const QVariant &argument);
+    void sendFrom(qint64 seq);
+    void send(const PageOutbox::Command &command);
+    void endWait(bool ready);
+    void updateUnconfirmed();
+    void note(const QString &operation, const QString &detail) const;
+
+    LaunchAddress _launch;
+    QWebSocketServer *_server = nullptr;
+    std::vector<std::unique_ptr<Waiting>> _waiting;
+    QWebSocket *_page = nullptr;
+    bool _pageSentValues = false; // the connected page has sent its values
+    bool _tokenUsed = false;
+    QString _resumeKey;
+
+    PageValues _values;
+    std::unique_ptr<PageOutbox> _outbox;
+    std::vector<PageOutbox::Command> _early; // made before the learner was known
+    bool _ready = false; // the page sent its values (this run, at least once)
+    bool _gaveUp = false; // a load stopped waiting for the page
+    bool _refused = false;
+    qint64 _lastSent = 0;
+
+    std::vector<std::function<void(bool)>> _readyWaiters;
+    platform::Clock::TimerId _waitTimer = 0;
+    std::function<void(bool)> _unconfirmedHandler;
+    bool _unconfirmedShown = false;
+};
+
+} // namespace lms

@@ -1,0 +1,3 @@
+#include "lms/Log.h"
+
+Q_LOGGING_CATEGORY(lcLms, "lectern.lms", QtInfoMsg)

@@ -1,0 +1,278 @@
+// The launcher page of a Lectern course published on a SCORM 1.2 learning-management system.
+// The course plays in the native Lectern player; this page holds the LMS's API and relays the
+// player's tracking commands to it over a WebSocket on loopback. Plain script, no build step.
+(function () {
+  'use strict';
+
+  var PORT_MIN = 49152, PORT_MAX = 65535;
+  var RETRY_MS = 500;
+  // LMSGetLastError codes that say the value itself is wrong: sending it again cannot help.
+  var VALUE_ERRORS = { '401': 1, '402': 1, '403': 1, '404': 1, '405': 1 };
+  var STATUS_WORDS = { p: 'passed', f: 'failed', c: 'completed', i: 'incomplete', b: 'browsed',
+                       n: 'not attempted' };
+  // Elements SCORM 1.2 has no place for live in cmi.suspend_data, as JSON.
+  var NATIVE = { 'cmi.core.lesson_location': 1, 'cmi.core.lesson_status': 1,
+                 'cmi.core.score.raw': 1, 'cmi.core.exit': 1 };
+
+  var statusText = document.getElementById('status');
+  function say(text, problem) {
+    statusText.textContent = text;
+    statusText.className = problem ? 'problem' : '';
+  }
+
+  // The SCORM 1.2 API: this window and its parents, then the opener and its parents.
+  function findApi(win) {
+    for (var depth = 0; win && depth < 8; ++depth) {
+      try {
+        if (win.API) return win.API;
+      } catch (e) { /* another origin */ }
+      if (win.parent === win) break;
+      win = win.parent;
+    }
+    return null;
+  }
+  var api = findApi(window);
+  if (!api && window.opener) api = findApi(window.opener);
+  if (!api) {
+    say('This page must be opened from a learning-management system (no SCORM API found).', true);
+    return;
+  }
+  if (String(api.LMSInitialize('')) !== 'true' && String(api.LMSGetLastError()) !== '101')
+    say('The learning system did not start the session (' + api.LMSGetLastError() + ').', true);
+
+  var learner = String(api.LMSGetValue('cmi.core.student_id') || '');
+  var courseAddress = new URL('course/', location.href).href;
+
+  // --- What the LMS keeps for the player --------------------------------------------------
+  function readExtras() {
+    try {
+      var data = JSON.parse(String(api.LMSGetValue('cmi.suspend_data') || '{}'));
+      return data && typeof data === 'object' ? data : {};
+    } catch (e) {
+      return {};
+    }
+  }
+  var extras = readExtras();
+  if (String(api.LMSGetValue('cmi.core.lesson_status')) !== 'passed')
+    api.LMSSetValue('cmi.core.exit', 'suspend');
+
+  function lastError() { return String(api.LMSGetLastError()); }
+
+  // One LMS write; answers 'ok', 'skip' (the value is wrong, retrying cannot help) or 'retry'.
+  function setValue(element, value) {
+    if (String(api.LMSSetValue(element, String(value))) === 'true') return 'ok';
+    return VALUE_ERRORS[lastError()] ? 'skip' : 'retry';
+  }
+  function setExtra(element, value) {
+    extras.v = extras.v || {};
+    extras.v[element] = value;
+    return 'ok';
+  }
+  function identifier(text) {
+    return String(text).replace(/[^A-Za-z0-9_.:-]/g, '_').slice(0, 255) || 'item';
+  }
+  function sendInteraction(record) {
+    // ;time;id;null;type;response;expected;result;weight;latency
+    var f = String(record).split(';').slice(1);
+    var n = Number(api.LMSGetValue('cmi.interactions._count')) || 0;
+    var base = 'cmi.interactions.' + n + '.';
+    var outcome = setValue(base + 'id', identifier(f[1] || ''));
+    if (outcome !== 'ok') return outcome;
+    // The rest is what the LMS accepts of it.
+    if (f[0]) setValue(base + 'time', f[0]);
+    if (f[3]) setValue(base + 'type', f[3]);
+    if (f[4]) setValue(base + 'student_response', f[4]);
+    if (f[5]) setValue(base + 'correct_responses.0.pattern', f[5]);
+    if (f[6]) setValue(base + 'result', f[6]);
+    if (f[7]) setValue(base + 'weighting', f[7]);
+    if (f[8]) setValue(base + 'latency', f[8]);
+    return 'ok';
+  }
+
+  // The player's dispatcher: every command, as the player names it.
+  window.voruride20_DoFSCommand = function (command, first) {
+    var text = first === undefined || first === null ? '' : String(first);
+    switch (command) {
+      case 'APIOK':
+        return 'true';
+      case 'LMSGetValue':
+        if (NATIVE[text]) return String(api.LMSGetValue(text));
+        return extras.v && text in extras.v ? extras.v[text] : undefined;
+      case 'LMSSetValue': {
+        var comma = text.indexOf(',');
+        if (comma < 1) return 'skip';
+        var element = text.slice(0, comma), value = text.slice(comma + 1);
+        return NATIVE[element] ? setValue(element, value) : setExtra(element, value);
+      }
+      case 'CMISetLocation':
+        return setValue('cmi.core.lesson_location', text);
+      case 'MM_cmiSetLessonStatus': {
+        var word = STATUS_WORDS[text.charAt(0).toLowerCase()];
+        if (!word) return 'skip';
+        var done = setValue('cmi.core.lesson_status', word);
+        if (done === 'ok' && word === 'passed') api.LMSSetValue('cmi.core.exit', '');
+        return done;
+      }
+      case 'MM_cmiSendScore':
+        setValue('cmi.core.score.min', '0');
+        setValue('cmi.core.score.max', '100');
+        return setValue('cmi.core.score.raw', text);
+      case 'MM_cmiSendInteractionInfo':
+        return sendInteraction(text);
+      case 'top.submitAssessment':
+        try {
+          if (window.top !== window && typeof window.top.submitAssessment === 'function')
+            window.top.submitAssessment();
+        } catch (e) { /* another origin: nothing to tell */ }
+        return 'ok';
+      case 'LMSCommit':
+        return 'ok'; // every batch of writes is committed
+      case 'closeRoom':
+        closing = true;
+        return 'ok';
+      default:
+        return 'skip';
+    }
+  };
+
+  // --- The connection to the player ------------------------------------------------------
+  var sessionKey = 'lectern-room ' + courseAddress + ' ' + learner;
+  function randomText(bytes) {
+    var a = new Uint8Array(bytes);
+    crypto.getRandomValues(a);
+    return btoa(String.fromCharCode.apply(null, a)).replace(/\+/g, '-').replace(/\//g, '_')
+      .replace(/=+$/, '');
+  }
+  var fresh = {
+    port: PORT_MIN + Math.floor(Math.random() * (PORT_MAX - PORT_MIN + 1)),
+    token: randomText(24)
+  };
+  var saved = null;
+  try { saved = JSON.parse(localStorage.getItem(sessionKey) || 'null'); } catch (e) { }
+
+  var launch = 'lectern-room:open?page=' + encodeURIComponent('ws://127.0.0.1:' + fresh.port)
+    + '&token=' + encodeURIComponent(fresh.token)
+    + '&origin=' + encodeURIComponent(location.origin)
+    + '&learner=' + encodeURIComponent(learner)
+    + '&course=' + encodeURIComponent(courseAddress);
+  document.getElementById('open').href = launch;
+
+  var socket = null, connected = false, closing = false;
+  var queue = [], scheduled = false;
+  var applied = extras.o ? { outbox: extras.o, seq: extras.s || 0 } : { outbox: '', seq: 0 };
+  var outboxId = '';
+
+  function send(message) {
+    if (socket && socket.readyState === 1) socket.send(JSON.stringify(message));
+  }
+
+  function valuesMessage() {
+    var values = {};
+    Object.keys(NATIVE).forEach(function (element) {
+      if (element !== 'cmi.core.exit') values[element] = String(api.LMSGetValue(element));
+    });
+    var v = extras.v || {};
+    Object.keys(v).forEach(function (element) { values[element] = v[element]; });
+    return { type: 'values', learner: learner, values: values, applied: applied };
+  }
+
+  function commit() {
+    extras.o = applied.outbox;
+    extras.s = applied.seq;
+    var kept = setValue('cmi.suspend_data', JSON.stringify(extras));
+    if (kept === 'retry') return false;
+    return String(api.LMSCommit('')) === 'true';
+  }
+
+  // Applies the queued calls in order, commits once, and says how far the LMS took them.
+  function processQueue() {
+    scheduled = false;
+    var calls = queue;
+    queue = [];
+    var refusedAt = 0, error = '';
+    for (var i = 0; i < calls.length; ++i) {
+      var call = calls[i];
+      if (applied.outbox === outboxId && call.seq <= applied.seq) continue; // the LMS has it
+      var outcome = window.voruride20_DoFSCommand(call.command, call.argument, undefined);
+      if (outcome === 'retry') { refusedAt = call.seq; error = lastError(); break; }
+      if (applied.outbox !== outboxId) applied = { outbox: outboxId, seq: 0 };
+      applied.seq = call.seq;
+    }
+    var committed = commit();
+    if (committed && applied.outbox === outboxId && applied.seq > 0)
+      send({ type: 'ack', seq: applied.seq });
+    if (refusedAt || !committed) {
+      send({ type: 'refused', seq: refusedAt || (calls.length ? calls[0].seq : 0),
+             error: committed ? error : 'commit: ' + lastError() });
+      say('The learning system did not take the latest progress; it will be sent again.', true);
+    } else if (connected) {
+      say('Connected: your progress goes to the learning system.');
+    }
+    if (closing && committed && !refusedAt) finish();
+  }
+
+  function finish() {
+    closing = false;
+    api.LMSFinish('');
+    say('The course is closed. You can close this page.');
+    if (socket) socket.close();
+    localStorage.removeItem(sessionKey);
+  }
+
+  function connect(port, hello, onGone) {
+    var ws;
+    try {
+      ws = new WebSocket('ws://127.0.0.1:' + port);
+    } catch (e) {
+      onGone();
+      return;
+    }
+    var welcomed = false;
+    ws.onopen = function () { ws.send(JSON.stringify(hello)); };
+    ws.onmessage = function (event) {
+      var message;
+      try { message = JSON.parse(event.data); } catch (e) { return; }
+      if (message.type === 'welcome') {
+        welcomed = true;
+        socket = ws;
+        connected = true;
+        outboxId = String(message.outbox || '');
+        localStorage.setItem(sessionKey, JSON.stringify({ port: port, resume: message.resume }));
+        ws.send(JSON.stringify(valuesMessage()));
+        say('Connected: your progress goes to the learning system.');
+      } else if (message.type === 'call' && welcomed) {
+        queue.push(message);
+        if (!scheduled) { scheduled = true; setTimeout(processQueue, 0); }
+      }
+    };
+    ws.onclose = function () {
+      if (socket === ws) {
+        socket = null;
+        connected = false;
+        say('The player is not connected. Open the course again to go on.');
+      }
+      if (!welcomed) onGone();
+      else setTimeout(retry, RETRY_MS);
+    };
+  }
+
+  function retry() {
+    if (connected) return;
+    saved = null;
+    try { saved = JSON.parse(localStorage.getItem(sessionKey) || 'null'); } catch (e) { }
+    var next = function () {
+      connect(fresh.port, { type: 'hello', token: fresh.token }, function () {
+        setTimeout(retry, RETRY_MS);
+      });
+    };
+    if (saved && saved.port && saved.resume)
+      connect(saved.port, { type: 'hello', resume: saved.resume }, next);
+    else
+      next();
+  }
+
+  window.addEventListener('pagehide', function () {
+    commit();
+  });
+  retry();
+})();

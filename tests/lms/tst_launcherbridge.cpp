@@ -1,0 +1,481 @@
+#include "lms/LaunchAddress.h"
+#include "lms/LauncherBridge.h"
+
+#include "platform/Clock.h"
+#include "platform/LocalStore.h"
+#include "platform/Log.h"
+#include "platform/PageBridge.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMJavascript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+
+using lms::LaunchAddress;
+using lms::LauncherBridge;
+using tracking::SCORM;
+
+namespace {
+
+const QString ORIGIN = QStringLiteral("https://lms.example.com");
+const QString TOKEN = QStringLiteral("0123456789abcdefTOKEN");
+const QString LEARNER = QStringLiteral("learner-7");
+
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QString json(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// The launcher page as the room sees it: a WebSocket client that says hello, sends its values,
+// and records the room's calls, acknowledging them when told to.
+class Page : public QObject
+{
+public:
+    QWebSocket socket;
+    QList<QJsonObject> received;
+    bool closedByRoom = false;
+
+    explicit Page(const QString &origin = ORIGIN)
+        : socket(origin)
+    {
+        connect(&socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+            received << QJsonDocument::fromJson(text.toUtf8()).object();
+        });
+        connect(&socket, &QWebSocket::disconnected, this, [this] { closedByRoom = true; });
+    }
+
+    bool open(quint16 port)
+    {
+        QSignalSpy connected(&socket, &QWebSocket::connected);
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+        return connected.wait(5000);
+    }
+    void sendJson(const QJsonObject &object) { socket.sendTextMessage(json(object)); }
+    // Says hello with the key; answers the welcome (empty when the room said none).
+    QJsonObject hello(const QString &field, const QString &key)
+    {
+        sendJson({{QStringLiteral("type"), QStringLiteral("hello")}, {field, key}});
+        if (!QTest::qWaitFor([this] { return !received.isEmpty() || closedByRoom; }, 5000))
+            return {};
+        return received.isEmpty() ? QJsonObject() : received.takeFirst();
+    }
+    void sendValues(const QJsonObject &values, const QJsonObject &applied = {},
+                    const QString &learner = LEARNER)
+    {
+        sendJson({{QStringLiteral("type"), QStringLiteral("values")},
+                  {QStringLiteral("learner"), learner},
+                  {QStringLiteral("values"), values},
+                  {QStringLiteral("applied"), applied}});
+    }
+    // The calls received so far as "seq command argument".
+    QStringList calls() const
+    {
+        QStringList out;
+        for (const QJsonObject &message : received) {
+            if (message.value(u"type").toString() == u"call")
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(message.value(u"seq").toInteger())
+                           .arg(message.value(u"command").toString(),
+                                message.value(u"argument").toVariant().toString());
+        }
+        return out;
+    }
+    bool waitForCalls(int count)
+    {
+        return QTest::qWaitFor([&] { return calls().size() >= count; }, 5000);
+    }
+    void ack(qint64 seq)
+    {
+        sendJson({{QStringLiteral("type"), QStringLiteral("ack")}, {QStringLiteral("seq"), seq}});
+    }
+};
+
+} // namespace
+
+class TestLauncherBridge : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> _data;
+    quint16 _port = 0;
+    std::shared_ptr<LauncherBridge> _bridge;
+
+    LaunchAddress launch(const QString &learner = LEARNER) const
+    {
+        LaunchAddress address;
+        address.page = QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(_port));
+        address.token = TOKEN;
+        address.origin = ORIGIN;
+        address.learner = learner;
+        address.course = QUrl(QStringLiteral("https://lms.example.com/pkg/7/course/"));
+        return address;
+    }
+    // A room: the bridge installed and tracking initialised over it.
+    void startRoom(const QString &learner = LEARNER)
+    {
+        _bridge = std::make_shared<LauncherBridge>(launch(learner));
+        QString error;
+        QVERIFY2(_bridge->listen(&error), qPrintable(error));
+        platform::PageBridge::install(_bridge);
+        SCORM::initialize();
+        QCOMPARE(SCORM::backendName(), u"SCORMJavascript"_qs);
+    }
+    // The room ends; its stores stay on disk, as for the next run of the program.
+    void endRoom()
+    {
+        SCORM::reset();
+        platform::PageBridge::install(nullptr);
+        _bridge.reset();
+        platform::LocalStore::closeAll();
+    }
+    // A page connected and ready, its values sent; the welcome in *welcome.
+    std::unique_ptr<Page> connectPage(const QJsonObject &values = {},
+                                      QJsonObject *welcome = nullptr,
+                                      const QJsonObject &applied = {})
+    {
+        auto page = std::make_unique<Page>();
+        if (!page->open(_port))
+            return nullptr;
+        const QJsonObject answer = page->hello(u"token"_qs, TOKEN);
+        if (answer.value(u"type").toString() != u"welcome")
+            return nullptr;
+        if (welcome)
+            *welcome = answer;
+        page->sendValues(values, applied);
+        if (!QTest::qWaitFor([this] { return _bridge->isReady(); }, 5000))
+            return nullptr;
+        return page;
+    }
+    bool logHas(const QString &text) const { return !logLines().filter(text).isEmpty(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::Clock::useVirtualTime();
+        platform::setLogSink([](const QString &line) { logLines() << line; });
+    }
+    void init()
+    {
+        _data = std::make_unique<QTemporaryDir>();
+        platform::LocalStore::closeAll();
+        platform::LocalStore::setDataDirectory(_data->path());
+        _port = freePort();
+        logLines().clear();
+    }
+    void cleanup() { endRoom(); }
+
+    void launchAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        const QString good = u"lectern-room:open?page=ws%3A%2F%2F127.0.0.1%3A50123&token="
+                             u"0123456789abcdefTOKEN&origin=https%3A%2F%2Flms.example.com"_qs;
+        QTest::newRow("good") << good << QString();
+        QTest::newRow("with course and learner")
+            << good + u"&learner=a%26b&course=https%3A%2F%2Flms.example.com%2Fp%2F"_qs << QString();
+        QTest::newRow("another scheme") << u"https://x/?page=ws://127.0.0.1:1"_qs << u"not a"_qs;
+        QTest::newRow("page not on loopback")
+            << QString(good).replace(u"127.0.0.1"_qs, u"10.0.0.5"_qs) << u"ws://127.0.0.1"_qs;
+        QTest::newRow("page without port")
+            << QString(good).replace(u"%3A50123"_qs, QString()) << u"ws://127.0.0.1"_qs;
+        QTest::newRow("page over wss")
+            << QString(good).replace(u"page=ws"_qs, u"page=wss"_qs) << u"ws://127.0.0.1"_qs;
+        QTest::newRow("short token")
+            << QString(good).replace(u"0123456789abcdef"_qs, QString()) << u"token"_qs;
+        QTest::newRow("origin with a path")
+            << QString(good).replace(u"example.com"_qs, u"example.com%2Fx"_qs) << u"origin"_qs;
+        QTest::newRow("file course")
+            << good + u"&course=file%3A%2F%2F%2Ftmp%2F"_qs << u"course address"_qs;
+    }
+    void launchAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, error);
+        QString why;
+        const auto parsed = LaunchAddress::parse(address, &why);
+        if (error.isEmpty()) {
+            QVERIFY2(parsed, qPrintable(why));
+            QCOMPARE(parsed->page.port(), 50123);
+            QCOMPARE(parsed->token, TOKEN);
+            QCOMPARE(parsed->origin, ORIGIN);
+            // What the launcher page writes reads back the same.
+            const auto again = LaunchAddress::parse(parsed->toString(), &why);
+            QVERIFY2(again, qPrintable(why));
+            QCOMPARE(again->learner, parsed->learner);
+            QCOMPARE(again->course, parsed->course);
+        } else {
+            QVERIFY(!parsed);
+            QVERIFY2(why.contains(error), qPrintable(why));
+        }
+    }
+
+    // Reads come from the page's values with the room's writes on top; writes reach the page in
+    // order with their numbers and leave the outbox once confirmed.
+    void valuesAndWritesInOrder()
+    {
+        startRoom();
+        QList<bool> loaded;
+        SCORM::getInterface()->signalSet().loaded().add([&](bool ok) { loaded << ok; });
+        SCORM::load();
+        QVERIFY(loaded.isEmpty()); // the page has not sent its values yet
+
+        QJsonObject welcome;
+        auto page = connectPage({{u"cmi.core.lesson_location"_qs, u"3"_qs},
+                                 {u"cmi.core.lesson_location_new"_qs, u"4"_qs},
+                                 {u"cmi.vars.points"_qs, u"12"_qs},
+                                 {u"cmi.core.lesson_status"_qs, u"incomplete"_qs}},
+                                &welcome);
+        QVERIFY(page);
+        QCOMPARE(loaded, QList<bool> {true});
+        QVERIFY(!welcome.value(u"resume").toString().isEmpty());
+        QCOMPARE(SCORM::getLessonLocation(), 3);
+        QCOMPARE(SCORM::getNewLessonLocation(), std::optional<QString>(u"4"_qs));
+        QCOMPARE(SCORM::getVariable(u"points"_qs, 0), 12.0);
+        QVERIFY(std::isnan(SCORM::getInterface()->getVariable(u"unset"_qs)));
+
+        SCORM::setNewLessonLocation(u"5"_qs, 9);
+        SCORM::setVariable(u"points"_qs, 13);
+        SCORM::completeLesson();
+        QCOMPARE(SCORM::getLessonLocation(), 9);
+        QCOMPARE(SCORM::getLessonStatus(), std::optional<QString>(u"passed"_qs));
+        QCOMPARE(SCORM::getVariable(u"points"_qs, 0), 13.0);
+
+        QVERIFY(page->waitForCalls(6));
+        // The first, the last access of initialize(), waited for the page.
+        QCOMPARE(page->calls().mid(1),
+                 (QStringList {u"2 LMSSetValue cmi.core.lesson_location_new,5"_qs,
+                               u"3 CMISetLocation 9"_qs, u"4 LMSSetValue cmi.vars.points,13"_qs,
+                               u"5 MM_cmiSetLessonStatus p"_qs, u"6 LMSCommit "_qs}));
+        QVERIFY(page->calls().first().startsWith(u"1 LMSSetValue lrn.item.lastaccess,"_qs));
+        QVERIFY(SCORM::getInterface()->isExchanging());
+        QVERIFY(!SCORM::getInterface()->isOfflineDataShown());
+        page->ack(6);
+        QVERIFY(QTest::qWaitFor([this] { return _bridge->outbox()->isEmpty(); }, 5000));
+        QVERIFY(!SCORM::getInterface()->isExchanging());
+    }
+
+    // Every connection that should not be the page is closed, and the room keeps its page.
+    void refusedConnections_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("first"); // the first message, as text
+        QTest::addColumn<QString>("reason");
+        const QString hello = json({{u"type"_qs, u"hello"_qs}, {u"token"_qs, TOKEN}});
+        QTest::newRow("wrong token")
+            << ORIGIN << json({{u"type"_qs, u"hello"_qs}, {u"token"_qs, TOKEN + u"x"_qs}})
+            << u"wrong or used key"_qs;
+        QTest::newRow("a guessed resume key")
+            << ORIGIN << json({{u"type"_qs, u"hello"_qs}, {u"resume"_qs, u"abc"_qs}})
+            << u"wrong or used key"_qs;
+        QTest::newRow("the used token again") << ORIGIN << hello << u"wrong or used key"_qs;
+        QTest::newRow("another origin")
+            << u"https://evil.example.net"_qs << hello << u"another origin"_qs;
+        QTest::newRow("no origin") << QString() << hello << u"another origin"_qs;
+        QTest::newRow("garbage") << ORIGIN << u"\x01{not json"_qs << u"did not say hello"_qs;
+        QTest::newRow("a call before hello")
+            << ORIGIN << json({{u"type"_qs, u"ack"_qs}, {u"seq"_qs, 99}})
+            << u"did not say hello"_qs;
+    }
+    void refusedConnections()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QString, first);
+        QFETCH(QString, reason);
+        startRoom();
+        auto page = connectPage();
+        QVERIFY(page);
+        page->socket.close(); // the page goes, so only the keys keep the stranger out
+        QVERIFY(QTest::qWaitFor([this] { return !_bridge->isPageConnected(); }, 5000));
+
+        Page stranger(origin);
+        if (stranger.open(_port))
+            stranger.socket.sendTextMessage(first);
+        QVERIFY(QTest::qWaitFor([&] { return stranger.closedByRoom; }, 5000));
+        QVERIFY(!_bridge->isPageConnected());
+        QVERIFY2(logHas(reason), qPrintable(logLines().join(u'\n')));
+        QVERIFY(stranger.calls().isEmpty());
+    }
+
+    void oneRoomOnePage()
+    {
+        startRoom();
+        QJsonObject welcome;
+        auto page = connectPage({}, &welcome);
+        QVERIFY(page);
+        // A second page with the key of the first is turned away while the first is there.
+        Page second;
+        QVERIFY(second.open(_port));
+        second.hello(u"resume"_qs, welcome.value(u"resume").toString());
+        QVERIFY(QTest::qWaitFor([&] { return second.closedByRoom; }, 5000));
+        QVERIFY(logHas(u"a second page while one is connected"_qs));
+        QVERIFY(_bridge->isPageConnected());
+        QVERIFY(!page->closedByRoom);
+
+        // Garbage from the page itself is logged and the page kept.
+        page->socket.sendTextMessage(u"]]]"_qs);
+        page->socket.sendBinaryMessage(QByteArray("\0\1", 2));
+        page->sendJson({{u"type"_qs, u"ack"_qs}, {u"seq"_qs, u"many"_qs}});
+        QVERIFY(page->waitForCalls(1));
+        SCORM::commit();
+        QVERIFY(page->waitForCalls(2));
+        QCOMPARE(page->calls().last(), u"2 LMSCommit "_qs);
+        QVERIFY2(
+            QTest::qWaitFor([this] { return logHas(u"the page sent a binary message"_qs); }, 5000),
+            qPrintable(logLines().join(u'\n')));
+        QVERIFY(logHas(u"not one"_qs));
+        QVERIFY(!page->closedByRoom);
+        QVERIFY(!_bridge->outbox()->isEmpty());
+    }
+
+    void aHugeFrameClosesTheConnection()
+    {
+        startRoom();
+        auto page = connectPage();
+        QVERIFY(page);
+        page->socket.sendTextMessage(QString(50 * 1024 * 1024, u'x'));
+        QVERIFY(QTest::qWaitFor([&] { return page->closedByRoom; }, 20000));
+        QVERIFY(!_bridge->isPageConnected());
+        // The room still answers reads and keeps writes.
+        SCORM::setVariable(u"points"_qs, 1);
+        QCOMPARE(SCORM::getVariable(u"points"_qs, 0), 1.0);
+        QVERIFY(SCORM::getInterface()->isOfflineDataShown());
+    }
+
+    // The page closes mid-course and comes back with its key: what was written meanwhile is
+    // delivered, in order, and what the LMS already held is not sent again.
+    void pageClosedAndReopened()
+    {
+        startRoom();
+        QList<bool> notice;
+        SCORM::getInterface()->signalSet().offlineData().add([&](bool on) { notice << on; });
+        SCORM::load();
+        QJsonObject welcome;
+        auto page = connectPage({}, &welcome);
+        QVERIFY(page);
+        QVERIFY(page->waitForCalls(1));
+        page->ack(1);
+        SCORM::setNewLessonLocation(u"2"_qs, 2); // 2 and 3: the LMS takes 2 but the ack is lost
+        QVERIFY(page->waitForCalls(3));
+        page->socket.close();
+        QVERIFY(QTest::qWaitFor([this] { return !_bridge->isPageConnected(); }, 5000));
+        QCOMPARE(notice, QList<bool> {true});
+
+        SCORM::setNewLessonLocation(u"3"_qs, 3); // 4 and 5, while no page is there
+        SCORM::callInteraction({u"t"_qs, u"Q1"_qs});
+
+        Page reopened;
+        QVERIFY(reopened.open(_port));
+        const QJsonObject again = reopened.hello(u"resume"_qs, welcome.value(u"resume").toString());
+        QCOMPARE(again.value(u"type").toString(), u"welcome"_qs);
+        QVERIFY(again.value(u"resume").toString() != welcome.value(u"resume").toString());
+        reopened.sendValues({{u"cmi.core.lesson_location"_qs, u"2"_qs}},
+                            {{u"outbox"_qs, welcome.value(u"outbox")}, {u"seq"_qs, 2}});
+        QVERIFY(reopened.waitForCalls(4));
+        QCOMPARE(reopened.calls(),
+                 (QStringList {u"3 CMISetLocation 2"_qs,
+                               u"4 LMSSetValue cmi.core.lesson_location_new,3"_qs,
+                               u"5 CMISetLocation 3"_qs, u"6 MM_cmiSendInteractionInfo ;t;Q1"_qs}));
+        // Reads keep the room's writes over the page's older values.
+        QCOMPARE(SCORM::getLessonLocation(), 3);
+        // The page is back: the writes are on their way, no longer waiting.
+        QCOMPARE(notice, (QList<bool> {true, false}));
+        reopened.ack(6);
+        QVERIFY(QTest::qWaitFor([this] { return _bridge->outbox()->isEmpty(); }, 5000));
+    }
+
+    // The LMS refuses a write: it waits, with the notice, and goes again (with what followed)
+    // when the next write is made.
+    void refusedWritesGoAgain()
+    {
+        startRoom();
+        auto page = connectPage();
+        QVERIFY(page);
+        QVERIFY(page->waitForCalls(1));
+        page->ack(1);
+        SCORM::setVariable(u"points"_qs, 5); // 2
+        QVERIFY(page->waitForCalls(2));
+        page->sendJson({{u"type"_qs, u"refused"_qs}, {u"seq"_qs, 2}, {u"error"_qs, u"351"_qs}});
+        QVERIFY(QTest::qWaitFor([] { return SCORM::getInterface()->isOfflineDataShown(); }, 5000));
+        QVERIFY(logHas(u"the LMS did not take write 2"_qs));
+        page->received.clear();
+        SCORM::setVariable(u"points"_qs, 6); // 3
+        QVERIFY(page->waitForCalls(2));
+        QCOMPARE(page->calls(),
+                 (QStringList {u"2 LMSSetValue cmi.vars.points,5"_qs,
+                               u"3 LMSSetValue cmi.vars.points,6"_qs}));
+        QVERIFY(!SCORM::getInterface()->isOfflineDataShown());
+    }
+
+    // The room ends with writes the page never confirmed; the next run for the same course and
+    // learner sends them first, and another learner's run does not.
+    void leftoversGoWithTheNextRun()
+    {
+        startRoom();
+        SCORM::load();
+        SCORM::setNewLessonLocation(u"8"_qs, 8);
+        // No notice while the page may still come; once the wait is over, the writes wait.
+        QVERIFY(!SCORM::getInterface()->isOfflineDataShown());
+        platform::Clock::instance().advance(LauncherBridge::PAGE_WAIT);
+        QVERIFY(SCORM::getInterface()->isOfflineDataShown());
+        const QString outbox = _bridge->outbox()->id();
+        endRoom();
+
+        startRoom(u"someone-else"_qs);
+        auto other = connectPage({}, nullptr, {});
+        QVERIFY(!other); // a page of another learner than the launch named
+        endRoom();
+
+        startRoom();
+        auto page = connectPage({}, nullptr, {});
+        QVERIFY(page);
+        QVERIFY(page->waitForCalls(4));
+        const QStringList calls = page->calls();
+        QVERIFY(calls[0].startsWith(u"1 LMSSetValue lrn.item.lastaccess,"_qs));
+        QCOMPARE(calls.mid(1, 2),
+                 (QStringList {u"2 LMSSetValue cmi.core.lesson_location_new,8"_qs,
+                               u"3 CMISetLocation 8"_qs}));
+        // This run's last access follows them, from the same outbox.
+        QVERIFY(calls[3].startsWith(u"4 LMSSetValue lrn.item.lastaccess,"_qs));
+        QCOMPARE(_bridge->outbox()->id(), outbox);
+    }
+
+    void aPageThatNeverComes()
+    {
+        startRoom();
+        QList<bool> loaded;
+        SCORM::getInterface()->signalSet().loaded().add([&](bool ok) { loaded << ok; });
+        SCORM::load();
+        platform::Clock::instance().advance(LauncherBridge::PAGE_WAIT - 1);
+        QVERIFY(loaded.isEmpty());
+        platform::Clock::instance().advance(1);
+        QCOMPARE(loaded, QList<bool> {false});
+        // A connection that never says hello is let go.
+        Page silent;
+        QVERIFY(silent.open(_port));
+        QTest::qWait(50); // the room takes the connection in
+        platform::Clock::instance().advance(LauncherBridge::HELLO_WAIT);
+        QVERIFY(QTest::qWaitFor([&] { return silent.closedByRoom; }, 5000));
+        QVERIFY(logHas(u"did not say hello in time"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLauncherBridge)
+#include "tst_launcherbridge.moc"
