@@ -78,6 +78,11 @@ std::optional<QString> SCORMJavascript::toText(const QVariant &answer)
     }
 }
 
+bool SCORMJavascript::loaded() const
+{
+    return platform::PageBridge::instance().isReady();
+}
+
 void SCORMJavascript::load()
 {
     std::weak_ptr<SCORMJavascript *> self = _self;

@@ -37,7 +37,8 @@ public:
     static bool available();
 
     void load() override;
-    bool loaded() const override { return true; }
+    // True, as a page in the process always is; a page over a connection once its values are in.
+    bool loaded() const override;
 
     std::optional<QString> lastAccess() override;
     void setLastAccess(const QString &value) override;

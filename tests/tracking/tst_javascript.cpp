@@ -249,7 +249,7 @@ private Q_SLOTS:
         QList<bool> heard;
         SCORM::getInterface()->signalSet().loaded().add([&](bool ok) { heard << ok; });
         SCORM::load();
-        QVERIFY(SCORM::loaded());
+        QCOMPARE(SCORM::loaded(), readyNow);
         for (bool end : ends) {
             QVERIFY(page->waiting);
             page->waiting(end);
