@@ -56,13 +56,16 @@ void HttpLoader::load(const Request &request)
 
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::NoLessSafeRedirectPolicy);
+                                request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                        : QNetworkRequest::ManualRedirectPolicy);
     if (_reply) {
         // refused above
     } else if (request.method == Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QStringLiteral("application/x-www-form-urlencoded"));
         _reply = network()->post(networkRequest, encodeForm(request.form));
+    } else if (request.method == Method::Head) {
+        _reply = network()->head(networkRequest);
     } else {
         _reply = network()->get(networkRequest);
     }

@@ -18,7 +18,7 @@ class HttpLoader : public QObject
 {
     Q_OBJECT
 public:
-    enum class Method { Get, Post };
+    enum class Method { Get, Post, Head };
 
     // The fields of a POST body in order, as typed; the loader encodes them.
     using Form = QList<std::pair<QString, QString>>;
@@ -28,6 +28,8 @@ public:
         QUrl url;
         Method method = Method::Get;
         Form form;
+        // A redirect is followed (to an address no less safe), or else it is the answer.
+        bool followRedirects = true;
     };
 
     // application/x-www-form-urlencoded: every byte but the unreserved ones percent-encoded, so
