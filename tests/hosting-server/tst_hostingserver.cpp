@@ -1,10 +1,13 @@
 #include "HostingServerProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -281,6 +284,223 @@ private Q_SLOTS:
         QVERIFY(_server->start());
         QCOMPARE(_server->elements("1", sid).contains("cmi.core.lesson_location"),
                  postStatus == 200);
+    }
+
+    void headIsAnsweredWithoutBody()
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, _server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(
+            "HEAD / HTTP/1.1\r\nHost: x\r\n\r\nGET /demo/login.php HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray answer;
+        while (!answer.contains("Sign in") && socket.waitForReadyRead(5000))
+            answer += socket.readAll();
+        // The first answer is a head alone: the second follows it directly.
+        QVERIFY2(answer.startsWith("HTTP/1.1 404"), answer.constData());
+        const qsizetype second = answer.indexOf("\r\n\r\nHTTP/1.1 200");
+        QVERIFY2(second > 0, answer.constData());
+    }
+
+    void loginAndCourseListFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("courses"); // the course list, else the login
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("login, 500") << "login=http500" << false << 500 << QByteArray() << true;
+        QTest::newRow("login, not JSON")
+            << "login=not-json" << false << 200 << QByteArray() << false;
+        QTest::newRow("login, redirect elsewhere")
+            << "login=redirect" << false << 307 << QByteArray("http://127.0.0.2:9/demo/stolen")
+            << false;
+        QTest::newRow("login, slow") << "login=slow" << false << 200 << QByteArray() << true;
+        QTest::newRow("login, silent") << "login=silent" << false << 0 << QByteArray() << false;
+        QTest::newRow("courses, 500") << "courses=http500" << true << 500 << QByteArray() << true;
+        QTest::newRow("courses, not JSON")
+            << "courses=not-json" << true << 200 << QByteArray() << false;
+        QTest::newRow("courses, redirect") << "courses=redirect" << true << 307
+                                           << QByteArray("http://127.0.0.2:9/demo/stolen") << false;
+        QTest::newRow("courses, slow") << "courses=slow" << true << 200 << QByteArray() << true;
+    }
+    void loginAndCourseListFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, courses);
+        QFETCH(int, status);
+        QFETCH(QByteArray, location);
+        QFETCH(bool, json);
+        const QString sid = _server->login();
+        // A silent server is given up on by its idle time-out here.
+        QVERIFY(_server->start(fault, {"--slow-ms", "300", "--idle-timeout", "500"}));
+        const HttpAnswer answer = courses
+            ? httpRequest("GET", at("demo/api/index.php/mycourses", sid))
+            : httpRequest(
+                "POST", at("demo/api/index.php/auth"),
+                form({{"uName", "learner"}, {"pswrd", HostingServerProcess::PASSWORD.toUtf8()}}));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.location, location);
+        QJsonParseError error;
+        QJsonDocument::fromJson(answer.body, &error);
+        QCOMPARE(error.error == QJsonParseError::NoError, json);
+        // Tracking is not part of the act.
+        QCOMPARE(httpRequest("GET", at("demo/api/index.php/scorm/1", sid)).status, 200);
+    }
+
+    void failedLoginsAreThrottled()
+    {
+        const auto attempt = [this](const QByteArray &user, const QByteArray &password) {
+            return httpRequest("POST", at("demo/api/index.php/auth"),
+                               form({{"uName", user}, {"pswrd", password}}));
+        };
+        const QByteArray right = HostingServerProcess::PASSWORD.toUtf8();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(attempt("learner", "wrong").json().value("status").toInt(), 2);
+        // The account is held, the right password included, in any case of its name.
+        QCOMPARE(attempt("learner", right).status, 429);
+        QCOMPARE(attempt("LEARNER", right).status, 429);
+        // Others are not.
+        QCOMPARE(attempt("other", right).json().value("status").toInt(), 1);
+        // Nor is it across a restart of the server (the count lives in memory).
+        QVERIFY(_server->start());
+        QCOMPARE(attempt("learner", right).json().value("status").toInt(), 1);
+        // An address that keeps guessing names is held too.
+        QVERIFY(_server->start("none", {"--login-attempts", "2"}));
+        for (int i = 0; i < 8; ++i)
+            attempt("nobody" + QByteArray::number(i), "wrong");
+        QCOMPARE(attempt("other", right).status, 429);
+    }
+
+    void aBurstOfLoginsDoesNotHoldUpTracking()
+    {
+        // Password checks that take a while: the learners are made anew at this count.
+        _server->kill();
+        QVERIFY(QFile::remove(_server->databaseFile()));
+        QVERIFY(_server->start("none", {"--hash-iterations", "200000"}));
+        const QString sid = _server->login();
+        QList<QTcpSocket *> logins;
+        const QByteArray body
+            = form({{"uName", "learner"}, {"pswrd", HostingServerProcess::PASSWORD.toUtf8()}});
+        const QByteArray request = "POST /demo/api/index.php/auth HTTP/1.1\r\nHost: x\r\n"
+                                   "Content-Type: application/x-www-form-urlencoded\r\n"
+                                   "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        for (int i = 0; i < 30; ++i) {
+            auto *socket = new QTcpSocket(this);
+            socket->connectToHost(QHostAddress::LocalHost, _server->port());
+            QVERIFY(socket->waitForConnected(5000));
+            socket->write(request);
+            socket->flush();
+            logins << socket;
+        }
+        QTcpSocket tracking;
+        tracking.connectToHost(QHostAddress::LocalHost, _server->port());
+        QVERIFY(tracking.waitForConnected(5000));
+        tracking.write("GET /demo/api/index.php/scorm/1?PHPSESSID=" + sid.toLatin1()
+                       + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray tracked;
+        int answeredBefore = -1;
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            tracking.waitForReadyRead(5);
+            tracked += tracking.readAll();
+            int answered = 0;
+            for (QTcpSocket *socket : std::as_const(logins))
+                answered += socket->bytesAvailable() > 0 ? 1 : 0;
+            if (answeredBefore < 0 && tracked.contains("\r\n\r\n"))
+                answeredBefore = answered;
+            if (answered == logins.size() && answeredBefore >= 0)
+                break;
+        }
+        QVERIFY2(tracked.startsWith("HTTP/1.1 200"), tracked.constData());
+        // Tracking did not wait for the password checks to be done.
+        QVERIFY2(answeredBefore < 30, qPrintable(QString::number(answeredBefore)));
+        for (QTcpSocket *socket : std::as_const(logins))
+            QVERIFY(socket->readAll().contains("\"status\":1"));
+        qDeleteAll(logins);
+    }
+
+    void sessionsEnd()
+    {
+        // A password change ends the learner's other sessions, not the one that changed it.
+        const QString first = _server->login();
+        const QString second = _server->login();
+        const QByteArray password = QUrl::toPercentEncoding(HostingServerProcess::PASSWORD);
+        QCOMPARE(httpRequest("POST", at("demo/changepassword.php", first),
+                             "current=" + password + "&password=a-new-one&confirm=a-new-one")
+                     .status,
+                 200);
+        QCOMPARE(httpRequest("GET", at("demo/api/index.php/mycourses", second)).status, 302);
+        QCOMPARE(httpRequest("GET", at("demo/api/index.php/mycourses", first)).status, 200);
+
+        // However often it is used, a session lives no longer than its lifetime, and expired
+        // ones leave the file when the server starts.
+        QVERIFY(_server->start("none", {"--session-lifetime", "0"}));
+        QCOMPARE(httpRequest("GET", at("demo/api/index.php/mycourses", first)).status, 302);
+        _server->kill();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sessions");
+            db.setDatabaseName(_server->databaseFile());
+            QVERIFY(db.open());
+            QSqlQuery query("SELECT count(*) FROM sessions", db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase("sessions");
+    }
+
+    void connectionsAreBounded()
+    {
+        QVERIFY(_server->start(
+            "none",
+            {"--idle-timeout", "1000", "--header-timeout", "300", "--max-connections", "2"}));
+        QTcpSocket idle;
+        idle.connectToHost(QHostAddress::LocalHost, _server->port());
+        QVERIFY(idle.waitForConnected(5000));
+        QTcpSocket slowHead;
+        slowHead.connectToHost(QHostAddress::LocalHost, _server->port());
+        QVERIFY(slowHead.waitForConnected(5000));
+        slowHead.write("GET /demo/login.php HTTP/1.1\r\n");
+        slowHead.flush();
+        // A third connection past the cap is turned away.
+        QTcpSocket third;
+        third.connectToHost(QHostAddress::LocalHost, _server->port());
+        QVERIFY(third.waitForConnected(5000));
+        QVERIFY(third.waitForReadyRead(5000));
+        QVERIFY(third.readAll().startsWith("HTTP/1.1 503"));
+        // The head that never ends is answered 408; the silent one is closed.
+        QVERIFY(slowHead.waitForReadyRead(5000));
+        QVERIFY(slowHead.readAll().startsWith("HTTP/1.1 408"));
+        QVERIFY(idle.state() == QAbstractSocket::UnconnectedState
+                || idle.waitForDisconnected(5000));
+        QTRY_COMPARE(httpRequest("GET", at("demo/login.php")).status, 200);
+    }
+
+    void webAccessPage()
+    {
+        const HttpAnswer page = httpRequest("GET", at("demo/scorm/play_scorm.php?a=2&scoid=2"));
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("<h1>Course 2</h1>"));
+        QCOMPARE(httpRequest("GET", at("demo/scorm/play_scorm.php?a=9&scoid=9")).status, 404);
+        QCOMPARE(httpRequest("GET", at("demo/scorm/play_scorm.php?a=1&scoid=2")).status, 404);
+    }
+
+    void theSeedObeysThePasswordRules()
+    {
+        QFile seed(_folder.filePath("short.json"));
+        QVERIFY(seed.open(QIODevice::WriteOnly));
+        seed.write(R"({"projects":[{"path":"p","users":[{"name":"a","password":"short"}]}]})");
+        seed.close();
+        QProcess process;
+        process.start(
+            HOSTING_SERVER,
+            {"--db", _folder.filePath("other.db"), "--seed", seed.fileName(), "--port", "0"});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("shorter than 8 characters"));
     }
 
     void passwordPages()

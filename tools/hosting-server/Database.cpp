@@ -22,7 +22,8 @@ const char *const SCHEMA[] = {
     " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
     " must_change INTEGER NOT NULL DEFAULT 0, UNIQUE (project, name))",
     "CREATE TABLE IF NOT EXISTS sessions (sid TEXT PRIMARY KEY,"
-    " user_id INTEGER NOT NULL REFERENCES users(id), last_used INTEGER NOT NULL)",
+    " user_id INTEGER NOT NULL REFERENCES users(id), last_used INTEGER NOT NULL,"
+    " created INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS elements (user_id INTEGER NOT NULL REFERENCES users(id),"
     " project TEXT NOT NULL, course TEXT NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL,"
     " PRIMARY KEY (user_id, project, course, name))",
@@ -73,7 +74,16 @@ bool Database::open(const QString &path)
         if (!exec(QString::fromLatin1(statement)))
             return false;
     }
-    return true;
+    // Files made before sessions had a birth time: they count from their last use.
+    QSqlQuery columns(QStringLiteral("PRAGMA table_info(sessions)"), database());
+    bool hasCreated = false;
+    while (columns.next())
+        hasCreated = hasCreated || columns.value(1).toString() == u"created";
+    if (!hasCreated
+        && !exec(
+            QStringLiteral("ALTER TABLE sessions ADD COLUMN created INTEGER NOT NULL DEFAULT 0")))
+        return false;
+    return exec(QStringLiteral("UPDATE sessions SET created = last_used WHERE created = 0"));
 }
 
 bool Database::exec(const QString &sql, const QVariantList &values)
@@ -121,9 +131,10 @@ bool Database::addUser(const QString &project, const QString &name, const QStrin
                  mustChangePassword ? 1 : 0});
 }
 
-std::optional<Database::User> Database::authenticate(const QString &project, const QString &login,
-                                                     const QString &password) const
+QList<Database::Candidate> Database::loginCandidates(const QString &project,
+                                                     const QString &login) const
 {
+    QList<Candidate> candidates;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT id, name, salt, hash, iterations, must_change FROM users"
                                  " WHERE project = ? AND (lower(name) = ? OR lower(email) = ?)"));
@@ -132,15 +143,13 @@ std::optional<Database::User> Database::authenticate(const QString &project, con
     query.addBindValue(folded);
     query.addBindValue(folded);
     if (!query.exec())
-        return std::nullopt;
-    while (query.next()) {
-        const PasswordHash stored {query.value(2).toByteArray(), query.value(3).toByteArray(),
-                                   query.value(4).toInt()};
-        if (stored.matches(password))
-            return User {query.value(0).toLongLong(), query.value(1).toString(),
-                         query.value(5).toBool()};
-    }
-    return std::nullopt;
+        return candidates;
+    while (query.next())
+        candidates.append(
+            {User {query.value(0).toLongLong(), query.value(1).toString(), query.value(5).toBool()},
+             PasswordHash {query.value(2).toByteArray(), query.value(3).toByteArray(),
+                           query.value(4).toInt()}});
+    return candidates;
 }
 
 bool Database::checkPassword(qint64 userId, const QString &password) const
@@ -180,20 +189,22 @@ std::optional<QString> Database::createSession(qint64 userId)
     QRandomGenerator::system()->fillRange(words);
     const QString sid = QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex());
-    if (!exec(QStringLiteral("INSERT INTO sessions (sid, user_id, last_used) VALUES (?, ?, ?)"),
-              {sessionKey(sid), userId, nowSeconds()}))
+    const qint64 now = nowSeconds();
+    if (!exec(QStringLiteral(
+                  "INSERT INTO sessions (sid, user_id, last_used, created) VALUES (?, ?, ?, ?)"),
+              {sessionKey(sid), userId, now, now}))
         return std::nullopt;
     return sid;
 }
 
 std::optional<Database::User> Database::sessionUser(const QString &project, const QString &sid,
-                                                    qint64 idleSeconds)
+                                                    qint64 idleSeconds, qint64 lifetimeSeconds)
 {
     if (sid.isEmpty())
         return std::nullopt;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT users.id, users.name, users.must_change,"
-                                 " sessions.last_used FROM sessions"
+                                 " sessions.last_used, sessions.created FROM sessions"
                                  " JOIN users ON users.id = sessions.user_id"
                                  " WHERE sessions.sid = ? AND users.project = ?"));
     const QString key = sessionKey(sid);
@@ -202,7 +213,8 @@ std::optional<Database::User> Database::sessionUser(const QString &project, cons
     if (!query.exec() || !query.next())
         return std::nullopt;
     const qint64 now = nowSeconds();
-    if (now - query.value(3).toLongLong() >= idleSeconds) {
+    if (now - query.value(3).toLongLong() >= idleSeconds
+        || now - query.value(4).toLongLong() >= lifetimeSeconds) {
         exec(QStringLiteral("DELETE FROM sessions WHERE sid = ?"), {key});
         return std::nullopt;
     }
@@ -210,6 +222,26 @@ std::optional<Database::User> Database::sessionUser(const QString &project, cons
                      query.value(2).toBool()};
     exec(QStringLiteral("UPDATE sessions SET last_used = ? WHERE sid = ?"), {now, key});
     return user;
+}
+
+int Database::purgeSessions(qint64 idleSeconds, qint64 lifetimeSeconds)
+{
+    const qint64 now = nowSeconds();
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE last_used <= ? OR created <= ?"));
+    query.addBindValue(now - idleSeconds);
+    query.addBindValue(now - lifetimeSeconds);
+    if (!query.exec()) {
+        _error = query.lastError().text();
+        return -1;
+    }
+    return query.numRowsAffected();
+}
+
+bool Database::endOtherSessions(qint64 userId, const QString &keepSid)
+{
+    return exec(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND sid != ?"),
+                {userId, sessionKey(keepSid)});
 }
 
 QList<Database::Course> Database::courses(const QString &project) const

@@ -47,9 +47,14 @@ public:
     bool addUser(const QString &project, const QString &name, const QString &email,
                  const PasswordHash &password, bool mustChangePassword);
 
-    // The learner whose name or e-mail (either case) and password match.
-    std::optional<User> authenticate(const QString &project, const QString &login,
-                                     const QString &password) const;
+    // The learners whose name or e-mail (either case) is login, with their password hashes:
+    // the password is checked apart (off the event loop's thread).
+    struct Candidate
+    {
+        User user;
+        PasswordHash password;
+    };
+    QList<Candidate> loginCandidates(const QString &project, const QString &login) const;
     bool setPassword(qint64 userId, const PasswordHash &password);
     // The learner of that name in the project, if any.
     std::optional<qint64> userId(const QString &project, const QString &name) const;
@@ -57,8 +62,14 @@ public:
 
     // A new session for the learner; its id is random and long enough not to be guessed.
     std::optional<QString> createSession(qint64 userId);
-    // The learner of a live session of the project; an expired one is deleted.
-    std::optional<User> sessionUser(const QString &project, const QString &sid, qint64 idleSeconds);
+    // The learner of a live session of the project: used within idleSeconds, and made within
+    // lifetimeSeconds. An expired one is deleted.
+    std::optional<User> sessionUser(const QString &project, const QString &sid, qint64 idleSeconds,
+                                    qint64 lifetimeSeconds);
+    // Deletes every expired session; the number deleted, or -1 on failure.
+    int purgeSessions(qint64 idleSeconds, qint64 lifetimeSeconds);
+    // Ends the learner's sessions but keepSid (after a password change).
+    bool endOtherSessions(qint64 userId, const QString &keepSid);
 
     QList<Course> courses(const QString &project) const;
     bool hasCourse(const QString &project, const QString &courseId) const;

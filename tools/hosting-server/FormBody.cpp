@@ -1,20 +1,44 @@
 #include "FormBody.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace hosting {
 
 namespace {
 
-std::optional<QString> decode(QByteArray part)
+int hexDigit(char c)
 {
-    // Every "%" starts an escape of two hex digits; fromPercentEncoding would let a bad one be.
-    static const QRegularExpression badEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
-    if (badEscape.match(QString::fromLatin1(part)).hasMatch())
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(QByteArray::fromPercentEncoding(part.replace('+', ' ')));
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<QString> decode(const QByteArray &part)
+{
+    QByteArray bytes;
+    bytes.reserve(part.size());
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char c = part.at(i);
+        if (c == '+') {
+            bytes += ' ';
+        } else if (c == '%') {
+            // Every "%" starts an escape of exactly two hex digits.
+            const int high = i + 2 < part.size() ? hexDigit(part.at(i + 1)) : -1;
+            const int low = i + 2 < part.size() ? hexDigit(part.at(i + 2)) : -1;
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            bytes += char(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += c;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
     if (utf8.hasError())
         return std::nullopt;
     return text;
@@ -45,6 +69,12 @@ std::optional<QString> formValue(const FormFields &fields, const QString &name)
             return value;
     }
     return std::nullopt;
+}
+
+QString queryValue(const QByteArray &rawQuery, const QString &name)
+{
+    const auto fields = parseForm(rawQuery);
+    return fields ? formValue(*fields, name).value_or(QString()) : QString();
 }
 
 } // namespace hosting

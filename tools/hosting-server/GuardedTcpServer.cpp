@@ -13,6 +13,7 @@ struct Framing
 {
     QByteArray head;
     qint64 bodyLeft = 0;
+    QTimer *headTimer = nullptr;
 };
 
 // The body length a head announces; nullopt when it cannot be known (chunked, malformed).
@@ -68,9 +69,13 @@ void refuse(QTcpSocket *socket, int status, const QByteArray &reason)
 
 // Reads the new bytes (without taking them from the HTTP server) and follows the requests'
 // frames. False when the connection was refused.
-bool inspect(QTcpSocket *socket, Framing &framing)
+bool inspect(QTcpSocket *socket, Framing &framing, int headMs)
 {
     QByteArray fresh = socket->peek(socket->bytesAvailable());
+    // A head's time starts with its first byte.
+    if (!fresh.isEmpty() && framing.bodyLeft == 0 && framing.head.isEmpty() && headMs > 0) {
+        framing.headTimer->start(headMs);
+    }
     while (!fresh.isEmpty()) {
         if (framing.bodyLeft > 0) {
             const qint64 taken = std::min<qint64>(framing.bodyLeft, fresh.size());
@@ -114,7 +119,10 @@ bool inspect(QTcpSocket *socket, Framing &framing)
         }
         fresh = framing.head.mid(end + 4);
         framing.head.clear();
+        framing.headTimer->stop();
         framing.bodyLeft = *length;
+        if (!fresh.isEmpty() && framing.bodyLeft == 0 && headMs > 0)
+            framing.headTimer->start(headMs);
     }
     return true;
 }
@@ -128,10 +136,33 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    if (_open >= maxConnections) {
+        refuse(socket, 503, "Service Unavailable");
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
+    ++_open;
+    connect(socket, &QObject::destroyed, this, [this] { --_open; });
     // Connected before the HTTP server's own reader, so this one sees the bytes first.
     auto framing = std::make_shared<Framing>();
-    connect(socket, &QTcpSocket::readyRead, socket,
-            [socket, framing] { inspect(socket, *framing); });
+    framing->headTimer = new QTimer(socket);
+    framing->headTimer->setSingleShot(true);
+    connect(framing->headTimer, &QTimer::timeout, socket,
+            [socket] { refuse(socket, 408, "Request Timeout"); });
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    const auto active = [idle, ms = idleMs] {
+        if (ms > 0)
+            idle->start(ms);
+    };
+    active();
+    connect(socket, &QTcpSocket::bytesWritten, idle, active);
+    const int head = headMs;
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, framing, active, head] {
+        active();
+        inspect(socket, *framing, head);
+    });
     addPendingConnection(socket); // QTcpServer announces newConnection when this returns
 }
 

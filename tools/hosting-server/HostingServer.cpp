@@ -8,6 +8,7 @@
 #include "tracking/TrackedValues.h"
 #include "tracking/conversions.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonArray>
@@ -15,7 +16,6 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrlQuery>
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +30,7 @@ namespace {
 
 const QString SESSION = QStringLiteral("PHPSESSID");
 constexpr int MAX_TEXT = 255;
-constexpr int MIN_PASSWORD = 8;
+constexpr int MIN_PASSWORD = PasswordHash::MIN_LENGTH;
 
 Reply json(const QJsonDocument &document, int status = 200)
 {
@@ -66,6 +66,28 @@ QJsonValue answerValue(const QString &name, const QString &value)
     return value;
 }
 
+bool isGet(const QHttpServerRequest &request)
+{
+    return request.method() == QHttpServerRequest::Method::Get
+        || request.method() == QHttpServerRequest::Method::Head;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    static const QHash<int, QByteArray> phrases = {
+        {200, "OK"},
+        {302, "Found"},
+        {307, "Temporary Redirect"},
+        {400, "Bad Request"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {413, "Payload Too Large"},
+        {429, "Too Many Requests"},
+        {500, "Internal Server Error"},
+    };
+    return phrases.value(status, "Status");
+}
+
 bool isWholeNumber(const QString &text)
 {
     bool ok = false;
@@ -79,13 +101,22 @@ HostingServer::HostingServer(Database &database, const Settings &settings, QObje
     : QAbstractHttpServer(parent)
     , _database(database)
     , _settings(settings)
+    , _throttle(settings.loginAttempts)
+    , _decoy(PasswordHash::make(QStringLiteral("no learner"), settings.hashIterations))
 { }
 
-HostingServer::~HostingServer() = default;
+HostingServer::~HostingServer()
+{
+    // No check may post its outcome to a server that is gone.
+    _hashing.waitForDone();
+}
 
 quint16 HostingServer::listenOn(const QHostAddress &address, quint16 port)
 {
     _tcp = new GuardedTcpServer(this);
+    _tcp->idleMs = _settings.idleMs;
+    _tcp->headMs = _settings.headMs;
+    _tcp->maxConnections = _settings.maxConnections;
     if (!_tcp->listen(address, port)) {
         delete _tcp;
         _tcp = nullptr;
@@ -102,13 +133,22 @@ std::optional<HostingServer::FaultRule> HostingServer::faultFromName(const QStri
         {QStringLiteral("http500"), Fault::Http500},   {QStringLiteral("empty"), Fault::Empty},
         {QStringLiteral("not-json"), Fault::NotJson},  {QStringLiteral("huge"), Fault::Huge},
         {QStringLiteral("redirect"), Fault::Redirect}, {QStringLiteral("reset"), Fault::Reset},
-        {QStringLiteral("trickle"), Fault::Trickle},
+        {QStringLiteral("trickle"), Fault::Trickle},   {QStringLiteral("slow"), Fault::Slow},
     };
-    const QStringList parts = name.split(QLatin1Char(':'));
+    Target target = Target::Tracking;
+    QString mode = name;
+    if (mode.startsWith(u"login=")) {
+        target = Target::Login;
+        mode = mode.mid(6);
+    } else if (mode.startsWith(u"courses=")) {
+        target = Target::Courses;
+        mode = mode.mid(8);
+    }
+    const QStringList parts = mode.split(QLatin1Char(':'));
     const auto it = faults.constFind(parts.first());
     if (it == faults.constEnd() || parts.size() > 2)
         return std::nullopt;
-    FaultRule rule {*it, {}};
+    FaultRule rule {*it, {}, target};
     if (parts.size() == 2) {
         if (parts.last() == u"get")
             rule.method = QHttpServerRequest::Method::Get;
@@ -120,14 +160,20 @@ std::optional<HostingServer::FaultRule> HostingServer::faultFromName(const QStri
     return rule;
 }
 
-bool HostingServer::misbehavesOn(const QHttpServerRequest &request) const
+const HostingServer::FaultRule *HostingServer::faultFor(const QHttpServerRequest &request,
+                                                        Target target) const
 {
-    const FaultRule &rule = _settings.fault;
-    if (rule.fault == Fault::None || (rule.method && *rule.method != request.method()))
-        return false;
-    const bool answerFault
-        = rule.fault == Fault::Empty || rule.fault == Fault::NotJson || rule.fault == Fault::Huge;
-    return !answerFault || request.method() == QHttpServerRequest::Method::Get;
+    for (const FaultRule &rule : _settings.faults) {
+        if (rule.target != target || rule.fault == Fault::None
+            || (rule.method && *rule.method != request.method()))
+            continue;
+        const bool answerFault = rule.fault == Fault::Empty || rule.fault == Fault::NotJson
+            || rule.fault == Fault::Huge;
+        if (answerFault && target == Target::Tracking && !isGet(request))
+            continue;
+        return &rule;
+    }
+    return nullptr;
 }
 
 bool HostingServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -136,25 +182,40 @@ bool HostingServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     if (request.body().size() > GuardedTcpServer::MAX_BODY)
         reply = error(413, QStringLiteral("the body is larger than 1 MiB"));
     else
-        reply = route(request);
-    if (_settings.verbose)
-        std::fprintf(stderr, "hosting-server: %s %s %d\n",
-                     request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
-                     qPrintable(request.url().path()), reply.status);
-    write(request, socket, reply);
+        reply = route(request, socket);
+    const char *method = request.method() == QHttpServerRequest::Method::Post ? "POST"
+        : request.method() == QHttpServerRequest::Method::Head                ? "HEAD"
+                                                                              : "GET";
+    if (_settings.verbose && reply.kind != Reply::Kind::Deferred)
+        std::fprintf(stderr, "hosting-server: %s %s %d\n", method, qPrintable(request.url().path()),
+                     reply.status);
+    write(socket, request.method() == QHttpServerRequest::Method::Head, reply);
     return true;
 }
 
 void HostingServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    write(request, socket, error(404, QStringLiteral("no such address")));
+    write(socket, request.method() == QHttpServerRequest::Method::Head,
+          error(404, QStringLiteral("no such address")));
 }
 
-void HostingServer::write(const QHttpServerRequest &request, QTcpSocket *socket, const Reply &reply)
+void HostingServer::write(QTcpSocket *socket, bool headOnly, const Reply &reply)
 {
+    if (reply.delayMs > 0 && reply.kind == Reply::Kind::Answer) {
+        Reply later = reply;
+        later.delayMs = 0;
+        QPointer<QTcpSocket> client(socket);
+        QTimer::singleShot(reply.delayMs, this, [this, client, headOnly, later] {
+            if (client)
+                write(client, headOnly, later);
+        });
+        return;
+    }
     switch (reply.kind) {
     case Reply::Kind::Hold:
         return; // never answered; the client's wait is what is being tried
+    case Reply::Kind::Deferred:
+        return; // answered when its work is done
     case Reply::Kind::Reset:
         // After the server has let go of the request, so that it tidies up as usual.
         QMetaObject::invokeMethod(
@@ -172,15 +233,17 @@ void HostingServer::write(const QHttpServerRequest &request, QTcpSocket *socket,
     case Reply::Kind::Answer:
         break;
     }
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    // Written here rather than through a responder, so that an answer can also go out later
+    // (after a password check, or a delay). A HEAD gets the head alone.
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+        + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
-        responder.writeHeader("Content-Type", reply.contentType);
+        head += "Content-Type: " + reply.contentType + "\r\n";
     if (!reply.location.isEmpty())
-        responder.writeHeader("Location", reply.location);
-    responder.writeHeader("Cache-Control", "no-store");
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    responder.writeBody(reply.body);
+        head += "Location: " + reply.location + "\r\n";
+    head += "Cache-Control: no-store\r\nContent-Length: " + QByteArray::number(reply.body.size())
+        + "\r\n\r\n";
+    socket->write(headOnly ? head : head + reply.body);
 }
 
 Reply HostingServer::toLogin(const QString &project)
@@ -193,15 +256,16 @@ Reply HostingServer::toLogin(const QString &project)
 std::optional<Database::User> HostingServer::sessionUser(const QString &project,
                                                          const QHttpServerRequest &request)
 {
-    const QString sid = request.query().queryItemValue(SESSION, QUrl::FullyDecoded);
-    return _database.sessionUser(project, sid, _settings.sessionIdleSeconds);
+    const QString sid = queryValue(request.url().query(QUrl::FullyEncoded).toLatin1(), SESSION);
+    return _database.sessionUser(project, sid, _settings.sessionIdleSeconds,
+                                 _settings.sessionLifetimeSeconds);
 }
 
-Reply HostingServer::route(const QHttpServerRequest &request)
+Reply HostingServer::route(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const auto method = request.method();
-    if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Post)
-        return error(405, QStringLiteral("only GET and POST are answered"));
+    if (!isGet(request) && method != QHttpServerRequest::Method::Post)
+        return error(405, QStringLiteral("only GET, HEAD and POST are answered"));
     const QStringList segments
         = request.url().path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 
@@ -212,13 +276,18 @@ Reply HostingServer::route(const QHttpServerRequest &request)
             break;
         }
     }
-    const qsizetype projectEnd = api >= 0 ? api : segments.size() - 1;
+    // The web player of a course: "<project>/scorm/play_scorm.php".
+    const bool webPlayer = api < 0 && segments.size() >= 3 && segments.last() == u"play_scorm.php"
+        && segments.at(segments.size() - 2) == u"scorm";
+    const qsizetype projectEnd = api >= 0 ? api : segments.size() - (webPlayer ? 2 : 1);
     if (projectEnd < 1)
         return error(404, QStringLiteral("no such project"));
     const QString project = segments.mid(0, projectEnd).join(QLatin1Char('/'));
     if (!_database.hasProject(project))
         return error(404, QStringLiteral("no such project"));
 
+    if (webPlayer)
+        return webAccessPage(project, request);
     if (api < 0) {
         const QString page = segments.last();
         if (page == u"login.php")
@@ -231,29 +300,41 @@ Reply HostingServer::route(const QHttpServerRequest &request)
     }
 
     const QStringList endpoint = segments.mid(api + 2);
-    if (endpoint == QStringList {QStringLiteral("auth")})
-        return auth(project, request);
+    if (endpoint == QStringList {QStringLiteral("auth")}) {
+        const FaultRule *fault = faultFor(request, Target::Login);
+        if (fault && fault->fault != Fault::Slow)
+            return faultReply(*fault, project);
+        return auth(project, request, socket, fault ? _settings.slowMs : 0);
+    }
     if (endpoint == QStringList {QStringLiteral("mycourses")}) {
-        if (method != QHttpServerRequest::Method::Get)
+        if (!isGet(request))
             return error(405, QStringLiteral("the course list is read with GET"));
+        const FaultRule *fault = faultFor(request, Target::Courses);
+        if (fault && fault->fault != Fault::Slow)
+            return faultReply(*fault, project);
         const auto user = sessionUser(project, request);
-        return user ? myCourses(project, *user) : toLogin(project);
+        Reply reply = user ? myCourses(project, *user) : toLogin(project);
+        reply.delayMs = fault ? _settings.slowMs : 0;
+        return reply;
     }
     if (endpoint.size() == 2 && endpoint.first() == u"scorm") {
         const QString courseId = endpoint.at(1);
         if (!_database.hasCourse(project, courseId))
             return error(404, QStringLiteral("no such course"));
-        if (misbehavesOn(request))
-            return faultReply(project);
+        const FaultRule *fault = faultFor(request, Target::Tracking);
+        if (fault && fault->fault != Fault::Slow)
+            return faultReply(*fault, project);
         const auto user = sessionUser(project, request);
-        return user ? scorm(project, courseId, *user, request) : toLogin(project);
+        Reply reply = user ? scorm(project, courseId, *user, request) : toLogin(project);
+        reply.delayMs = fault ? _settings.slowMs : 0;
+        return reply;
     }
     return error(404, QStringLiteral("no such address"));
 }
 
-Reply HostingServer::faultReply(const QString &project) const
+Reply HostingServer::faultReply(const FaultRule &rule, const QString &project) const
 {
-    switch (_settings.fault.fault) {
+    switch (rule.fault) {
     case Fault::Silent:
         return {200, {}, {}, {}, Reply::Kind::Hold};
     case Fault::Http500:
@@ -264,8 +345,15 @@ Reply HostingServer::faultReply(const QString &project) const
         return html("<html><body>Maintenance: back soon</body></html>");
     case Fault::Huge:
         return {200, "application/json", "{\"pad\":\"" + QByteArray(2 << 20, 'x') + "\"}", {}, {}};
-    case Fault::Redirect:
-        return toLogin(project);
+    case Fault::Redirect: {
+        if (rule.target == Target::Tracking)
+            return toLogin(project);
+        // Elsewhere: another address of this machine, where nothing listens.
+        Reply reply = html("<html><body>Moved</body></html>", 307);
+        reply.location = "http://127.0.0.2:9/" + QUrl::toPercentEncoding(project, "/") + "/stolen";
+        return reply;
+    }
+    case Fault::Slow:
     case Fault::Reset:
         return {200, {}, {}, {}, Reply::Kind::Reset};
     case Fault::Trickle:
@@ -276,7 +364,8 @@ Reply HostingServer::faultReply(const QString &project) const
     return error(500, QStringLiteral("no fault"));
 }
 
-Reply HostingServer::auth(const QString &project, const QHttpServerRequest &request)
+Reply HostingServer::auth(const QString &project, const QHttpServerRequest &request,
+                          QTcpSocket *socket, int delayMs)
 {
     if (request.method() != QHttpServerRequest::Method::Post)
         return error(405, QStringLiteral("log in with POST"));
@@ -288,15 +377,61 @@ Reply HostingServer::auth(const QString &project, const QHttpServerRequest &requ
     if (!name || !password)
         return error(400, QStringLiteral("expected a form with uName and pswrd"));
 
-    const auto user = _database.authenticate(project, *name, *password);
-    if (!user)
-        return json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 2}}));
-    const auto sid = _database.createSession(user->id);
-    if (!sid)
-        return error(500, QStringLiteral("the session could not be kept"));
-    return json(
-        QJsonDocument(QJsonObject {{QStringLiteral("status"), user->mustChangePassword ? 0 : 1},
-                                   {QStringLiteral("sid"), *sid}}));
+    const QString account = project + QLatin1Char('/') + name->trimmed().toLower();
+    const QString address = socket->peerAddress().toString();
+    if (!_throttle.allows(account, address, QDateTime::currentSecsSinceEpoch())) {
+        Reply refused = error(429, QStringLiteral("too many failed logins: try again later"));
+        refused.delayMs = delayMs;
+        return refused;
+    }
+
+    // The check runs on the pool; its outcome comes back to this thread, which alone touches
+    // the database and the sockets.
+    const QList<Database::Candidate> candidates = _database.loginCandidates(project, *name);
+    const QString typed = *password;
+    const PasswordHash decoy = _decoy;
+    QPointer<QTcpSocket> client(socket);
+    _hashing.start([this, candidates, typed, decoy, client, account, address, delayMs] {
+        std::optional<Database::User> user;
+        for (const Database::Candidate &candidate : candidates) {
+            if (candidate.password.matches(typed)) {
+                user = candidate.user;
+                break;
+            }
+        }
+        if (candidates.isEmpty())
+            decoy.matches(typed);
+        QMetaObject::invokeMethod(
+            this,
+            [this, client, account, address, user, delayMs] {
+                finishAuth(client, account, address, user, delayMs);
+            },
+            Qt::QueuedConnection);
+    });
+    return {200, {}, {}, {}, Reply::Kind::Deferred};
+}
+
+void HostingServer::finishAuth(QPointer<QTcpSocket> socket, const QString &account,
+                               const QString &address, std::optional<Database::User> user,
+                               int delayMs)
+{
+    Reply reply;
+    if (!user) {
+        _throttle.failed(account, address, QDateTime::currentSecsSinceEpoch());
+        reply = json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 2}}));
+    } else if (const auto sid = _database.createSession(user->id)) {
+        _throttle.succeeded(account);
+        reply = json(
+            QJsonDocument(QJsonObject {{QStringLiteral("status"), user->mustChangePassword ? 0 : 1},
+                                       {QStringLiteral("sid"), *sid}}));
+    } else {
+        reply = error(500, QStringLiteral("the session could not be kept"));
+    }
+    reply.delayMs = delayMs;
+    if (_settings.verbose)
+        std::fprintf(stderr, "hosting-server: POST auth %d\n", reply.status);
+    if (socket)
+        write(socket, false, reply);
 }
 
 Reply HostingServer::myCourses(const QString &project, const Database::User &user)
@@ -304,15 +439,21 @@ Reply HostingServer::myCourses(const QString &project, const Database::User &use
     QJsonArray list;
     for (const Database::Course &course : _database.courses(project)) {
         const Database::Elements elements = _database.elements(user.id, project, course.id);
-        const bool passed = elements.value(SCORMBase::LESSON_STATUS) == u"passed";
-        const QString status = passed ? QStringLiteral("completed")
-            : elements.isEmpty()      ? QStringLiteral("not attempted")
-                                      : QStringLiteral("incomplete");
+        const QString lesson = elements.value(SCORMBase::LESSON_STATUS);
+        const bool passed = lesson == u"passed";
+        const bool failed = lesson == u"failed";
+        const QString status = passed || failed || lesson == u"completed"
+            ? QStringLiteral("completed")
+            : elements.isEmpty() ? QStringLiteral("not attempted")
+                                 : QStringLiteral("incomplete");
         list.append(QJsonObject {
             {QStringLiteral("id"), course.id},
             {QStringLiteral("name"), course.name},
             {QStringLiteral("status"), status},
-            {QStringLiteral("passing_status"), passed ? QStringLiteral("passed") : QString()},
+            {QStringLiteral("passing_status"),
+             passed       ? QStringLiteral("passed")
+                 : failed ? QStringLiteral("failed")
+                          : QString()},
             {QStringLiteral("marks_obtained"), elements.value(SCORMBase::SCORE)},
         });
     }
@@ -392,6 +533,17 @@ Reply HostingServer::storeTracking(const QString &project, const QString &course
     return json(QJsonDocument(QJsonObject {{QStringLiteral("status"), QStringLiteral("ok")}}));
 }
 
+Reply HostingServer::webAccessPage(const QString &project, const QHttpServerRequest &request)
+{
+    const QByteArray query = request.url().query(QUrl::FullyEncoded).toLatin1();
+    const QString courseId = queryValue(query, QStringLiteral("a"));
+    for (const Database::Course &course : _database.courses(project)) {
+        if (course.id == courseId && queryValue(query, QStringLiteral("scoid")) == courseId)
+            return html(Pages::webPlayer(course.name));
+    }
+    return html(Pages::webPlayer({}), 404);
+}
+
 Reply HostingServer::forgotPage(const QString &project, const QHttpServerRequest &request)
 {
     if (request.method() == QHttpServerRequest::Method::Get)
@@ -413,10 +565,9 @@ Reply HostingServer::changePasswordPage(const QString &project, const QHttpServe
     const auto user = sessionUser(project, request);
     if (!user)
         return toLogin(project);
-    QUrlQuery session;
-    session.addQueryItem(SESSION, request.query().queryItemValue(SESSION));
-    const QString action
-        = QStringLiteral("changepassword.php?") + session.toString(QUrl::FullyEncoded);
+    const QString sid = queryValue(request.url().query(QUrl::FullyEncoded).toLatin1(), SESSION);
+    const QString action = QStringLiteral("changepassword.php?") + SESSION + QLatin1Char('=')
+        + QString::fromLatin1(QUrl::toPercentEncoding(sid));
     if (request.method() == QHttpServerRequest::Method::Get)
         return html(Pages::changePassword(action));
 
@@ -439,6 +590,8 @@ Reply HostingServer::changePasswordPage(const QString &project, const QHttpServe
         return html(Pages::changePassword(action, problem), 400);
     if (!_database.setPassword(user->id, PasswordHash::make(password, _settings.hashIterations)))
         return error(500, QStringLiteral("the password could not be stored"));
+    // Whoever else held a session of this learner (perhaps with the old password) is out.
+    _database.endOtherSessions(user->id, sid);
     return html(Pages::passwordChanged());
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Database.h"
+#include "LoginThrottle.h"
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QHttpServerRequest>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace hosting {
 
@@ -24,22 +27,48 @@ class HostingServer : public QAbstractHttpServer
 {
     Q_OBJECT
 public:
-    // Ways to misbehave on tracking requests, to try what a client makes of a broken server.
-    // Empty, NotJson and Huge describe a fetch's answer and apply to GETs only. Trickle answers
-    // at once and then sends its body a byte a second, for ever.
-    enum class Fault { None, Silent, Http500, Empty, NotJson, Huge, Redirect, Reset, Trickle };
+    // Ways to misbehave, to try what a client makes of a broken server. Empty, NotJson and Huge
+    // describe a fetch's answer and apply to tracking GETs only (to every login and course list
+    // request). Trickle answers at once and then sends its body a byte a second, for ever; Slow
+    // sends the right answer after Settings::slowMs. Redirect sends tracking to the login page
+    // and the login and course list to another host.
+    enum class Fault {
+        None,
+        Silent,
+        Http500,
+        Empty,
+        NotJson,
+        Huge,
+        Redirect,
+        Reset,
+        Trickle,
+        Slow
+    };
+    // Which service misbehaves.
+    enum class Target { Tracking, Login, Courses };
     struct FaultRule
     {
         Fault fault = Fault::None;
         // Only requests of this method misbehave; every one when unset.
         std::optional<QHttpServerRequest::Method> method;
+        Target target = Target::Tracking;
     };
 
     struct Settings
     {
         qint64 sessionIdleSeconds = 24 * 60 * 60;
+        // The longest a session lives, however often it is used.
+        qint64 sessionLifetimeSeconds = 30 * 24 * 60 * 60;
         int hashIterations = PasswordHash::DEFAULT_ITERATIONS;
-        FaultRule fault;
+        QList<FaultRule> faults;
+        int slowMs = 3000;
+        // Failed logins per account within LoginThrottle::WINDOW_SECONDS before it is refused.
+        int loginAttempts = 5;
+        // A connection without traffic for idleMs is closed; a request head must arrive whole
+        // within headMs of its first byte; at most maxConnections are open at once.
+        int idleMs = 60000;
+        int headMs = 10000;
+        int maxConnections = 128;
         bool verbose = false;
     };
 
@@ -52,7 +81,7 @@ public:
     // Listens on address and port (0: any free one); the port, or 0 when it cannot.
     quint16 listenOn(const QHostAddress &address, quint16 port);
 
-    // "MODE" or "MODE:get" / "MODE:post"; nullopt for anything else.
+    // "[login=|courses=]MODE[:get|:post]"; nullopt for anything else.
     static std::optional<FaultRule> faultFromName(const QString &name);
 
     // One answer, written by handleRequest.
@@ -62,7 +91,8 @@ public:
         QByteArray contentType;
         QByteArray body;
         QByteArray location;
-        enum class Kind { Answer, Hold, Reset, Trickle } kind = Kind::Answer;
+        enum class Kind { Answer, Hold, Reset, Trickle, Deferred } kind = Kind::Answer;
+        int delayMs = 0;
     };
 
 protected:
@@ -70,8 +100,12 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
-    Reply route(const QHttpServerRequest &request);
-    Reply auth(const QString &project, const QHttpServerRequest &request);
+    Reply route(const QHttpServerRequest &request, QTcpSocket *socket);
+    Reply auth(const QString &project, const QHttpServerRequest &request, QTcpSocket *socket,
+               int delayMs);
+    void finishAuth(QPointer<QTcpSocket> socket, const QString &account, const QString &address,
+                    std::optional<Database::User> user, int delayMs);
+    Reply webAccessPage(const QString &project, const QHttpServerRequest &request);
     Reply myCourses(const QString &project, const Database::User &user);
     Reply scorm(const QString &project, const QString &courseId, const Database::User &user,
                 const QHttpServerRequest &request);
@@ -79,16 +113,22 @@ private:
                         const QHttpServerRequest &request);
     Reply forgotPage(const QString &project, const QHttpServerRequest &request);
     Reply changePasswordPage(const QString &project, const QHttpServerRequest &request);
-    bool misbehavesOn(const QHttpServerRequest &request) const;
-    Reply faultReply(const QString &project) const;
+    const FaultRule *faultFor(const QHttpServerRequest &request, Target target) const;
+    Reply faultReply(const FaultRule &rule, const QString &project) const;
     std::optional<Database::User> sessionUser(const QString &project,
                                               const QHttpServerRequest &request);
     static Reply toLogin(const QString &project);
-    void write(const QHttpServerRequest &request, QTcpSocket *socket, const Reply &reply);
+    void write(QTcpSocket *socket, bool headOnly, const Reply &reply);
 
     Database &_database;
     Settings _settings;
     GuardedTcpServer *_tcp = nullptr;
+    LoginThrottle _throttle;
+    // Password checks run here, off the event loop's thread, so that a burst of logins does not
+    // hold up tracking.
+    QThreadPool _hashing;
+    // Checked for logins of nobody, so that the answer takes as long as for a learner.
+    PasswordHash _decoy;
 };
 
 } // namespace hosting

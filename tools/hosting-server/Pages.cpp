@@ -60,4 +60,14 @@ QByteArray passwordChanged()
         paragraph(QStringLiteral("Your new password is in place. Sign in with it in the app.")));
 }
 
+QByteArray webPlayer(const QString &courseName)
+{
+    if (courseName.isEmpty())
+        return page(QStringLiteral("No such course"),
+                    paragraph(QStringLiteral("This project has no course at that address.")));
+    return page(courseName,
+                paragraph(QStringLiteral("This course plays in the browser on the provider's "
+                                         "site. Sign in there to take it.")));
+}
+
 } // namespace hosting::Pages

@@ -10,6 +10,8 @@ namespace hosting {
 struct PasswordHash
 {
     static constexpr int DEFAULT_ITERATIONS = 100000;
+    // The shortest password the server accepts (seeded or changed).
+    static constexpr int MIN_LENGTH = 8;
 
     QByteArray salt;
     QByteArray hash;

@@ -63,6 +63,11 @@ QString seed(Database &database, const QString &file, int hashIterations)
                 || !u.value(QStringLiteral("password")).isString())
                 return QStringLiteral("%1: a learner of %2 lacks a name or a password")
                     .arg(file, path);
+            // The rule the change-password page holds learners to holds for the seed too.
+            if (u.value(QStringLiteral("password")).toString().size() < PasswordHash::MIN_LENGTH)
+                return QStringLiteral("%1: the password of %2 in %3 is shorter than %4 characters")
+                    .arg(file, u.value(QStringLiteral("name")).toString(), path)
+                    .arg(PasswordHash::MIN_LENGTH);
         }
     }
 

@@ -10,7 +10,7 @@ class Database;
 //   {"projects": [{"path": "demo",
 //                  "courses": [{"id": "1", "name": "Sample course"}],
 //                  "users": [{"name": "learner", "email": "learner@example.com",
-//                             "password": "learner", "changePassword": false}]}]}
+//                             "password": "at least 8 characters", "changePassword": false}]}]}
 // Learners that exist already keep their password. Answers an empty text, or what is wrong
 // (the file is read whole before anything is written).
 QString seed(Database &database, const QString &file, int hashIterations);

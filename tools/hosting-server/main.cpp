@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -57,10 +58,36 @@ int main(int argc, char **argv)
         QString::number(hosting::PasswordHash::DEFAULT_ITERATIONS));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
-        QStringLiteral("Misbehave on tracking requests, to try a client: none, silent, http500, "
-                       "redirect, reset, trickle, and for fetches empty, not-json, huge; add "
-                       ":get or :post to pick one kind of request."),
-        QStringLiteral("MODE"), QStringLiteral("none"));
+        QStringLiteral("Misbehave, to try a client: none, silent, slow, http500, redirect, reset, "
+                       "trickle, and for tracking fetches empty, not-json, huge; add :get or "
+                       ":post to pick one kind of request. Tracking misbehaves unless the mode "
+                       "begins with login= or courses= (the login, the course list). May be "
+                       "given more than once."),
+        QStringLiteral("MODE"));
+    const QCommandLineOption slow(QStringLiteral("slow-ms"),
+                                  QStringLiteral("How long --fault slow waits before answering."),
+                                  QStringLiteral("MS"), QStringLiteral("3000"));
+    const QCommandLineOption lifetime(
+        QStringLiteral("session-lifetime"),
+        QStringLiteral("Seconds after which a session ends, however often it is used."),
+        QStringLiteral("SECONDS"), QString::number(30 * 24 * 60 * 60));
+    const QCommandLineOption attempts(
+        QStringLiteral("login-attempts"),
+        QStringLiteral("Failed logins of one account within 15 minutes before its logins are "
+                       "refused (four times as many for one address)."),
+        QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption idle(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Milliseconds without traffic after which a connection is closed."),
+        QStringLiteral("MS"), QStringLiteral("60000"));
+    const QCommandLineOption headTimeout(
+        QStringLiteral("header-timeout"),
+        QStringLiteral("Milliseconds a request head may take to arrive whole."),
+        QStringLiteral("MS"), QStringLiteral("10000"));
+    const QCommandLineOption connections(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Connections open at once; more are refused with 503."), QStringLiteral("N"),
+        QStringLiteral("128"));
     const QCommandLineOption session(
         QStringLiteral("session"),
         QStringLiteral("Print a new session id for the learner PROJECT/NAME and exit (for local "
@@ -68,8 +95,8 @@ int main(int argc, char **argv)
         QStringLiteral("PROJECT/NAME"));
     const QCommandLineOption verbose(
         QStringLiteral("verbose"), QStringLiteral("Print a line per request (without its query)."));
-    parser.addOptions(
-        {port, listen, db, seedFile, sessionIdle, iterations, fault, session, verbose});
+    parser.addOptions({port, listen, db, seedFile, sessionIdle, iterations, fault, slow, lifetime,
+                       attempts, idle, headTimeout, connections, session, verbose});
     parser.process(app);
 
     hosting::HostingServer::Settings settings;
@@ -83,10 +110,28 @@ int main(int argc, char **argv)
     settings.hashIterations = parser.value(iterations).toInt(&ok);
     if (!ok || settings.hashIterations < 1)
         return fail(QStringLiteral("--hash-iterations takes a positive number"));
-    const auto faultMode = hosting::HostingServer::faultFromName(parser.value(fault));
-    if (!faultMode)
-        return fail(QStringLiteral("unknown --fault ") + parser.value(fault));
-    settings.fault = *faultMode;
+    for (const QString &name : parser.values(fault)) {
+        const auto faultMode = hosting::HostingServer::faultFromName(name);
+        if (!faultMode)
+            return fail(QStringLiteral("unknown --fault ") + name);
+        settings.faults.append(*faultMode);
+    }
+    const auto number = [&](const QCommandLineOption &option, int minimum, int *value) {
+        bool valid = false;
+        *value = parser.value(option).toInt(&valid);
+        return valid && *value >= minimum;
+    };
+    if (!number(slow, 0, &settings.slowMs))
+        return fail(QStringLiteral("--slow-ms takes a number of milliseconds"));
+    if (!number(attempts, 1, &settings.loginAttempts))
+        return fail(QStringLiteral("--login-attempts takes a positive number"));
+    if (!number(idle, 0, &settings.idleMs) || !number(headTimeout, 0, &settings.headMs))
+        return fail(QStringLiteral("--idle-timeout and --header-timeout take milliseconds"));
+    if (!number(connections, 1, &settings.maxConnections))
+        return fail(QStringLiteral("--max-connections takes a positive number"));
+    settings.sessionLifetimeSeconds = parser.value(lifetime).toLongLong(&ok);
+    if (!ok || settings.sessionLifetimeSeconds < 0)
+        return fail(QStringLiteral("--session-lifetime takes a number of seconds"));
     settings.verbose = parser.isSet(verbose);
     const QHostAddress address(parser.value(listen));
     if (address.isNull())
@@ -117,6 +162,15 @@ int main(int argc, char **argv)
         std::printf("%s\n", qPrintable(*sid));
         return 0;
     }
+
+    // Expired sessions leave the file at the start and every hour after.
+    const auto purge = [&database, &settings] {
+        database.purgeSessions(settings.sessionIdleSeconds, settings.sessionLifetimeSeconds);
+    };
+    purge();
+    QTimer purger;
+    QObject::connect(&purger, &QTimer::timeout, &app, purge);
+    purger.start(60 * 60 * 1000);
 
     hosting::HostingServer server(database, settings);
     const quint16 bound = server.listenOn(address, quint16(portNumber));
