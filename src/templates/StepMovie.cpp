@@ -430,9 +430,8 @@ void StepMovie::scormCall(const QString &name)
     QString answer = button.field();
     bool send = true;
     if (const platform::TextField *field = scanForInputField(button.field())) {
-        QString text = field->text();
-        // ";" separates the record's fields: the learner's own cannot split the answer.
-        text.replace(QLatin1Char(';'), QLatin1Char(','));
+        // The record cleans the answer of ";", as it does every other field.
+        const QString text = field->text();
         answer = TrackedButton::stamp(now) + text;
         send = !text.trimmed().isEmpty();
     }

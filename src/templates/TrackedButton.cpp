@@ -4,6 +4,17 @@
 
 namespace templates {
 
+namespace {
+
+// ";" separates the record's fields: one in a field would shift those after it, so it travels
+// as a comma, as it does in the learner's own text.
+QString fieldText(QString text)
+{
+    return text.replace(QLatin1Char(';'), QLatin1Char(','));
+}
+
+} // namespace
+
 TrackedButton::TrackedButton(const QString &name)
     : _parts(name.split(QLatin1Char('_')))
 { }
@@ -25,13 +36,13 @@ QStringList TrackedButton::record(const QString &answer, const QDateTime &now,
     using tracking::SCORM;
     const qint64 onTask = begin.isValid() ? begin.msecsTo(now) : 0;
     return {SCORM::getFormattedTime(now.toMSecsSinceEpoch(), false),
-            id(),
+            fieldText(id()),
             QStringLiteral("null"),
             interactionType(),
-            response(),
-            answer,
-            result(),
-            weighting(),
+            fieldText(response()),
+            fieldText(answer),
+            fieldText(result()),
+            fieldText(weighting()),
             SCORM::getFormattedTime(onTask, true)};
 }
 

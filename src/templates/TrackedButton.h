@@ -29,7 +29,8 @@ public:
     QString interactionType() const;
 
     // The nine fields of the interaction record: report time, id, "null", type, response,
-    // answer (field 6), result, weighting and the time on task since begin.
+    // answer (field 6), result, weighting and the time on task since begin. A ";" in any of
+    // them becomes a comma, so that the record keeps its nine fields.
     QStringList record(const QString &answer, const QDateTime &now, const QDateTime &begin) const;
 
     // What an input field's answer is prefixed with: "[HH:MM DD/MM/YYYY]" in local time.

@@ -70,6 +70,24 @@ private Q_SLOTS:
                  qPrintable(log.join('\n')));
     }
 
+    // ";" joins the record's fields, so one in a part of a tracked button's name travels as a
+    // comma, as in the learner's own text: the record keeps its nine fields.
+    void aTrackedButtonNameWithSemicolonsKeepsNineFields()
+    {
+        const RoomDrive run = RoomDrive::run(
+            QStringLiteral(ROOM_BINARY), {"--course", fixture("broken-room-tracked-names")},
+            "wait 2000\nclick step1_Q;7_t_yes;no_correct;10_1\nwait 1000\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states[0].value("screenID").toString(), QStringLiteral("101"));
+        const QString prefix = QStringLiteral("> MultiButton > scormCall > ;");
+        const QStringList lines = run.log().filter(prefix);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines.first().mid(prefix.size()).split(u';');
+        QCOMPARE(fields.size(), 9);
+        QCOMPARE(fields.mid(1, 7),
+                 (QStringList {"Q,7", "null", "true-false", "t", "yes,no", "correct,10", "1"}));
+    }
+
     // Element names are case-sensitive: <Screen> is no screen, and a course without any gives
     // the course file's alert instead of an empty room.
     void aCourseWithoutScreensGivesTheCourseFilesAlert()
