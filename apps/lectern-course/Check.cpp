@@ -8,6 +8,7 @@
 #include "course/XMLData.h"
 #include "course/values.h"
 #include "media/Evaluator.h"
+#include "platform/TextLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -206,6 +207,26 @@ private:
                 }
             }
             checkScreenFiles(screen);
+            checkTextLengths(screen, id);
+        }
+    }
+
+    // Texts past the length a text field lays out show only their beginning.
+    void checkTextLengths(pugi::xml_node screen, const QString &id)
+    {
+        static const QRegularExpression shown(QStringLiteral("^(Title|Content|[Cc]ontent_\\d+)$"));
+        for (pugi::xml_node child = screen.first_child(); child; child = child.next_sibling()) {
+            const QString name = QString::fromUtf8(child.name());
+            if (child.type() != pugi::node_element || !shown.match(name).hasMatch())
+                continue;
+            const qsizetype length = text(child).size();
+            if (length > platform::TextLimits::MAX_LENGTH) {
+                report(child,
+                       QStringLiteral("%1 of screen %2 has %3 characters: the first %4 are shown")
+                           .arg(name, id)
+                           .arg(length)
+                           .arg(platform::TextLimits::MAX_LENGTH));
+            }
         }
     }
 

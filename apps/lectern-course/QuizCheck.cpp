@@ -1,5 +1,6 @@
 #include "QuizCheck.h"
 
+#include "platform/TextLimits.h"
 #include "quiz/QuizDefinition.h"
 #include "quiz/QuizQuestionData.h"
 #include "quiz/QuizResult.h"
@@ -109,6 +110,22 @@ private:
             ++matching;
             if (const QString note = question.answersLeftOut(); !note.isEmpty())
                 where(element, note);
+            const auto checkLength = [&](const QString &what, const QString &text) {
+                if (text.size() > platform::TextLimits::MAX_LENGTH)
+                    where(element,
+                          QStringLiteral("%1 of question %2 has %3 characters: the first %4 are "
+                                         "shown")
+                              .arg(what, question.id)
+                              .arg(text.size())
+                              .arg(platform::TextLimits::MAX_LENGTH));
+            };
+            checkLength(QStringLiteral("the title"), question.title);
+            checkLength(QStringLiteral("the text"), question.text);
+            for (const quiz::QuizAnswerData &answer : question.answers) {
+                checkLength(QStringLiteral("answer %1").arg(answer.id), answer.text);
+                checkLength(QStringLiteral("the feedback of answer %1").arg(answer.id),
+                            answer.feedback);
+            }
             if (question.isFreeText()) {
                 ++freeText;
                 continue;

@@ -4,6 +4,7 @@
 #include "platform/QmlEngines.h"
 #include "platform/RichText.h"
 #include "platform/ShapeView.h"
+#include "platform/TextLimits.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -105,6 +106,9 @@ QString TextField::text() const
     QString plain = doc->toPlainText();
     plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
     plain.replace(QChar::Nbsp, QLatin1Char(' '));
+    // The breaks put into long runs are the layout's, not the text's.
+    if (_runsBroken)
+        plain.remove(QChar(TextLimits::BREAK));
     return plain;
 }
 
@@ -236,8 +240,18 @@ void TextField::applyText()
 {
     if (!_edit || !isComponentComplete())
         return;
-    _documentHtml = _plain ? RichText::plainToDocumentHtml(_html)
-                           : RichText::toDocumentHtml(_html, _styles, _color, _fontSize);
+    QString source = _html;
+    if (source.size() > TextLimits::MAX_LENGTH) {
+        logDebug(lcPlatform(), QStringLiteral("TextField"), QStringLiteral("applyText"),
+                 QStringLiteral("%1: a text of %2 characters; the first %3 are shown")
+                     .arg(objectName().isEmpty() ? QStringLiteral("a text field") : objectName())
+                     .arg(source.size())
+                     .arg(TextLimits::MAX_LENGTH));
+        source = TextLimits::cut(source, !_plain);
+    }
+    _documentHtml = _plain ? RichText::plainToDocumentHtml(source)
+                           : RichText::toDocumentHtml(source, _styles, _color, _fontSize);
+    _documentHtml = TextLimits::breakLongRuns(_documentHtml, &_runsBroken);
     _settingText = true;
     _edit->setProperty("text", _documentHtml);
     _settingText = false;

@@ -167,6 +167,8 @@ private:
     QString _html;
     bool _plain = false;
     QString _documentHtml;
+    // Whether the layout was given breaks in long runs (TextLimits), which text() leaves out.
+    bool _runsBroken = false;
     StyleSheet _styles;
     TextFormat _textFormat;
     AutoSize _autoSize = None;

@@ -249,6 +249,38 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("xml/information.xml is not a regular file"), run.err);
     }
 
+    // Made here: a screen body and a quiz question past the length a text field lays out.
+    void textsPastTheLengthLimitAreReported()
+    {
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        QVERIFY(dir.mkpath("xml"));
+        const QByteArray longText(100001, 'x');
+        const auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("xml/information.xml",
+                      "<screens>\n<screen><screen_id>1</screen_id>\n<Content>" + longText
+                          + "</Content>\n<Content_1>short</Content_1></screen>\n"
+                            "<screen><screen_id>2</screen_id><Template>1</Template>\n"
+                            "<Quizes><settings><Show_Results>1</Show_Results></settings>"
+                            "</Quizes></screen>\n</screens>"));
+        QVERIFY(write("quizXML.xml",
+                      "<Quizes><Quiz identifier=\"QL01\" Type=\"exam\">\n<Question "
+                      "QuestionID=\"L1\" QuestionType=\"exam\" Title=\"Long\" qType=\"MC\">"
+                      "<Text>short</Text><Answers><Answer AnswerID=\"L11\" Correct=\"1\">"
+                      "<Text>"
+                          + longText + "</Text></Answer></Answers></Question></Quiz></Quizes>"));
+        const Run run = runTool({"check", dir.path()});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts),
+                 (QStringList {"xml/information.xml:3: Content of screen 1 has 100001 characters: "
+                               "the first 100000 are shown",
+                               "quizXML.xml:2: answer L11 of question L1 has 100001 characters: "
+                               "the first 100000 are shown"}));
+    }
+
     void unreadableFolder_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,9 +1,11 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/Log.h"
 #include "platform/RichText.h"
 #include "platform/Stage.h"
 #include "platform/StyleSheet.h"
 #include "platform/TextField.h"
+#include "platform/TextLimits.h"
 
 #include <QFontInfo>
 #include <QQuickWindow>
@@ -57,6 +59,12 @@ void type(QWindow *window, const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
+}
+
+QStringList g_log;
+void collect(const QString &line)
+{
+    g_log << line;
 }
 
 } // namespace
@@ -407,6 +415,84 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QStringLiteral("<b>not bold</b>\nsecond  line"));
         QVERIFY(!formatOf(field.document(), "not").format.font().bold());
         QCOMPARE(field.htmlText(), QStringLiteral("&lt;b&gt;not bold&lt;/b&gt;<br>second  line"));
+    }
+
+    // '|' stands for the invisible break.
+    void longRunsGetBreaks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        const QString hundred(TextLimits::MAX_RUN, u'x');
+        QTest::newRow("words untouched") << "a few words, <b>bold</b> ones"
+                                         << "a few words, <b>bold</b> ones";
+        QTest::newRow("a run past the limit") << hundred + "xxxxxxxx" << hundred + "|xxxx|xxxx";
+        QTest::newRow("tags and entities are passed over")
+            << "<a href=\"" + QString(300, u'y') + "\">" + hundred + "&amp;xx</a>"
+            << "<a href=\"" + QString(300, u'y') + "\">" + hundred + "|&amp;xx</a>";
+        QTest::newRow("a space starts a new run")
+            << hundred + " " + hundred << hundred + " " + hundred;
+        QTest::newRow("a no-break space does not") << hundred + "&nbsp;x" << hundred + "|&nbsp;x";
+        QTest::newRow("a style sheet is no text") << "<style>" + QString(300, u'z') + "</style>x"
+                                                  << "<style>" + QString(300, u'z') + "</style>x";
+    }
+    void longRunsGetBreaks()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        bool changed = false;
+        QCOMPARE(TextLimits::breakLongRuns(html, &changed),
+                 expected.replace(u'|', QChar(TextLimits::BREAK)));
+        QCOMPARE(changed, expected.contains(QChar(TextLimits::BREAK)));
+    }
+
+    void aTextPastTheLengthIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<int>("length");
+        const qsizetype max = TextLimits::MAX_LENGTH;
+        QTest::newRow("within") << QString(max, u'x') << true << int(max);
+        QTest::newRow("past") << QString(max + 5, u'x') << false << int(max);
+        QTest::newRow("a tag across the limit")
+            << QString(max - 2, u'x') + "<b>yy" << true << int(max - 2);
+        QTest::newRow("the same, as plain text")
+            << QString(max - 2, u'x') + "<b>yy" << false << int(max);
+        QTest::newRow("an entity across the limit")
+            << QString(max - 3, u'x') + "&amp;y" << true << int(max - 3);
+        QTest::newRow("a character of two halves")
+            << QString(max - 1, u'x') + QString::fromUcs4(U"\U0001F600") << false << int(max - 1);
+    }
+    void aTextPastTheLengthIsCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, markup);
+        QFETCH(int, length);
+        QCOMPARE(TextLimits::cut(text, markup), text.left(length));
+    }
+
+    // A run without a space wraps into lines of the field's width and reads back as written;
+    // a text past the length limit shows its beginning, with a log line.
+    void aLongRunWrapsAndALongTextIsCut()
+    {
+        TextField field;
+        field.setObjectName("body");
+        field.setWordWrap(true);
+        field.setMultiline(true);
+        field.setAutoSize(TextField::Left);
+        field.setWidth(200);
+        const QString run(1000, u'x');
+        field.setText(run);
+        QCOMPARE(field.text(), run);
+        QVERIFY2(field.numLines() >= 10, qPrintable(QString::number(field.numLines())));
+
+        g_log.clear();
+        setLogSink(collect);
+        field.setHtmlText(QString(TextLimits::MAX_LENGTH, u'y') + "<b>cut</b>");
+        setLogSink(nullptr);
+        QCOMPARE(field.text(), QString(TextLimits::MAX_LENGTH, u'y'));
+        QCOMPARE(g_log,
+                 (QStringList {"> TextField > applyText > body: a text of 100010 "
+                               "characters; the first 100000 are shown"}));
     }
 
     // A text format lies over the whole text, above the sizes, weights and colours of its markup,

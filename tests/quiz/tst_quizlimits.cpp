@@ -143,6 +143,28 @@ private Q_SLOTS:
         QVERIFY(quizOf(run.states[1]).value("next").toBool());
     }
 
+    // A question of a million letters without a space shows its first 100,000.
+    void aQuestionPastTheLengthLimitShowsItsBeginning()
+    {
+        QTemporaryDir course;
+        QVERIFY(writeQuizCourse(course.path(), [](QFile &file) {
+            const QByteArray xml
+                = "<Quizes><Quiz identifier=\"QL01\" Type=\"exam\"><Question QuestionID=\"L1\" "
+                  "QuestionType=\"exam\" Title=\"Long\" qType=\"MC\"><Text>"
+                + QByteArray(1000000, 'x')
+                + "</Text><Answers><Answer AnswerID=\"L11\" Correct=\"1\" Order=\"1\">"
+                  "<Text>Yes</Text></Answer></Answers></Question></Quiz></Quizes>";
+            return file.write(xml) == xml.size();
+        }));
+        const RoomDrive run = drive(course.path(), "1", "state\nclick quiz/checkbox_1\nstate\n");
+        QCOMPARE(run.states.size(), 2);
+        QCOMPARE(quizOf(run.states[0]).value("question").toString(), QString(100000, u'x'));
+        QVERIFY2(run.log().contains("> TextField > applyText > questionField: a text of 1000000 "
+                                    "characters; the first 100000 are shown"),
+                 qPrintable(run.log().join('\n')));
+        QVERIFY(quizOf(run.states[1]).value("next").toBool());
+    }
+
     // The file's size is checked while it arrives: a larger one is never read into memory.
     void aQuizFileBeyondTheSizeLimitIsNotFetched()
     {

@@ -1,7 +1,10 @@
 #include "RoomDrive.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Drive walks of courses that are almost right, as a careless course maker sends them: the room
@@ -86,6 +89,34 @@ private Q_SLOTS:
         QCOMPARE(fields.size(), 9);
         QCOMPARE(fields.mid(1, 7),
                  (QStringList {"Q,7", "null", "true-false", "t", "yes,no", "correct,10", "1"}));
+    }
+
+    // A body of a million letters without a space: its first 100,000 are laid out, with a log
+    // line, and the room goes on.
+    void aBodyPastTheLengthLimitShowsItsBeginning()
+    {
+        QTemporaryDir course;
+        const QDir dir(course.path());
+        QVERIFY(dir.mkpath("xml"));
+        QFile document(dir.filePath("xml/information.xml"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        const QByteArray xml
+            = "<screens><background><menu><item item_url=\"1\" item_label=\"One\"/></menu>"
+              "</background><screen><screen_id>1</screen_id><Title>Long</Title>"
+              "<Content x=\"40\" y=\"140\" width=\"500\" height=\"300\">"
+            + QByteArray(1000000, 'x') + "</Content></screen></screens>";
+        QVERIFY(document.write(xml) == xml.size());
+        document.close();
+        const RoomDrive run = RoomDrive::run(QStringLiteral(ROOM_BINARY), {"--course", dir.path()},
+                                             "wait 2000\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject state = run.states[0];
+        QCOMPARE(state.value("phase").toString(), QStringLiteral("running"));
+        QCOMPARE(state.value("content").toString(), QString(100000, u'x'));
+        QVERIFY(state.value("scrolling").toBool());
+        QVERIFY2(run.log().contains("> TextField > applyText > contentField: a text of 1000000 "
+                                    "characters; the first 100000 are shown"),
+                 qPrintable(run.log().join('\n')));
     }
 
     // Element names are case-sensitive: <Screen> is no screen, and a course without any gives
