@@ -223,7 +223,11 @@ void Clock::runDue(qint64 until)
         if (_virtual && due > _virtualNow) {
             _virtualNow = due;
             // Running animations reach this moment first, so one the callback starts begins here.
+            // They may cancel or re-time this very timer on the way.
             advanceAnimations();
+            const auto still = _timers.find(id);
+            if (still == _timers.end() || still->second.due != due)
+                continue;
         }
         fire(id);
     }
@@ -232,6 +236,8 @@ void Clock::runDue(qint64 until)
 void Clock::fire(TimerId id)
 {
     auto it = _timers.find(id);
+    if (it == _timers.end())
+        return;
     Timer &timer = it->second;
     if (timer.guarded && !timer.context) {
         cancel(id);

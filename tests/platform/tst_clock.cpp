@@ -4,6 +4,7 @@
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QTimeZone>
+#include <QVariantAnimation>
 
 using platform::Clock;
 using platform::Tween;
@@ -76,6 +77,33 @@ private Q_SLOTS:
         delete context;
         clock().advance(100);
         QCOMPARE(fired, 0);
+    }
+
+    void aTimerCancelledByAnAnimationAtItsMomentDoesNotFire()
+    {
+        // The clock brings animations to a timer's moment before firing it; an animation that
+        // cancels the timer on the way must leave nothing to fire.
+        int fired = 0;
+        const qint64 start = clock().now();
+        const auto id = clock().singleShot(100, [&] { ++fired; });
+        QVariantAnimation animation;
+        animation.setDuration(1000);
+        animation.setStartValue(0.0);
+        animation.setEndValue(1.0);
+        QObject::connect(&animation, &QVariantAnimation::valueChanged, [&] {
+            if (clock().now() - start >= 100)
+                clock().cancel(id);
+        });
+        animation.start();
+        clock().advance(50);
+        QVERIFY(clock().isActive(id));
+        clock().advance(100);
+        QVERIFY(!clock().isActive(id));
+        QCOMPARE(fired, 0);
+        // The clock goes on as before.
+        clock().singleShot(10, [&] { ++fired; });
+        clock().advance(10);
+        QCOMPARE(fired, 1);
     }
 
     void repeatingTimerAndTimersSetFromCallbacks()
