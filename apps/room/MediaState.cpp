@@ -2,6 +2,7 @@
 
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
+#include "platform/MovieButton.h"
 #include "platform/View.h"
 #include "room/Room.h"
 
@@ -34,7 +35,8 @@ QJsonObject narratorState(const media::Narrator *narrator)
             {"position", number(narrator->mediaPosition())},
             {"start", number(narrator->startPosition())},
             {"stop", number(narrator->stopPosition())},
-            {"visible", narrator->isVisible() && narrator->opacity() > 0}};
+            {"visible", narrator->isVisible() && narrator->opacity() > 0},
+            {"failed", narrator->videoPlayer() && narrator->videoPlayer()->failed()}};
 }
 
 QJsonObject videoState(const room::Room *room)
@@ -46,6 +48,8 @@ QJsonObject videoState(const room::Room *room)
     const QString path = player->videoURL();
     return {{"path", path.isEmpty() ? QJsonValue() : QJsonValue(path)},
             {"playing", player->isPlaying()},
+            {"failed", player->failed()},
+            {"playButton", player->playBtn() && player->playBtn()->isVisible()},
             {"position", number(player->currentTime())},
             {"visible", screen->isVisible() && screen->opacity() > 0},
             {"x", number(screen->x())},

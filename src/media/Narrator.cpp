@@ -72,9 +72,11 @@ void Narrator::componentComplete()
 {
     View::componentComplete();
     _videoPlayer = child<VideoPlayer>(QStringLiteral("videoPlayer"));
-    if (_videoPlayer)
+    if (_videoPlayer) {
         _videoPlayer->setNarrator(true);
-    else
+        _videoPlayer->addEventListener(QString::fromLatin1(VideoPlayer::FAILED),
+                                       [this](platform::Event &) { onMediaFailed(); });
+    } else
         note("Narrator", QStringLiteral("the layout has no videoPlayer"));
 }
 
@@ -178,7 +180,8 @@ void Narrator::readMarks()
 
 void Narrator::resume()
 {
-    if (!_element || !_videoPlayer)
+    // Media that failed has no stretch to play: the presenter stays out of sight.
+    if (!_element || !_videoPlayer || _videoPlayer->failed())
         return;
     readMarks();
     // Without a stop bookmark the element has no narration: the player stays paused.
@@ -251,6 +254,18 @@ void Narrator::onVideoPlayProgress(platform::Event &)
         _videoPlayer->pause();
         stopListening();
     }
+}
+
+void Narrator::onMediaFailed()
+{
+    note("failed",
+         (_videoPlayer->isStreaming() ? _videoPlayer->videoName() : _videoPlayer->videoURL())
+             + QStringLiteral(": the presenter is hidden"));
+    stopListening();
+    Tween::kill(this);
+    cancelDelayedResume();
+    setOpacity(0);
+    setVisible(false);
 }
 
 void Narrator::stopListening()

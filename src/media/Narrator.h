@@ -96,6 +96,8 @@ private:
     void readMarks();
     void fadeIn();
     void stopListening();
+    // The media cannot be played: no empty card stands in the scene for it.
+    void onMediaFailed();
     void cancelDelayedResume();
     std::shared_ptr<const course::XMLData> xmlData() const;
 

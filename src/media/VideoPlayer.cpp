@@ -14,6 +14,7 @@
 #include "platform/VideoSurface.h"
 
 #include <cmath>
+#include <utility>
 
 using platform::Clock;
 using platform::MediaStatus;
@@ -93,6 +94,7 @@ void VideoPlayer::playVideo(const QString &url, const QString &name, bool autoSt
     }
     _videoInfo.reset();
     _ended = false;
+    _failed = false;
     _liveTime = NaN;
     _isStreaming = !name.isEmpty();
     _videoURL = url;
@@ -140,6 +142,10 @@ void VideoPlayer::createStream()
 
 void VideoPlayer::onConnectionStatus(const QString &code)
 {
+    if (code == QLatin1String(MediaStatus::CONNECT_FAILED) && _isStreaming && !_stream) {
+        onFailed(code);
+        return;
+    }
     if (code != QLatin1String(MediaStatus::CONNECT_SUCCESS) || !_isStreaming || _stream)
         return;
     createStream();
@@ -152,6 +158,11 @@ void VideoPlayer::onConnectionStatus(const QString &code)
 
 void VideoPlayer::onStreamStatus(const QString &code)
 {
+    if (code == QLatin1String(MediaStatus::PLAY_STREAM_NOT_FOUND)
+        || code == QLatin1String(MediaStatus::PLAY_FAILED)) {
+        onFailed(code);
+        return;
+    }
     if (code != QLatin1String(MediaStatus::PLAY_STOP))
         return;
     _ended = true;
@@ -159,6 +170,36 @@ void VideoPlayer::onStreamStatus(const QString &code)
         return;
     if (std::floor(_stream->time()) == std::floor(_videoInfo->duration) && _rewindBtn)
         _rewindBtn->setVisible(true);
+}
+
+// A failed item says so instead of waiting for metadata for ever: it is not playing, what was
+// queued for it is dropped, and a screen video offers its play button, which tries it again.
+void VideoPlayer::onFailed(const QString &code)
+{
+    if (_failed)
+        return;
+    _failed = true;
+    _stopped = true;
+    _pendingCommands.clear();
+    platform::logDebug(lcMedia(), QStringLiteral("VideoPlayer"), QStringLiteral("failed"),
+                       QStringLiteral("%1: %2").arg(_isStreaming ? _videoName : _videoURL, code));
+    stopClearing();
+    stopWatch(_buttonsWatch);
+    if (!_narrator) {
+        if (_pauseBtn)
+            _pauseBtn->setVisible(false);
+        if (_rewindBtn)
+            _rewindBtn->setVisible(false);
+        setupButtons();
+    }
+    dispatchEvent(platform::Event(QString::fromLatin1(FAILED)));
+}
+
+void VideoPlayer::retry()
+{
+    const QString url = _videoURL;
+    const QString name = _videoName;
+    playVideo(url, name, true);
 }
 
 void VideoPlayer::onMetaData(const QVariantMap &record)
@@ -197,6 +238,7 @@ void VideoPlayer::playAudio(const QString &url)
         _sound = nullptr;
     }
     _videoInfo.reset();
+    _failed = false;
     _videoURL.clear();
     _videoName.clear();
     _isStreaming = false;
@@ -249,13 +291,19 @@ void VideoPlayer::dropStream()
 
 void VideoPlayer::queue(Command::Operation operation, const QVariantList &params)
 {
+    // No metadata will come for a failed item.
+    if (_failed)
+        return;
     _pendingCommands.append({operation, params});
 }
 
 void VideoPlayer::executePendingCommands()
 {
-    while (!_pendingCommands.isEmpty())
-        run(_pendingCommands.takeFirst());
+    // The commands queued until now, once each: one that still cannot act (the player is not
+    // ready, or a command before it made it unready) queues itself again for the next metadata.
+    const QList<Command> commands = std::exchange(_pendingCommands, {});
+    for (const Command &command : commands)
+        run(command);
     dispatchEvent(platform::Event(QString::fromLatin1(PENDING_COMMANDS_EXECUTED)));
 }
 
@@ -303,7 +351,8 @@ void VideoPlayer::resume()
             _soundChannel->stop();
         _soundChannel = _sound->play(_soundPausedTime * 1000);
     }
-    _stopped = false;
+    // A failed item stays stopped: only its play button starts it again.
+    _stopped = _failed;
     if (isReady()) {
         _ended = false;
         _stream->resume();
@@ -561,7 +610,7 @@ bool VideoPlayer::isPlaying() const
 {
     if (_sound)
         return _soundChannel && !_stopped && _soundChannel->position() < _sound->length();
-    return _stream && !_closed && !_stopped && !_ended;
+    return _stream && !_closed && !_stopped && !_ended && !_failed;
 }
 
 // ---- buttons ----
@@ -591,6 +640,8 @@ void VideoPlayer::wireButtons()
     };
     if (_playBtn) {
         connect(_playBtn, &platform::MovieButton::clicked, this, [this, show] {
+            if (_failed)
+                retry();
             show(_pauseBtn, true);
             show(_playBtn, false);
             resume();

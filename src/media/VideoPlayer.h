@@ -35,6 +35,8 @@ public:
     static constexpr auto PROGRESS = "progress";
     static constexpr auto PENDING_COMMANDS_EXECUTED = "pendingCommandsExecuted";
     static constexpr auto ON_META_DATA = "onMetaData";
+    // The item cannot be played (no such file, no playable stream, a refused connection).
+    static constexpr auto FAILED = "failed";
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
     // A call held back until the metadata arrives.
@@ -82,6 +84,8 @@ public:
 
     bool closed() const { return _closed; }
     bool isStopped() const { return _stopped; }
+    // The current item failed: it plays nothing until it is started again.
+    bool failed() const { return _failed; }
     // Has a stream and its metadata.
     bool isReady() const { return _stream && _videoInfo.has_value(); }
 
@@ -132,6 +136,8 @@ private:
     void createStream();
     void onConnectionStatus(const QString &code);
     void onStreamStatus(const QString &code);
+    void onFailed(const QString &code);
+    void retry();
     void startPlayProgressWatch();
     void startLoadWatch();
     void watchVideoPlay();
@@ -174,6 +180,7 @@ private:
     double _soundPausedTime = 0;
     bool _stopped = false;
     bool _ended = false; // the stream played to its end
+    bool _failed = false;
     bool _narrator = false;
     bool _buttonsIsSetup = false;
     bool _autoStart = false;

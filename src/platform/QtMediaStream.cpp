@@ -65,7 +65,10 @@ void QtMediaStream::play(const QString &nameOrPath)
         if (url.isLocalFile()) {
             const QFileInfo file(url.toLocalFile());
             if (!file.isFile()) {
-                fail(QStringLiteral("play"), nameOrPath + QStringLiteral(": no such file"),
+                fail(QStringLiteral("play"),
+                     nameOrPath
+                         + (file.exists() ? QStringLiteral(": not a regular file")
+                                          : QStringLiteral(": no such file")),
                      MediaStatus::PLAY_STREAM_NOT_FOUND);
                 return;
             }

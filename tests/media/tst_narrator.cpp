@@ -6,6 +6,7 @@
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
 #include "platform/Clock.h"
+#include "platform/MediaStatus.h"
 #include "platform/MouseEvent.h"
 #include "platform/ShapeView.h"
 #include "platform/Stage.h"
@@ -221,7 +222,8 @@ private Q_SLOTS:
         advance(3000);
         QCOMPARE(_narrator->opacity(), 0.0);
         QVERIFY(!_narrator->isPlaying());
-        QVERIFY(sound->channel->isStopped() || !sound->channel);
+        QVERIFY(sound->channel);
+        QVERIFY(sound->channel->isStopped());
         QVERIFY(player()->soundPausedTime() >= 3);
         QVERIFY(player()->soundPausedTime() < 3.1);
     }
@@ -357,6 +359,34 @@ private Q_SLOTS:
         QCOMPARE(_narrator->opacity(), 0.0);
         QVERIFY(!_narrator->isVisible());
         QVERIFY(!_narrator->isPlaying());
+    }
+
+    void aVideoThatCannotBePlayedHidesThePresenter()
+    {
+        const Element element(R"(<Narrator start="0" stop="40">n/broken.mp4</Narrator>)");
+        _narrator->setup(element.node());
+        advance(1500); // faded out, and on its way in again
+        QVERIFY(_narrator->isVisible());
+        QVERIFY(_narrator->opacity() > 0);
+        _media->lastStream()->sendStatus(platform::MediaStatus::PLAY_FAILED);
+        QVERIFY(!_narrator->isVisible());
+        QVERIFY(!_narrator->isPlaying());
+        QVERIFY(StageFixture::log().contains(
+            "> Narrator > failed > n/broken.mp4: the presenter is hidden"));
+        // Neither the fade that was under way nor a later resume brings an empty card back.
+        advance(3000);
+        _narrator->resume();
+        advance(3000);
+        QVERIFY(!_narrator->isVisible());
+        QCOMPARE(_narrator->opacity(), 0.0);
+        // The next narration plays as usual.
+        const Element next(R"(<Narrator start="0" stop="40">n/talk.mp4</Narrator>)");
+        _narrator->setup(next.node());
+        _media->lastStream()->sendMetaData(META_10_MIN);
+        advance(2000);
+        QVERIFY(_narrator->isVisible());
+        QCOMPARE(_narrator->opacity(), 1.0);
+        QVERIFY(_narrator->isPlaying());
     }
 
     void aNewSetupDropsWhatWasQueuedForTheOldStretch()

@@ -218,7 +218,10 @@ private Q_SLOTS:
         QVERIFY(
             StageFixture::log().contains("> MediaStream > play > video/gone.mp4: no such file"));
         QVERIFY(!player->videoInfo());
-        QCOMPARE(player->pendingCommands().size(), 1); // waiting for metadata that never comes
+        // Nothing waits for metadata that will never come, and nothing plays.
+        QVERIFY(player->failed());
+        QVERIFY(player->pendingCommands().isEmpty());
+        QVERIFY(!player->isPlaying());
     }
 
     void onTheClocksTimeAFileMovesWithTheClock()

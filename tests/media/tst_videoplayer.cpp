@@ -463,6 +463,82 @@ private Q_SLOTS:
         QCOMPARE(player->closed(), !clearFirst);
     }
 
+    void runningTheQueueBeforeTheMetadataLeavesItWaiting()
+    {
+        // Commands that cannot act yet go back into the queue; running it must not replay them
+        // again and again.
+        VideoPlayer *player = makePlayer();
+        QVERIFY(player);
+        Notifications executed(player, VideoPlayer::PENDING_COMMANDS_EXECUTED);
+        player->playVideo("video/clip.mp4");
+        player->pause();
+        player->seek(4);
+        player->executePendingCommands();
+        QCOMPARE(executed.payloads.size(), 1);
+        QCOMPARE(player->pendingCommands().size(), 2);
+        QCOMPARE(player->pendingCommands().at(0).funct, VideoPlayer::Command::Pause);
+        QCOMPARE(player->pendingCommands().at(1).funct, VideoPlayer::Command::Seek);
+        _media->lastStream()->sendMetaData(META_640x360);
+        QVERIFY(player->pendingCommands().isEmpty());
+        QCOMPARE(_media->lastStream()->time(), 4.0);
+    }
+
+    void aStreamThatFailsStopsAndOffersItsPlayButton_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("narrator");
+        const QString notFound = QString::fromLatin1(MediaStatus::PLAY_STREAM_NOT_FOUND);
+        QTest::newRow("not found") << notFound << false;
+        QTest::newRow("undecodable") << QString::fromLatin1(MediaStatus::PLAY_FAILED) << false;
+        QTest::newRow("narrator's, not found") << notFound << true;
+    }
+    void aStreamThatFailsStopsAndOffersItsPlayButton()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, narrator);
+        VideoPlayer *player = makePlayer(narrator);
+        QVERIFY(player);
+        Notifications failed(player, VideoPlayer::FAILED);
+        player->playVideo("video/clip.mp4", {}, true);
+        FakeStream *stream = _media->lastStream();
+        player->seek(0);
+        player->resume();
+        frames(3);
+        QVERIFY(player->isPlaying());
+        stream->sendStatus(code.toLatin1().constData());
+        QCOMPARE(failed.payloads.size(), 1);
+        QVERIFY(player->failed());
+        QVERIFY(!player->isPlaying());
+        // What waited for this item's metadata can never run for it.
+        QVERIFY(player->pendingCommands().isEmpty());
+        QCOMPARE(player->videoURL(), "video/clip.mp4");
+        if (narrator) {
+            // The narrator decides what its view does; its player shows no buttons.
+            QVERIFY(!player->playBtn()->isVisible());
+            QVERIFY(!player->buttonsIsSetup());
+            return;
+        }
+        QVERIFY(player->playBtn()->isVisible());
+        QVERIFY(!player->pauseBtn()->isVisible());
+        // It stays stopped, whatever a caller asks: the pointer shows no pause button over play.
+        player->resume();
+        QVERIFY(player->isStopped());
+        QVERIFY(player->pendingCommands().isEmpty());
+        player->rollOver({10, 10});
+        QVERIFY(!player->pauseBtn()->isVisible());
+        // Play tries the file again, with its sound.
+        Q_EMIT player->playBtn()->clicked();
+        FakeStream *again = _media->lastStream();
+        QVERIFY(again != stream);
+        QVERIFY(!player->failed());
+        QCOMPARE(again->calls.first(), "play video/clip.mp4");
+        QVERIFY(!again->calls.contains("volume 0"));
+        again->sendMetaData(META_640x360);
+        QVERIFY(player->isPlaying());
+        QVERIFY(player->pauseBtn()->isVisible());
+        QVERIFY(!player->playBtn()->isVisible());
+    }
+
     void aNewVideoDropsTheSound()
     {
         VideoPlayer *player = makePlayer();
