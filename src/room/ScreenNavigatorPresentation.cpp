@@ -509,6 +509,9 @@ void ScreenNavigator::hideTitleContentAndPictures()
 
 void ScreenNavigator::stopAndHideVideo()
 {
+    // A narration still to start belongs to the screen that is being left.
+    Clock::instance().cancel(_setupNarratorID);
+    _setupNarratorID = 0;
     if (media::VideoPlayer *player = Room::self ? Room::self->videoPlayer() : nullptr)
         player->pause();
     if (View *videoScreen = Room::self ? Room::self->videoScreen() : nullptr)

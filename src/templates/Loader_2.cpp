@@ -33,10 +33,7 @@ void Loader_2::init()
     auto *main = new media::SecureLoader(this);
     main->setObjectName(QStringLiteral("loader"));
     connect(main, &platform::ContentLoader::completed, this, &Loader_2::loader_completeHandler);
-    connect(main, &platform::ContentLoader::failed, this, [](const QString &message) {
-        platform::logDebug(lcTemplates(), QStringLiteral("Loader_2"), QStringLiteral("fillData"),
-                           message);
-    });
+    connect(main, &platform::ContentLoader::failed, this, &Loader_2::loader_failedHandler);
     loader = main;
     fillData();
 }
@@ -53,7 +50,20 @@ void Loader_2::fillData()
         showInfoNext();
         return;
     }
+    _mainPending = true;
     loader->load(img);
+}
+
+void Loader_2::loader_failedHandler(const QString &message)
+{
+    platform::logDebug(lcTemplates(), QStringLiteral("Loader_2"), QStringLiteral("fillData"),
+                       message);
+    if (!_mainPending)
+        return;
+    disconnect(_watcher);
+    _watcher = {};
+    _movie = nullptr;
+    showInfoNext();
 }
 
 bool Loader_2::checkLabelExist() const
@@ -99,6 +109,7 @@ void Loader_2::showInfoNext()
 {
     if (_index < 0 || _index >= _loaderData.size())
         return;
+    _mainPending = false;
     const Step &step = _loaderData.at(_index);
     if (media::LoaderImage *picture = step.image) {
         picture->setPosition(QPointF(step.info.x(), step.info.y()));

@@ -41,11 +41,14 @@ protected:
 
 private:
     void loader_enterFrameHandler();
+    // The main picture or movie failed: step 0 is presented without it.
+    void loader_failedHandler(const QString &message);
 
     QPointer<platform::MovieClip> _movie;
     QStringList _labels;
     bool _frameLabelExist = false;
     QMetaObject::Connection _watcher;
+    bool _mainPending = false; // step 0 waits for the main picture or movie
 };
 
 } // namespace templates

@@ -25,9 +25,12 @@ void Loader_3::init()
     auto *main = new media::SecureLoader(this);
     main->setObjectName(QStringLiteral("loader"));
     connect(main, &platform::ContentLoader::completed, this, &Loader_3::loader_completeHandler);
-    connect(main, &platform::ContentLoader::failed, this, [](const QString &message) {
+    connect(main, &platform::ContentLoader::failed, this, [this](const QString &message) {
         platform::logDebug(lcTemplates(), QStringLiteral("Loader_3"), QStringLiteral("fillData"),
                            message);
+        // Step 0 is presented without its picture.
+        if (_fresh)
+            showInfoNext();
     });
     loader = main;
     fillData();

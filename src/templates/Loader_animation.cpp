@@ -50,25 +50,30 @@ void Loader_animation::fillData()
         showInfoNext();
         return;
     }
+    // A main picture or movie that cannot be had is logged, and step 0 is presented without it.
+    const auto failed = [this](const QString &message) {
+        note("fillData", message);
+        if (_mainPending)
+            showInfoNext();
+    };
+    _mainPending = true;
     ContentLoader *main = media::LoaderManager::load(
-        img, this, [this](ContentLoader *loaded) { loader_completeHandler(loaded); }, {},
+        img, this, [this](ContentLoader *loaded) { loader_completeHandler(loaded); }, failed,
         [] { return new media::SecureLoader; });
     loader = main;
     if (!main)
         return;
     main->setObjectName(QStringLiteral("loader"));
     addChildAt(main, 0);
-    // A main picture that cannot be had leaves the screen at step 0; the log says why.
-    if (auto *secure = qobject_cast<media::SecureLoader *>(main)) {
-        connect(secure, &media::SecureLoader::fetchFailed, this,
-                [](const QString &message) { note("fillData", message); });
-    }
+    if (auto *secure = qobject_cast<media::SecureLoader *>(main))
+        connect(secure, &media::SecureLoader::fetchFailed, this, failed);
 }
 
 void Loader_animation::loader_completeHandler(ContentLoader *loaded)
 {
     if (!loaded)
         return;
+    _mainPending = false;
     loaded->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
     MovieClip *movie = loaded->movie();
     if (!movie || !movies::namesMovie(screenInfo().img())) {
@@ -213,6 +218,7 @@ bool Loader_animation::dropIntoImageHolder(MovieClip *movie)
 
 void Loader_animation::showInfoNext()
 {
+    _mainPending = false;
     presentCurrentScreen();
     finishStep();
 }

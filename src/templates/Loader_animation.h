@@ -56,6 +56,7 @@ private:
     int _prevFrame = 0;
     QString _prevLabel;
     QMetaObject::Connection _watcher;
+    bool _mainPending = false; // step 0 waits for the main picture or movie
     // The step whose picture went into the image holder.
     int _droppedFor = -1;
 };

@@ -85,6 +85,20 @@ void StepMovie::loadContentMovie()
 void StepMovie::loadFailed(const QString &message)
 {
     note("loadContentMovie", message);
+    goOnWithoutMovie();
+}
+
+// Without its movie the screen still shows its texts and narration, and the learner may go on.
+void StepMovie::goOnWithoutMovie()
+{
+    room::ScreenNavigator *navigator = sn();
+    if (_cleaned || !navigator || navigator->currentScreen() != this)
+        return;
+    if (!navigator->contentMovieLoaded())
+        navigator->onContentMovieLoaded();
+    if (room::ScreenNavigator::isRevealedLater(navigator->currentTemplate()))
+        navigator->revealContent();
+    navigator->setCanGoForward(true);
 }
 
 void StepMovie::contentMovieCompleteHandler(ContentLoader *loaded)
@@ -102,6 +116,7 @@ void StepMovie::contentMovieCompleteHandler(ContentLoader *loaded)
     if (!movie) {
         note("contentMovieCompleteHandler",
              loaded->fileName() + QStringLiteral(" is not a content movie"));
+        goOnWithoutMovie();
         return;
     }
     _contentLoader = loaded;

@@ -90,6 +90,7 @@ private:
     };
 
     void loadFailed(const QString &message);
+    void goOnWithoutMovie();
     void fillTextBoxes(platform::MovieClip *movie);
     void collectFrameLabels();
     void watchContentMoviePlayhead();

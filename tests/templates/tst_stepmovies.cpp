@@ -452,10 +452,11 @@ private Q_SLOTS:
         start();
         tick(*_h, 5);
         QCOMPARE(movie() != nullptr, loads);
-        QCOMPARE(nav()->contentMovieLoaded(), loads);
         if (!loads) {
             QVERIFY(!_h->takeLog().filter("loadContentMovie").isEmpty());
-            QVERIFY(shownTitle().isEmpty()); // the navigator waits for the movie
+            // Without its movie the screen shows its text and offers the way on.
+            QCOMPARE(shownTitle(), QStringLiteral("Main"));
+            QVERIFY(forwardShown());
         }
     }
 

@@ -399,7 +399,7 @@ private Q_SLOTS:
                  follows ? nav()->nextScreenButton()->position() : before);
     }
 
-    void aMainPictureThatFailsLeavesTheScreenAtStep0_data()
+    void aMainPictureThatFailsStillPresentsStep0_data()
     {
         QTest::addColumn<int>("templateNumber");
         QTest::addColumn<QString>("main");
@@ -408,7 +408,7 @@ private Q_SLOTS:
         QTest::newRow("5, missing") << 5 << "<Image>pics/missing.png</Image>";
         QTest::newRow("6, missing") << 6 << "<Image>pics/missing.png</Image>";
     }
-    void aMainPictureThatFailsLeavesTheScreenAtStep0()
+    void aMainPictureThatFailsStillPresentsStep0()
     {
         QFETCH(int, templateNumber);
         QFETCH(QString, main);
@@ -420,10 +420,17 @@ private Q_SLOTS:
         _h->takeLog();
         start();
         tick(*_h, 20);
+        // Step 0 shows its text without the picture, and the steps go on to the forward button.
         QCOMPARE(screen()->index(), 0);
-        QVERIFY(!nextShown());
+        QCOMPARE(shownTitle(), QStringLiteral("Main"));
+        QVERIFY(nextShown());
         QVERIFY(!forwardShown());
         QVERIFY(!_h->takeLog().filter(main.section('/', 1).section('.', 0, 0)).isEmpty());
+        pressNext();
+        tick(*_h, 30);
+        QCOMPARE(screen()->index(), 1);
+        QVERIFY(!nextShown());
+        QVERIFY(forwardShown());
     }
 };
 
