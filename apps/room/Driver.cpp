@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <climits>
 #include <cmath>
 
 namespace roomhost {
@@ -119,7 +120,12 @@ Driver::Driver(QQuickWindow *window, room::Room *room, std::FILE *out, QObject *
     , _window(window)
     , _room(room)
     , _out(out)
-{ }
+    , _realWait(new QTimer(this))
+{
+    _realWait->setSingleShot(true);
+    _realWait->setTimerType(Qt::PreciseTimer);
+    connect(_realWait, &QTimer::timeout, this, &Driver::runNext);
+}
 
 void Driver::collectLog(const QString &line)
 {
@@ -142,8 +148,9 @@ void Driver::endOfInput()
 
 void Driver::runNext()
 {
-    // Waiting lets queued calls run, this one among them: the loop below is already at work.
-    if (_quitting || _inRun)
+    // Waiting lets queued calls run, this one among them: the loop below is already at work, or
+    // a real-time wait holds the commands back until it ends.
+    if (_quitting || _inRun || _realWait->isActive())
         return;
     _inRun = true;
     const auto leave = qScopeGuard([this] { _inRun = false; });
@@ -160,7 +167,7 @@ void Driver::runNext()
         settle();
         if (command->kind == DriveCommand::Kind::Wait && !Clock::instance().isVirtual()) {
             // Real time: let the event loop run for the while, then go on.
-            QTimer::singleShot(int(command->milliseconds), this, &Driver::runNext);
+            _realWait->start(int(std::min<qint64>(command->milliseconds, INT_MAX)));
             return;
         }
         execute(*command);
@@ -184,10 +191,17 @@ void Driver::settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Clock::instance().isVirtual())
             Clock::instance().advance(0);
-        // A reply of the tracking server is waited for too, but not for long: a silent server
-        // is given up on by the virtual clock's time-out, which only `wait` moves.
+        // A reply of the tracking server is waited for too, so that a server that answers
+        // comes in at the same place every run; but one exchange is waited for no longer than
+        // EXCHANGE_PATIENCE_MS in all, across commands: a silent server is given up on by the
+        // virtual clock's time-out, which only `wait` moves.
         auto *tracking = tracking::SCORM::getInterface();
-        const bool exchanging = tracking && tracking->isExchanging() && limit.elapsed() < 2000;
+        const bool inFlight = tracking && tracking->isExchanging();
+        if (!inFlight)
+            _exchangeSince.invalidate();
+        else if (!_exchangeSince.isValid())
+            _exchangeSince.start();
+        const bool exchanging = inFlight && _exchangeSince.elapsed() < EXCHANGE_PATIENCE_MS;
         quietRounds = (_room && _room->isFetching()) || exchanging ? 0 : quietRounds + 1;
     }
 }
@@ -371,6 +385,8 @@ QJsonObject Driver::state() const
     const int screenIndex = navigator ? navigator->screenIndex() : -1;
 
     state[QStringLiteral("phase")] = room ? room::Room::phaseName(room->phase()) : QString();
+    // Milliseconds since the program began, on the clock the room runs on.
+    state[QStringLiteral("time")] = double(Clock::instance().now());
     const auto positionOrNull = [](int position) {
         return position >= 0 ? QJsonValue(position) : QJsonValue();
     };

@@ -2,6 +2,7 @@
 
 #include "DriveCommand.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 class QQuickWindow;
+class QTimer;
 class QQuickItem;
 
 namespace room {
@@ -34,6 +36,8 @@ public:
 
     // One `state` carries at most this many debug lines, then a line that counts the rest.
     static constexpr qsizetype MAX_LOG_LINES = 1000;
+    // Real time that the commands wait, all together, for one exchange with the tracking server.
+    static constexpr qint64 EXCHANGE_PATIENCE_MS = 2000;
 
     // The debug lines since the last `state`.
     static void collectLog(const QString &line);
@@ -63,6 +67,10 @@ private:
     bool _inRun = false;
     bool _inputEnded = false;
     bool _quitting = false;
+    // A real-time `wait` under way: the commands after it wait for its end.
+    QTimer *_realWait = nullptr;
+    // Since when the tracking server's exchange under way has been waited for.
+    QElapsedTimer _exchangeSince;
 };
 
 } // namespace roomhost
