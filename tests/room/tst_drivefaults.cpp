@@ -1,0 +1,223 @@
+#include "RoomDrive.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Drive walks of the real room where something goes wrong: a walk that used to crash it, media,
+// movies and pictures that cannot be shown, and waits that must neither hang nor be skipped.
+class TestDriveFaults : public QObject
+{
+    Q_OBJECT
+
+    using Run = RoomDrive;
+
+    static QString fixture(const char *name)
+    {
+        return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
+    }
+    static QStringList brokenMedia(const QString &screen)
+    {
+        return {"--course", fixture("broken-room-media"), "--reload-to", screen};
+    }
+    static Run drive(const QStringList &arguments, const QString &script)
+    {
+        return RoomDrive::run(QStringLiteral(ROOM_BINARY), arguments, script);
+    }
+    static bool logHas(const Run &run, const QString &line) { return run.log().contains(line); }
+
+private Q_SLOTS:
+    void aQuickWalkWithTheNarratorOffEndsWell()
+    {
+        // An animation of the screen being left used to cancel a timer that was about to fire.
+        const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
+                              "wait 4500\nclick toggleNarrator\nwait 1000\nmenu 1\nwait 1000\n"
+                              "menu 0\nwait 1000\nmenu 14\nwait 3000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states.at(0).value("screenID").toString(), "15");
+        QVERIFY(!run.states.at(0).value("narrator").toObject().value("playing").toBool());
+    }
+
+    void aNarrationStillToStartStaysWithItsScreen()
+    {
+        // Screen 1 lays out at once and starts its narration 100 ms later; screen 2 lays out
+        // only after its 300 ms pause. Leaving 1 after 50 ms must not bring its narration to 2.
+        const Run run = drive(brokenMedia("2"),
+                              "wait 1000\nkey shift+left\nstate\nwait 50\nkey shift+right\n"
+                              "wait 150\nstate\nwait 1000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 3);
+        QCOMPARE(run.states.at(0).value("screenID").toString(), "1");
+        QCOMPARE(run.states.at(1).value("screenID").toString(), "2");
+        const QJsonArray meanwhile = run.states.at(1).value("log").toArray();
+        QVERIFY2(!meanwhile.contains(QJsonValue("> Narrator > setup > video/missing.mp4")),
+                 qPrintable(run.log().join('\n')));
+        QCOMPARE(run.states.at(2).value("narrator").toObject().value("element").toString(), "2");
+    }
+
+    void aPresenterVideoThatCannotPlayIsHidden_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing") << "1"
+                                 << "video/missing.mp4";
+        QTest::newRow("text named .mp4") << "2"
+                                         << "video/text.mp4";
+        QTest::newRow("folder named .mp4") << "3"
+                                           << "video/folder.mp4";
+        QTest::newRow("truncated") << "4"
+                                   << "video/truncated.mp4";
+    }
+    void aPresenterVideoThatCannotPlayIsHidden()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, file);
+        QTemporaryDir folder;
+        const QString shot = folder.filePath("shot.png");
+        const Run run
+            = drive(brokenMedia(screen), "wait 3000\nstate\nscreenshot " + shot + "\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject state = run.states.at(0);
+        QCOMPARE(state.value("screenID").toString(), screen);
+        const QJsonObject narrator = state.value("narrator").toObject();
+        QCOMPARE(narrator.value("element").toString(), screen);
+        QVERIFY(narrator.value("failed").toBool());
+        QVERIFY(!narrator.value("playing").toBool());
+        QVERIFY(!narrator.value("visible").toBool());
+        QVERIFY2(logHas(run, "> Narrator > failed > " + file + ": the presenter is hidden"),
+                 qPrintable(run.log().join('\n')));
+        // The screen goes on: its texts and the next button show, and no empty card stands in
+        // the presenter's place over the next button.
+        QVERIFY(!state.value("title").toString().isEmpty());
+        QVERIFY(state.value("nextVisible").toBool());
+        const QImage image(shot);
+        QVERIFY(!image.isNull());
+        const QPointF scale(image.width() / 1070.0, image.height() / 650.0);
+        const auto at = [&](int x, int y) {
+            return image.pixelColor(int(x * scale.x()), int(y * scale.y()));
+        };
+        QCOMPARE(at(960, 480), at(700, 480));
+    }
+
+    void aScreenVideoThatCannotPlayOffersItsPlayButtonAgain()
+    {
+        const Run run = drive(brokenMedia("5"),
+                              "wait 2000\nstate\nclick videoScreen/videoPlayer/playBtn\n"
+                              "wait 1000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        for (const QJsonObject &state : run.states) {
+            const QJsonObject video = state.value("video").toObject();
+            QCOMPARE(video.value("path").toString(), "video/text.mp4");
+            QVERIFY(video.value("failed").toBool());
+            QVERIFY(!video.value("playing").toBool());
+            QVERIFY(video.value("playButton").toBool());
+        }
+        // The press tried the file again, which failed again.
+        const QString failure = "> VideoPlayer > failed > video/text.mp4: ";
+        const auto failures = [&](int state) {
+            int count = 0;
+            for (const QJsonValue &line : run.states.at(state).value("log").toArray())
+                count += line.toString().startsWith(failure) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(failures(0), 1);
+        QCOMPARE(failures(1), 1);
+    }
+
+    void aScreenWhoseMovieOrPictureFailsStillLeadsOn_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("steps"); // presses of the template's next before the forward button
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing movie (9)")
+            << "6"
+            << "Movie missing" << 0 << "> MultiButton > loadContentMovie > ";
+        QTest::newRow("broken movie (12)")
+            << "7"
+            << "Movie broken" << 0 << "> MultiContent > loadContentMovie > ";
+        QTest::newRow("missing picture (6)")
+            << "8"
+            << "Cascade without its picture" << 2 << "> Loader_2 > fillData > ";
+        QTest::newRow("missing picture (5)")
+            << "9"
+            << "Slides without their picture" << 1 << "> Loader_3 > fillData > ";
+    }
+    void aScreenWhoseMovieOrPictureFailsStillLeadsOn()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        QFETCH(int, steps);
+        QFETCH(QString, failure);
+        QString script = "wait 2000\nstate\n";
+        for (int i = 0; i < steps; ++i)
+            script += "click next\nwait 1000\n";
+        script += "state\nquit\n";
+        const Run run = drive(brokenMedia(screen), script);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject first = run.states.at(0);
+        QCOMPARE(first.value("mainScreenID").toString(), screen);
+        QCOMPARE(first.value("title").toString(), title);
+        QVERIFY(!first.value("content").toString().isEmpty());
+        // The narration is the screen's own.
+        if (screen != "7")
+            QCOMPARE(first.value("narrator").toObject().value("element").toString(), screen);
+        if (steps > 0)
+            QVERIFY(first.value("template").toObject().value("nextVisible").toBool());
+        const QJsonObject last = run.states.at(1);
+        QVERIFY(last.value("canGoForward").toBool());
+        QVERIFY(last.value("nextVisible").toBool());
+        bool logged = false;
+        for (const QString &line : run.log())
+            logged = logged || line.startsWith(failure);
+        QVERIFY2(logged, qPrintable(run.log().join('\n')));
+    }
+
+    void aRealTimeWaitWaitsWhenTheCommandsComeAtOnce()
+    {
+        QProcess room;
+        QTemporaryDir data;
+        room.start(QStringLiteral(ROOM_BINARY),
+                   {"--course", fixture("broken-room-media"), "--offscreen", "--data-dir",
+                    data.path(), "--drive", "-"});
+        QVERIFY(room.waitForStarted());
+        room.write("state\nwait 700\nstate\nquit\n");
+        room.closeWriteChannel();
+        QVERIFY(room.waitForFinished(60000));
+        QList<double> times;
+        for (const QByteArray &line : room.readAllStandardOutput().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                times << QJsonDocument::fromJson(line).object().value("time").toDouble();
+        }
+        QCOMPARE(times.size(), 2);
+        QVERIFY2(times.at(1) - times.at(0) >= 700, qPrintable(QString::number(times.at(1))));
+    }
+
+    void aVirtualWaitDoesNotWaitForASilentServer()
+    {
+        // The server takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api/index.php/scorm/1?PHPSESSID=s")
+                                .arg(silent.serverPort());
+        const Run run = drive({"--course", fixture("broken-room-media"), "--api-url", api},
+                              "wait 1000\nstate\nwait 1000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        QCOMPARE(run.states.at(1).value("time").toDouble()
+                     - run.states.at(0).value("time").toDouble(),
+                 1000.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDriveFaults)
+#include "tst_drivefaults.moc"
