@@ -653,7 +653,7 @@ private Q_SLOTS:
                               "wait 100\nkey escape\nwait 500\nmenu 2\nwait 1000\n"
                               "click screenNavigator/nextScreenButton\nwait 1000\n"
                               "click screenNavigator/nextScreenButton\nstate\n"
-                              "wait 4900\nstate\nwait 200\nstate\nwait 2400\nstate\n"
+                              "wait 3900\nstate\nwait 200\nstate\nwait 2400\nstate\n"
                               "wait 5000\nstate\nquit\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.states.size(), 5);
@@ -666,7 +666,8 @@ private Q_SLOTS:
             return labels;
         };
         QCOMPARE(run.states.at(0).value("screenID").toString(), "302");
-        // 100 ms to the narrator's start, 1 s of fade, then the voice from 0 s.
+        // 100 ms to the narrator's start, then the voice from 0 s: no presenter is on show
+        // (the voices of the hazards keep it hidden), so no fade out comes first.
         QVERIFY(syncs(1).isEmpty());
         QCOMPARE(syncs(2), QStringList({"sync1"}));
         QCOMPARE(syncs(3), QStringList({"sync2"}));
