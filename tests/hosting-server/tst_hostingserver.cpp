@@ -297,7 +297,8 @@ private Q_SLOTS:
         while (!answer.contains("Sign in") && socket.waitForReadyRead(5000))
             answer += socket.readAll();
         // The first answer is a head alone: the second follows it directly.
-        QVERIFY2(answer.startsWith("HTTP/1.1 404"), answer.constData());
+        QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+        QVERIFY(!answer.contains("<h1>Lectern hosting server"));
         const qsizetype second = answer.indexOf("\r\n\r\nHTTP/1.1 200");
         QVERIFY2(second > 0, answer.constData());
     }

@@ -279,6 +279,9 @@ Reply HostingServer::route(const QHttpServerRequest &request, QTcpSocket *socket
     // The web player of a course: "<project>/scorm/play_scorm.php".
     const bool webPlayer = api < 0 && segments.size() >= 3 && segments.last() == u"play_scorm.php"
         && segments.at(segments.size() - 2) == u"scorm";
+    // The server's own address answers, for whoever checks that it is there.
+    if (segments.isEmpty())
+        return html(Pages::home());
     const qsizetype projectEnd = api >= 0 ? api : segments.size() - (webPlayer ? 2 : 1);
     if (projectEnd < 1)
         return error(404, QStringLiteral("no such project"));

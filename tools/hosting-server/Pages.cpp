@@ -29,6 +29,12 @@ QByteArray login(const QString &project)
                               .arg(project)));
 }
 
+QByteArray home()
+{
+    return page(QStringLiteral("Lectern hosting server"),
+                paragraph(QStringLiteral("Projects are under their own paths.")));
+}
+
 QByteArray forgot(const QString &message)
 {
     return page(QStringLiteral("Forgotten password"),

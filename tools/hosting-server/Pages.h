@@ -9,6 +9,7 @@ namespace hosting {
 namespace Pages {
 
 QByteArray login(const QString &project);
+QByteArray home();
 QByteArray forgot(const QString &message = {});
 // The form posts back to action (which carries the session).
 QByteArray changePassword(const QString &action, const QString &message = {});

@@ -1,0 +1,398 @@
+#include "AppDriver.h"
+
+#include "shell/App.h"
+#include "shell/LoginState.h"
+#include "shell/NativeText.h"
+#include "shell/ReachabilityMonitor.h"
+#include "shell/State.h"
+
+#include "platform/Clock.h"
+#include "platform/CredentialStore.h"
+#include "platform/View.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace lecternhost {
+
+using platform::Clock;
+using roomhost::DriveCommand;
+
+namespace {
+
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+constexpr qsizetype MAX_LOG_LINES = 1000;
+
+// The parts whose showing the walk follows, by the name the layouts give them.
+const char *const NOTICES[]
+    = {"no_internet", "missing",      "error",         "invalid",      "loginOverlay",
+       "spinner",     "offline_note", "logoutOverlay", "closeOverlay", "no_show_my_courses",
+       "back"};
+
+bool shownOnScreen(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return item != nullptr;
+}
+
+// The first item below root (root itself excluded) of that name, depth first.
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppDriver::AppDriver(QQuickWindow *window, shell::App *app, std::FILE *out, QObject *parent)
+    : QObject(parent)
+    , _window(window)
+    , _app(app)
+    , _out(out)
+{ }
+
+void AppDriver::collectLog(const QString &line)
+{
+    if (logLines().size() < MAX_LOG_LINES)
+        logLines() << line;
+}
+
+void AppDriver::openUrl(const QUrl &url)
+{
+    // The session id never shows in clear: it is named for what it is.
+    QUrl shown = url;
+    QUrlQuery query(url);
+    QString session;
+    if (query.hasQueryItem(QString::fromLatin1(shell::App::SESSION_NAME))) {
+        const QString sid = query.queryItemValue(QString::fromLatin1(shell::App::SESSION_NAME),
+                                                 QUrl::FullyDecoded);
+        session = sid == shell::App::state->login().sessionId() ? QStringLiteral("current")
+                                                                : QStringLiteral("other");
+        query.removeAllQueryItems(QString::fromLatin1(shell::App::SESSION_NAME));
+        query.addQueryItem(QString::fromLatin1(shell::App::SESSION_NAME),
+                           QStringLiteral("SESSION"));
+        shown.setQuery(query);
+    }
+    _openedUrls.append(
+        QJsonObject {{"url", shown.toString()},
+                     {"session", session.isEmpty() ? QJsonValue() : QJsonValue(session)}});
+}
+
+void AppDriver::addLine(const QString &line)
+{
+    _lines.enqueue(line);
+    if (!_running)
+        QTimer::singleShot(0, this, &AppDriver::runNext);
+}
+
+void AppDriver::endOfInput()
+{
+    _inputEnded = true;
+    if (!_running)
+        QTimer::singleShot(0, this, &AppDriver::runNext);
+}
+
+void AppDriver::runNext()
+{
+    if (_quitting || _inRun)
+        return;
+    _inRun = true;
+    const auto leave = qScopeGuard([this] { _inRun = false; });
+    _running = true;
+    while (!_lines.isEmpty()) {
+        const QString line = _lines.dequeue();
+        settle();
+        if (executeOwn(line.trimmed())) {
+            settle();
+            continue;
+        }
+        QString error;
+        const auto command = DriveCommand::parse(line, &error);
+        if (!command) {
+            if (!error.isEmpty())
+                reportError(error);
+            continue;
+        }
+        if (command->kind == DriveCommand::Kind::Wait && !Clock::instance().isVirtual()) {
+            QTimer::singleShot(int(command->milliseconds), this, &AppDriver::runNext);
+            return;
+        }
+        execute(*command);
+        if (_quitting)
+            return;
+    }
+    _running = false;
+    if (_inputEnded) {
+        _quitting = true;
+        Q_EMIT finished(0);
+    }
+}
+
+bool AppDriver::executeOwn(const QString &line)
+{
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() == 2 && words[0] == u"network" && (words[1] == u"on" || words[1] == u"off")) {
+        _app->monitor()->setForced(words[1] == u"on");
+        return true;
+    }
+    if (words.size() == 2 && words[0] == u"app"
+        && (words[1] == u"background" || words[1] == u"foreground")) {
+        _app->setActive(words[1] == u"foreground");
+        return true;
+    }
+    if (!words.isEmpty() && (words[0] == u"network" || words[0] == u"app")) {
+        reportError(words[0] == u"network" ? QStringLiteral("network takes on or off")
+                                           : QStringLiteral("app takes background or foreground"));
+        return true;
+    }
+    return false;
+}
+
+void AppDriver::settle()
+{
+    // Requests to the server on loopback (and the keychain) answer in real time: wait for them,
+    // within reason. A silent server is given up on by the virtual clock, which `wait` moves.
+    QElapsedTimer limit;
+    limit.start();
+    int quietRounds = 0;
+    while (limit.elapsed() < 10000 && quietRounds < 3) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (Clock::instance().isVirtual())
+            Clock::instance().advance(0);
+        const bool busy = _app->isBusy() && limit.elapsed() < 5000;
+        quietRounds = busy ? 0 : quietRounds + 1;
+    }
+}
+
+void AppDriver::execute(const DriveCommand &command)
+{
+    using Kind = DriveCommand::Kind;
+    switch (command.kind) {
+    case Kind::Wait: {
+        auto &clock = Clock::instance();
+        const qint64 end = clock.now() + command.milliseconds;
+        while (clock.now() < end) {
+            clock.advance(std::max<qint64>(std::min<qint64>(end - clock.now(), 100), 1));
+            settle();
+        }
+        break;
+    }
+    case Kind::Click:
+    case Kind::Press:
+    case Kind::Hover:
+    case Kind::Out:
+        pointer(command);
+        break;
+    case Kind::Key:
+        key(command);
+        break;
+    case Kind::Type:
+        type(command);
+        break;
+    case Kind::State:
+        print(state());
+        break;
+    case Kind::Screenshot:
+        screenshot(command.text);
+        break;
+    case Kind::Quit:
+        _quitting = true;
+        Q_EMIT finished(0);
+        break;
+    case Kind::Menu:
+    case Kind::Pause:
+    case Kind::Resume:
+        reportError(QStringLiteral("the course player is not open"));
+        break;
+    }
+    settle();
+}
+
+QQuickItem *AppDriver::itemAt(const QString &path)
+{
+    QQuickItem *item = platform::View::findItem(_app->root(), path);
+    if (!item)
+        reportError(QStringLiteral("no view at ") + path);
+    return item;
+}
+
+void AppDriver::pointer(const DriveCommand &command)
+{
+    QQuickItem *item = itemAt(command.path);
+    if (!item)
+        return;
+    if (!shownOnScreen(item)) {
+        reportError(command.path + QStringLiteral(" is not shown"));
+        return;
+    }
+    const QPointF inside = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF outside(-50, -50);
+    const auto send = [this](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, _window->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(_window, &event);
+    };
+    using Kind = DriveCommand::Kind;
+    switch (command.kind) {
+    case Kind::Hover:
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        break;
+    case Kind::Out:
+        send(QEvent::MouseMove, outside, Qt::NoButton);
+        break;
+    case Kind::Click:
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, inside, Qt::NoButton);
+        break;
+    case Kind::Press:
+        send(QEvent::MouseMove, inside, Qt::NoButton);
+        send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, outside, Qt::NoButton);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDriver::key(const DriveCommand &command)
+{
+    static const QHash<QString, int> keys = {
+        {"enter", Qt::Key_Return}, {"return", Qt::Key_Return}, {"escape", Qt::Key_Escape},
+        {"tab", Qt::Key_Tab},      {"space", Qt::Key_Space},   {"backspace", Qt::Key_Backspace},
+    };
+    const int code = keys.value(command.key);
+    if (!code) {
+        reportError(QStringLiteral("unknown key ") + command.key);
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(_window, &press);
+    QCoreApplication::sendEvent(_window, &release);
+}
+
+void AppDriver::type(const DriveCommand &command)
+{
+    auto *field = qobject_cast<shell::NativeText *>(itemAt(command.path));
+    if (!field) {
+        reportError(command.path + QStringLiteral(" is not a text field"));
+        return;
+    }
+    field->type(command.text);
+}
+
+void AppDriver::screenshot(const QString &file)
+{
+    const QImage image = _window->grabWindow();
+    if (image.isNull() || !image.save(file, "PNG"))
+        reportError(QStringLiteral("cannot write the screenshot ") + file);
+}
+
+void AppDriver::reportError(const QString &message)
+{
+    collectLog(QStringLiteral("> Driver > error > ") + message);
+    std::fprintf(stderr, "lectern: %s\n", qPrintable(message));
+}
+
+void AppDriver::print(const QJsonObject &object)
+{
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(line.constData(), 1, size_t(line.size()), _out);
+    std::fputc('\n', _out);
+    std::fflush(_out);
+}
+
+QJsonObject AppDriver::state() const
+{
+    shell::State &state = *shell::App::state;
+    shell::LoginState &login = state.login();
+    QJsonObject json;
+    json["view"] = state.view().isEmpty() ? QJsonValue() : QJsonValue(state.view());
+    json["error"] = _app->configError().isEmpty() ? QJsonValue() : QJsonValue(_app->configError());
+    QJsonObject session {
+        {"status", login.status()},
+        {"inProgress", login.inProgress()},
+        {"email", login.email()},
+        {"hasSession", !login.sessionId().isEmpty()},
+        {"timeoutMs", login.currentTimeout()},
+        {"failure",
+         QString::fromLatin1(QMetaEnum::fromType<shell::LoginState::Failure>().valueToKey(
+             int(login.lastFailure())))},
+        {"userUrl", login.userUrl()},
+    };
+    // Where the password is kept, never what it is.
+    session["password"] = !login.hasPassword()      ? QJsonValue()
+        : platform::CredentialStore::isMemoryOnly() ? QJsonValue(QStringLiteral("memory"))
+                                                    : QJsonValue(QStringLiteral("keychain"));
+    json["login"] = session;
+    json["connection"] = state.connectionStatus();
+    json["active"] = _app->isActive();
+    json["monitoring"] = _app->monitor()->isRunning();
+    json["coursesStatus"] = state.coursesStatus();
+    json["projectUrl"] = state.projectUrl();
+    json["courseTitle"] = state.courseTitle();
+    json["openedUrls"] = _openedUrls;
+    QJsonArray notices;
+    for (const char *name : NOTICES) {
+        QQuickItem *item = findNamed(_app->root(), QLatin1String(name));
+        if (item && shownOnScreen(item) && item->opacity() > 0)
+            notices.append(QLatin1String(name));
+    }
+    json["notices"] = notices;
+    // The texts of the view as shown, by part name.
+    QJsonObject texts;
+    for (const char *name : {"title", "launch", "confirm", "message", "project_url",
+                             "not_registered", "email", "title_text"}) {
+        QQuickItem *item = findNamed(_app->currentView(), QLatin1String(name));
+        if (!item)
+            item = findNamed(_app->logoutOverlay(), QLatin1String(name));
+        if (item && shownOnScreen(item) && item->property("text").isValid())
+            texts[QLatin1String(name)] = item->property("text").toString();
+    }
+    json["texts"] = texts;
+    QJsonObject fields;
+    for (const char *name : {"username", "password", "url"}) {
+        auto *field = qobject_cast<shell::NativeText *>(
+            findNamed(_app->currentView(), QLatin1String(name)));
+        if (!field)
+            continue;
+        QJsonObject about {{"placeholder", field->isShowingPlaceholder()},
+                           {"frozen", field->isFrozen()}};
+        // A password field tells only how long its text is.
+        if (field->displayAsPassword())
+            about["length"] = field->typedText().size();
+        else
+            about["text"] = field->typedText();
+        fields[QLatin1String(name)] = about;
+    }
+    json["fields"] = fields;
+    json["log"] = QJsonArray::fromStringList(logLines());
+    logLines().clear();
+    return json;
+}
+
+} // namespace lecternhost
