@@ -1,13 +1,22 @@
-// Cost of reading a large course: XMLData with its ScreensList against pugixml's raw parse of
-// the same bytes (the floor), and one getScreenIndexByID for every screen.
-//   bench_course [screens] [runs]     defaults: 2000 screens, 21 runs; prints medians
-//   bench_course --write FILE [screens]   writes the generated course definition instead
+// Reading a course definition into the course model (XMLData and its ScreensList) against
+// pugixml's raw parse of the same bytes, the floor, on generated courses of the sample's text
+// density with valid IDs; and the screen list's lookups.
+//  - warm: the two alternate in one process, medians;
+//  - cold: each parse is the first of a new process (this program started again), medians;
+//  - lookups: getScreenIndexByID of every ID and getSubScreens of every main screen.
+// Goals: the model at most 1.3x the raw parse, cold and warm, at every size; a lookup by ID at
+// most 1 us at 50,000 screens, and the sub-screens in time proportional to their number.
+//   bench_course [runs] [screens...]   defaults: 11 runs; 1000 10000 50000 screens
+//   bench_course --write FILE screens  writes the generated course definition instead
+#include "GeneratedCourse.h"
 #include "course/XMLData.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
@@ -20,73 +29,119 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Main screens with 24 sub-screens each, numbered the course way (1, 101..124, 10, 1001..1024),
-// every screen carrying the keys an authored one does.
-QByteArray generateCourse(int screens, QStringList &ids)
+size_t sink = 0; // keeps the work from being optimised away
+
+double msSince(Clock::time_point start)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<screens>\n<background><menu>\n";
-    const int perMain = 25;
-    const int mains = (screens + perMain - 1) / perMain;
-    for (int m = 1; m <= mains; ++m) {
-        xml += "<category title=\"Part " + QByteArray::number(m) + "\"><item item_url=\""
-            + QByteArray::number(m) + "\" item_label=\"Topic " + QByteArray::number(m)
-            + "\" thumbnail=\"" + QByteArray::number(m) + ".jpg\" pic=\"images/"
-            + QByteArray::number(m) + ".jpg\" zoom=\"1\" rotate=\"0\"/></category>\n";
-    }
-    xml += "</menu></background>\n";
-    const QByteArray body
-        = "&lt;P ALIGN=\"LEFT\"&gt;&lt;FONT SIZE=\"15\" COLOR=\"#333333\"&gt;Keep walkways clear, "
-          "wipe up spills at once and report anything that could cause a fall. "
-          "&lt;B&gt;Ask&lt;/B&gt;"
-          " when in doubt.&lt;/FONT&gt;&lt;/P&gt;";
-    for (int i = 0; i < screens; ++i) {
-        const int m = i / perMain + 1;
-        const int sub = i % perMain;
-        QByteArray id = QByteArray::number(m);
-        if (sub > 0)
-            id += QByteArray::number(sub).rightJustified(2, '0');
-        ids.append(QString::fromLatin1(id));
-        xml += "<screen>\n<screen_id x=\"0\" y=\"0\">" + id + "</screen_id>\n";
-        if (sub == 0)
-            xml += "<Template>13</Template>\n<Section>Part " + QByteArray::number(m)
-                + "</Section>\n";
-        xml += "<Title x=\"40\" y=\"70\" width=\"620\" height=\"50\">&lt;P&gt;&lt;FONT SIZE=\"26\""
-               " COLOR=\"#1F4E79\"&gt;&lt;B&gt;Screen "
-            + id + "&lt;/B&gt;&lt;/FONT&gt;&lt;/P&gt;</Title>\n";
-        xml += "<Content x=\"40\" y=\"140\" width=\"420\" height=\"220\">";
-        for (int k = 0; k < 8; ++k)
-            xml += body;
-        xml += "</Content>\n";
-        xml += "<Content_1 x=\"560\" y=\"150\" hasBackground=\"true\" bgColor=\"#FFF2CC\">" + body
-            + "</Content_1>\n";
-        xml += "<Content_2 x=\"560\" y=\"260\">" + body + "</Content_2>\n";
-        xml += "<Image x=\"520\" y=\"140\">images/s" + id + ".jpg</Image>\n";
-        xml += "<Image_1 x=\"300\" y=\"200\">images/s" + id + "a.jpg</Image_1>\n";
-        xml += "<Narrator x=\"850\" y=\"430\" start=\"0\" stop=\"12.5\" sync1=\"3\" sync2=\"7.5\">"
-               "narrator/n"
-            + id + ".mp4</Narrator>\n";
-        xml += "<Background>images/bg" + QByteArray::number(m % 4) + ".jpg</Background>\n";
-        xml += "</screen>\n";
-    }
-    xml += "<introduction><show_intro>false</show_intro></introduction>\n"
-           "<video><server>none</server><video_file_visible>true</video_file_visible></video>\n"
-           "<settings><preloader>1</preloader><title_color>0x1F4E79</title_color></settings>\n"
-           "<scorm><course_name>Generated</course_name></scorm>\n"
-           "<variables><score>0</score></variables>\n</screens>\n";
-    return xml;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-template<typename Work>
-double medianMs(int runs, Work work)
+double rawParse(const QByteArray &bytes)
 {
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const auto start = Clock::now();
+    pugi::xml_document document;
+    const pugi::xml_parse_result result
+        = document.load_buffer(bytes.constData(), size_t(bytes.size()));
+    sink += size_t(result.status) + size_t(bool(document.first_child()));
+    return msSince(start);
+}
+
+double modelParse(const QByteArray &bytes)
+{
+    const auto start = Clock::now();
+    const course::ParseResult parsed = course::XMLData::parse(bytes);
+    sink += size_t(parsed.isOk() ? parsed.xmlData().screensList().length() : 0);
+    return msSince(start);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One parse in a fresh process of this program; its time in ms, or -1.
+double coldParse(const char *kind, const QString &file)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--cold"), QString::fromLatin1(kind), file});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+bool measure(int screens, int runs)
+{
+    QStringList ids;
+    const QByteArray bytes = benchcourse::informationXml({screens, -1, 0}, &ids);
+    const course::ParseResult parsed = course::XMLData::parse(bytes);
+    if (!parsed.isOk() || parsed.xmlData().screensList().length() != screens) {
+        std::fprintf(stderr, "the generated course does not read back\n");
+        return false;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("information.xml"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return false;
+    out.close();
+
+    // Alternate the two so that neither gets the warmer caches or allocator.
+    std::vector<double> raws, models, coldRaws, coldModels;
+    for (int r = 0; r < runs; ++r) {
+        raws.push_back(rawParse(bytes));
+        models.push_back(modelParse(bytes));
+    }
+    for (int r = 0; r < runs; ++r) {
+        coldRaws.push_back(coldParse("raw", file));
+        coldModels.push_back(coldParse("model", file));
+        if (coldRaws.back() < 0 || coldModels.back() < 0) {
+            std::fprintf(stderr, "a cold run failed\n");
+            return false;
+        }
+    }
+    const course::ScreensList &list = parsed.xmlData().screensList();
+    std::vector<double> lookups, subLists;
+    size_t subScreens = 0;
+    for (int r = 0; r < runs; ++r) {
+        auto start = Clock::now();
+        for (const QString &id : std::as_const(ids))
+            sink += size_t(list.getScreenIndexByID(id) + 1);
+        lookups.push_back(msSince(start) * 1000.0 / double(ids.size()));
+        start = Clock::now();
+        subScreens = 0;
+        for (const int main : list.mainScreenIndexes())
+            subScreens += size_t(list.getSubScreens(list.getScreenID(main)).size());
+        subLists.push_back(msSince(start) * 1000.0 / double(list.numMainScreens()));
+    }
+    sink += subScreens;
+
+    const double raw = median(raws), model = median(models);
+    const double coldRaw = median(coldRaws), coldModel = median(coldModels);
+    std::printf(
+        "course: %d screens (%d main, %s IDs), %.2f MB, %.2f KB per screen, %d runs "
+        "(medians)\n",
+        list.length(), list.numMainScreens(), ids.first().startsWith(u's') ? "s" : "numeric",
+        double(bytes.size()) / (1024.0 * 1024.0), double(bytes.size()) / 1024.0 / screens, runs);
+    std::printf("  warm: raw parse %8.2f ms, model %8.2f ms = %.2fx (goal: at most 1.3x)\n", raw,
+                model, model / raw);
+    std::printf("  cold: raw parse %8.2f ms, model %8.2f ms = %.2fx (goal: at most 1.3x)\n",
+                coldRaw, coldModel, coldModel / coldRaw);
+    std::printf("  getScreenIndexByID: %.3f us per ID (goal: at most 1 us at 50,000 screens)\n",
+                median(lookups));
+    std::printf("  getSubScreens: %.3f us per main screen, %.1f sub-screens each (goal: "
+                "proportional to the sub-screens)\n",
+                median(subLists), double(subScreens) / list.numMainScreens());
+    return true;
 }
 
 } // namespace
@@ -94,64 +149,33 @@ double medianMs(int runs, Work work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString writeTo;
-    if (args.size() >= 2 && args.at(0) == QLatin1String("--write")) {
-        writeTo = args.at(1);
-        args = args.mid(2);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.at(0) == QLatin1String("--cold")) {
+        const QByteArray bytes = readAll(args.at(2));
+        if (bytes.isEmpty())
+            return 1;
+        const double ms = args.at(1) == QLatin1String("raw") ? rawParse(bytes) : modelParse(bytes);
+        std::printf("%.4f\n", ms);
+        return sink == 0 ? 1 : 0;
     }
-    const int screens = args.size() > 0 ? args.at(0).toInt() : 2000;
-    const int runs = std::max(args.size() > 1 ? args.at(1).toInt() : 21, 1);
-    QStringList ids;
-    const QByteArray bytes = generateCourse(std::max(screens, 1), ids);
-    if (!writeTo.isEmpty()) {
-        QFile file(writeTo);
+    if (args.size() == 3 && args.at(0) == QLatin1String("--write")) {
+        const QByteArray bytes = benchcourse::informationXml({args.at(2).toInt(), -1, 0});
+        QFile file(args.at(1));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(writeTo));
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
             return 1;
         }
         return 0;
     }
-
-    size_t sink = 0; // keeps the work from being optimised away
-    const auto rawParse = [&] {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result
-            = document.load_buffer(bytes.constData(), size_t(bytes.size()));
-        sink += size_t(result.status) + size_t(bool(document.first_child()));
-    };
-    const auto buildModel = [&] {
-        const course::ParseResult parsed = course::XMLData::parse(bytes);
-        sink += size_t(parsed.xmlData().screensList().length());
-    };
-    // Alternate the two so that neither gets the warmer caches or allocator.
-    std::vector<double> raws, models;
-    for (int r = 0; r < runs; ++r) {
-        raws.push_back(medianMs(1, rawParse));
-        models.push_back(medianMs(1, buildModel));
+    const int runs = std::max(args.size() > 0 ? args.at(0).toInt() : 11, 1);
+    std::vector<int> sizes;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        sizes.push_back(std::max(args.at(i).toInt(), 1));
+    if (sizes.empty())
+        sizes = {1000, 10000, 50000};
+    for (const int screens : sizes) {
+        if (!measure(screens, runs))
+            return 1;
     }
-    std::sort(raws.begin(), raws.end());
-    std::sort(models.begin(), models.end());
-    const double raw = raws[raws.size() / 2];
-    const double model = models[models.size() / 2];
-    const course::ParseResult parsed = course::XMLData::parse(bytes);
-    if (!parsed.isOk()) {
-        std::fprintf(stderr, "generated course does not parse: %s\n",
-                     qPrintable(parsed.error().message));
-        return 1;
-    }
-    const course::ScreensList &list = parsed.xmlData().screensList();
-    const double lookups = medianMs(runs, [&] {
-        for (const QString &id : std::as_const(ids))
-            sink += size_t(list.getScreenIndexByID(id) + 1);
-    });
-
-    std::printf("course: %d screens, %.2f MB, %d runs (medians)\n", list.length(),
-                double(bytes.size()) / (1024.0 * 1024.0), runs);
-    std::printf("pugixml raw parse          %8.2f ms\n", raw);
-    std::printf("XMLData + ScreensList      %8.2f ms   %.2fx the raw parse (goal: at most 1.5x)\n",
-                model, model / raw);
-    std::printf("getScreenIndexByID x %-5lld %8.2f ms   %.2f us per lookup\n",
-                static_cast<long long>(ids.size()), lookups, lookups * 1000.0 / double(ids.size()));
     return sink == 0 ? 1 : 0;
 }

@@ -20,6 +20,8 @@ namespace course {
 
 class ParseResult;
 
+struct TextScan;
+
 // Why a course definition could not be read: the parser's message and where it stopped
 // (line and column from 1).
 struct ParseError
@@ -60,10 +62,9 @@ public:
     const pugi::xml_document &document() const { return *_document; }
 
 private:
-    // `source`: the text the document was parsed from, when known; it spares a walk over
-    // every node.
-    explicit XMLData(std::shared_ptr<const pugi::xml_document> document,
-                     std::optional<std::string_view> source = std::nullopt);
+    // `scan`: what a quick pass over the text the document was parsed from found, when
+    // known; it spares a walk over every node. Its screen list is taken over.
+    explicit XMLData(std::shared_ptr<const pugi::xml_document> document, TextScan *scan = nullptr);
 
     std::shared_ptr<const pugi::xml_document> _document;
     ScreensList _screensList;

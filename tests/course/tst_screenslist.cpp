@@ -52,6 +52,10 @@ private Q_SLOTS:
         QTest::newRow("1") << "1" << true;
         QTest::newRow("99") << "99" << true;
         QTest::newRow("100 is a sub-screen of 1") << "100" << false;
+        QTest::newRow("leading zeros count for nothing") << "0099" << true;
+        QTest::newRow("leading zeros before a sub-screen") << "00101" << false;
+        QTest::newRow("zero") << "000" << true;
+        QTest::newRow("too large for a number") << "99999999999999999999" << false;
         QTest::newRow("101") << "101" << false;
         QTest::newRow("1201") << "1201" << false;
         QTest::newRow("s3") << "s3" << true;
@@ -243,6 +247,67 @@ private Q_SLOTS:
             "</screen>");
         QCOMPARE(data.screensList().length(), 2);
         QCOMPARE(data.screensList().getScreenID(1), QStringLiteral("2"));
+    }
+
+    // IDs read as the document holds them, whether the course text states them plainly or
+    // with references, line ends, comments or CDATA; the lookups find each.
+    void idsAsTheDocumentHasThem_data()
+    {
+        QTest::addColumn<QByteArray>("screens");
+        QTest::addColumn<QStringList>("ids");
+        const auto screen = [](const QByteArray &id, const QByteArray &more = {}) {
+            return "<screen>\n  " + id + more + "</screen>\n";
+        };
+        QTest::newRow("plain") << screen("<screen_id>1</screen_id>")
+                + screen("<screen_id x=\"20\" y='1>0'>101</screen_id>")
+                + screen("<screen_id\n>s2</screen_id >") + screen("<screen_id>s2#1</screen_id>")
+                + screen("<screen_id> 3 </screen_id>") + screen("<screen_id>3\n01</screen_id>")
+                + screen("<screen_id>é4</screen_id>")
+                               << QStringList {"1", "101", "s2", "s2#1", " 3 ", "3\n01", "é4"};
+        QTest::newRow("references")
+            << screen("<screen_id>1</screen_id>") + screen("<screen_id>&#49;01</screen_id>")
+                + screen("<screen_id>a&amp;b</screen_id>")
+            << QStringList {"1", "101", "a&b"};
+        QTest::newRow("carriage return")
+            << screen("<screen_id>1\r\n2</screen_id>") << QStringList {"1\n2"};
+        QTest::newRow("white space only, empty, none") << screen("<screen_id> </screen_id>")
+                + screen("<screen_id></screen_id>") + screen("<screen_id/>")
+                + screen("<Title>t</Title>") << QStringList {"", "", "", ""};
+        QTest::newRow("comment, CDATA, split") << screen("<!-- c --><screen_id>1</screen_id>")
+                + screen("<screen_id><![CDATA[2]]></screen_id>")
+                + screen("<screen_id>3<!-- c -->01</screen_id>")
+                                               << QStringList {"1", "2", "301"};
+        QTest::newRow("ID after another child")
+            << screen("<Template>13</Template><screen_id>7</screen_id>")
+                + screen("<screen_id>701</screen_id>")
+            << QStringList {"7", "701"};
+        QTest::newRow("screen tag with attributes, and one closed at once")
+            << screen("<screen_id>1</screen_id>").replace("<screen>", "<screen kind=\"a>b\">")
+                + "<screen/>" + screen("<screen_id>2</screen_id>")
+            << QStringList {"1", "2"};
+        QTest::newRow("a screen within a screen")
+            << screen("<screen_id>1</screen_id>",
+                      "<x>" + screen("<screen_id>101</screen_id>") + "</x>")
+                + screen("<screen_id>2</screen_id>")
+            << QStringList {"1", "101", "2"};
+    }
+    void idsAsTheDocumentHasThem()
+    {
+        QFETCH(QByteArray, screens);
+        QFETCH(QStringList, ids);
+        const XMLData data = courseWith({}, screens);
+        const ScreensList &list = data.screensList();
+        QStringList actual;
+        for (int position = 0; position < list.length(); ++position) {
+            actual.append(list.getScreenID(position));
+            QCOMPARE(course::values::text(list.getScreenNode(position).child("screen_id")),
+                     actual.last());
+        }
+        QCOMPARE(actual, ids);
+        for (const QString &id : std::as_const(ids)) {
+            if (ScreensList::isMainScreen(id))
+                QCOMPARE(list.getScreenIndexByID(id), int(ids.indexOf(id)));
+        }
     }
 
     void screenWithoutIdIsAMainScreen()
