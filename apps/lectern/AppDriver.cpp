@@ -64,6 +64,20 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The first item below root of that name that is shown.
+QQuickItem *findShown(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && shownOnScreen(child))
+            return child;
+        if (QQuickItem *found = findShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AppDriver::AppDriver(QQuickWindow *window, shell::App *app, std::FILE *out, QObject *parent)
@@ -174,6 +188,8 @@ void AppDriver::settle()
 {
     // Requests to the server on loopback (and the keychain) answer in real time: wait for them,
     // within reason. A silent server is given up on by the virtual clock, which `wait` moves.
+    // One piece of work is waited for BUSY_LIMIT_MS of real time in all, however many
+    // commands pass meanwhile.
     QElapsedTimer limit;
     limit.start();
     int quietRounds = 0;
@@ -181,7 +197,12 @@ void AppDriver::settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Clock::instance().isVirtual())
             Clock::instance().advance(0);
-        const bool busy = _app->isBusy() && limit.elapsed() < 5000;
+        bool busy = _app->isBusy();
+        if (!busy)
+            _busy.invalidate();
+        else if (!_busy.isValid())
+            _busy.start();
+        busy = busy && _busy.elapsed() < BUSY_LIMIT_MS;
         quietRounds = busy ? 0 : quietRounds + 1;
     }
 }
@@ -367,10 +388,10 @@ QJsonObject AppDriver::state() const
     QJsonObject texts;
     for (const char *name : {"title", "launch", "confirm", "message", "project_url",
                              "not_registered", "email", "title_text"}) {
-        QQuickItem *item = findNamed(_app->currentView(), QLatin1String(name));
+        QQuickItem *item = findShown(_app->currentView(), QLatin1String(name));
         if (!item)
-            item = findNamed(_app->logoutOverlay(), QLatin1String(name));
-        if (item && shownOnScreen(item) && item->property("text").isValid())
+            item = findShown(_app->logoutOverlay(), QLatin1String(name));
+        if (item && item->property("text").isValid())
             texts[QLatin1String(name)] = item->property("text").toString();
     }
     json["texts"] = texts;

@@ -2,6 +2,7 @@
 
 #include "DriveCommand.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -60,6 +61,9 @@ private:
     std::FILE *_out;
     QQueue<QString> _lines;
     QJsonArray _openedUrls;
+    // Since when the app has been busy (invalid while it is not).
+    QElapsedTimer _busy;
+    static constexpr qint64 BUSY_LIMIT_MS = 5000;
     bool _running = false;
     bool _inRun = false;
     bool _inputEnded = false;

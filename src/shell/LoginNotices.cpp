@@ -76,6 +76,8 @@ LoginInvalid::LoginInvalid(QQuickItem *parent)
 
 void LoginInvalid::onShown()
 {
+    // A form shown because the stored credentials were just rejected says so.
+    setVisible(login().status() == LoginState::INVALID);
     listen<>(login().signalSet().changeStatus(),
              [this] { setVisible(login().status() == LoginState::INVALID); });
 }

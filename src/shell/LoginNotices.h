@@ -43,7 +43,7 @@ protected:
     void onShown() override;
 };
 
-// The rejected credentials' notice: shown while the status is INVALID.
+// The rejected credentials' notice: shown while the status is INVALID (from its showing on).
 class LoginInvalid : public ShellControl
 {
     Q_OBJECT

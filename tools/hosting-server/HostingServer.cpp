@@ -394,7 +394,8 @@ Reply HostingServer::auth(const QString &project, const QHttpServerRequest &requ
     const QString typed = *password;
     const PasswordHash decoy = _decoy;
     QPointer<QTcpSocket> client(socket);
-    _hashing.start([this, candidates, typed, decoy, client, account, address, delayMs] {
+    const QString path = request.url().path();
+    _hashing.start([this, candidates, typed, decoy, client, account, address, delayMs, path] {
         std::optional<Database::User> user;
         for (const Database::Candidate &candidate : candidates) {
             if (candidate.password.matches(typed)) {
@@ -406,8 +407,8 @@ Reply HostingServer::auth(const QString &project, const QHttpServerRequest &requ
             decoy.matches(typed);
         QMetaObject::invokeMethod(
             this,
-            [this, client, account, address, user, delayMs] {
-                finishAuth(client, account, address, user, delayMs);
+            [this, client, account, address, user, delayMs, path] {
+                finishAuth(client, account, address, user, delayMs, path);
             },
             Qt::QueuedConnection);
     });
@@ -416,7 +417,7 @@ Reply HostingServer::auth(const QString &project, const QHttpServerRequest &requ
 
 void HostingServer::finishAuth(QPointer<QTcpSocket> socket, const QString &account,
                                const QString &address, std::optional<Database::User> user,
-                               int delayMs)
+                               int delayMs, const QString &path)
 {
     Reply reply;
     if (!user) {
@@ -432,7 +433,7 @@ void HostingServer::finishAuth(QPointer<QTcpSocket> socket, const QString &accou
     }
     reply.delayMs = delayMs;
     if (_settings.verbose)
-        std::fprintf(stderr, "hosting-server: POST auth %d\n", reply.status);
+        std::fprintf(stderr, "hosting-server: POST %s %d\n", qPrintable(path), reply.status);
     if (socket)
         write(socket, false, reply);
 }

@@ -104,7 +104,7 @@ private:
     Reply auth(const QString &project, const QHttpServerRequest &request, QTcpSocket *socket,
                int delayMs);
     void finishAuth(QPointer<QTcpSocket> socket, const QString &account, const QString &address,
-                    std::optional<Database::User> user, int delayMs);
+                    std::optional<Database::User> user, int delayMs, const QString &path);
     Reply webAccessPage(const QString &project, const QHttpServerRequest &request);
     Reply myCourses(const QString &project, const Database::User &user);
     Reply scorm(const QString &project, const QString &courseId, const Database::User &user,

@@ -1,0 +1,362 @@
+#include "HostingServerProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One walk of the app: the JSON line of each `state` and how it ended.
+struct Walk
+{
+    QList<QJsonObject> states;
+    QByteArray err;
+    int exitCode = -1;
+    QJsonObject last() const { return states.isEmpty() ? QJsonObject() : states.last(); }
+    QJsonObject login() const { return last().value("login").toObject(); }
+    QStringList notices() const
+    {
+        QStringList names;
+        for (const QJsonValue &name : last().value("notices").toArray())
+            names << name.toString();
+        return names;
+    }
+};
+
+} // namespace
+
+// The app walked by drive scripts against the reference server on loopback, its password in a
+// real keychain (gnome-keyring on a session bus of the walk's own; the keyring file lives in
+// the test's home folder, so a second run finds what the first kept).
+class TestAppDrive : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _folder;
+    std::unique_ptr<HostingServerProcess> _server;
+
+    QString home() const { return _folder->filePath("home"); }
+    QString data() const { return _folder->filePath("data"); }
+
+    // An app configuration; url empty: the learner enters a company path.
+    QString config(const QString &url, bool isPublic = false, const QString &name = "ios.xml")
+    {
+        QDir().mkpath(_folder->filePath("app/xml"));
+        const QString path = _folder->filePath("app/xml/" + name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("<app><id>1</id><name>Lectern</name><url>%1</url>"
+                                  "<is_public>%2</is_public><apps><app><id>1</id>"
+                                  "<name>Course 1</name></app></apps></app>")
+                       .arg(url)
+                       .arg(isPublic ? 1 : 0)
+                       .toUtf8());
+        return path;
+    }
+    QString project() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/demo").arg(_server->port());
+    }
+
+    Walk walk(const QString &script, const QString &appConfig, const QStringList &extra = {})
+    {
+        QStringList arguments {
+            "--offscreen",    "--virtual-time",
+            "--data-dir",     data(),
+            "--app-config",   appConfig,
+            "--default-host", QStringLiteral("http://127.0.0.1:%1").arg(_server->port()),
+            "--drive",        "-"};
+        arguments += extra;
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home());
+        environment.insert("XDG_DATA_HOME", home() + "/data");
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        app.setProcessEnvironment(environment);
+        // The keyring's daemon starts unlocked on the walk's own session bus.
+        app.start("dbus-run-session",
+                  QStringList {"--", "sh", "-c",
+                               "printf unlock | gnome-keyring-daemon --unlock --components=secrets "
+                               ">/dev/null; exec \"$0\" \"$@\"",
+                               LECTERN_BINARY}
+                      + arguments);
+        Walk result;
+        if (!app.waitForStarted())
+            return result;
+        app.write(script.toUtf8());
+        app.closeWriteChannel();
+        if (!app.waitForFinished(120000))
+            app.kill();
+        result.exitCode = app.exitCode();
+        result.err = app.readAllStandardError();
+        for (const QByteArray &line : app.readAllStandardOutput().split('\n')) {
+            if (line.startsWith('{'))
+                result.states << QJsonDocument::fromJson(line).object();
+        }
+        return result;
+    }
+
+    QString loginScript(const QString &user, const QString &password, const QString &view = "login")
+    {
+        return QStringLiteral(
+                   "type %1/username %2\ntype %1/password %3\nclick %1/login_btn\nstate\n")
+            .arg(view, user, password);
+    }
+
+    int authRequests()
+    {
+        return int(_server->requests().filter("/demo/api/index.php/auth").size());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable("dbus-run-session").isEmpty()
+            || QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
+            QFAIL("dbus-run-session and gnome-keyring-daemon are needed (./dev setup installs "
+                  "them)");
+    }
+    void init()
+    {
+        _folder = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(home());
+        _server = std::make_unique<HostingServerProcess>(_folder->path());
+        QVERIFY2(_server->start(), qPrintable(_server->errors()));
+    }
+    void cleanup()
+    {
+        _server.reset();
+        _folder.reset();
+    }
+
+    void startsWithNothingStored_data()
+    {
+        QTest::addColumn<bool>("isPublic");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("public") << true << "welcome" << false;
+        QTest::newRow("not public") << false << "login" << false;
+    }
+    void startsWithNothingStored()
+    {
+        QFETCH(bool, isPublic);
+        QFETCH(QString, view);
+        QFETCH(bool, back);
+        const Walk run = walk("state\n", config(project(), isPublic));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.last().value("view").toString(), view);
+        QCOMPARE(run.login().value("status").toInt(), -4);
+        QCOMPARE(run.notices().contains("back"), back);
+        QCOMPARE(run.last().value("connection").toBool(), true);
+    }
+
+    void aGoodLoginIsKeptAcrossRuns()
+    {
+        const QString app = config(project());
+        const Walk first = walk(loginScript("Learner", HostingServerProcess::PASSWORD), app);
+        QCOMPARE(first.last().value("view").toString(), "launch");
+        QCOMPARE(first.login().value("status").toInt(), 1);
+        QCOMPARE(first.login().value("email").toString(), "learner");
+        QCOMPARE(first.login().value("hasSession").toBool(), true);
+        QCOMPARE(first.login().value("password").toString(), "keychain");
+        QVERIFY(!first.err.contains("kept in memory"));
+        // Nothing of the password in a file of the app, nor in what the walk printed.
+        QFile store(QDir(data()).filePath("1.json"));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray stored = store.readAll();
+        QVERIFY(stored.contains("\"email\":\"learner\""));
+        QVERIFY(!stored.contains("pass+word"));
+        for (const QJsonObject &state : first.states)
+            QVERIFY(!QJsonDocument(state).toJson().contains("pass+word"));
+
+        // The next start opens the launch view with the stored e-mail, and re-verifies with
+        // the password from the keychain once the server is reachable.
+        const int before = authRequests();
+        const Walk second = walk("state\n", app);
+        QCOMPARE(second.last().value("view").toString(), "launch");
+        QCOMPARE(second.last().value("texts").toObject().value("email").toString(), "learner");
+        QCOMPARE(second.login().value("status").toInt(), 1);
+        QCOMPARE(authRequests(), before + 1);
+    }
+
+    void aWrongPasswordKeepsTheEarlierLogin()
+    {
+        const QString app = config(project());
+        walk(loginScript("learner", HostingServerProcess::PASSWORD), app);
+        // The password changes elsewhere, which ends the app's session on the server too.
+        const QString sid = _server->login();
+        const QByteArray old = QUrl::toPercentEncoding(HostingServerProcess::PASSWORD);
+        QCOMPARE(httpRequest("POST", QUrl(project() + "/changepassword.php?PHPSESSID=" + sid),
+                             "current=" + old + "&password=changed-it&confirm=changed-it")
+                     .status,
+                 200);
+        // The stored password is rejected: the login form, and the earlier login kept.
+        const Walk run = walk("state\n" + loginScript("learner", "not-the-password"), app);
+        QCOMPARE(run.states.size(), 2);
+        for (const QJsonObject &state : run.states) {
+            const QJsonObject login = state.value("login").toObject();
+            QCOMPARE(state.value("view").toString(), "login");
+            QCOMPARE(login.value("status").toInt(), 2);
+            QCOMPARE(login.value("email").toString(), "learner");
+            QCOMPARE(login.value("hasSession").toBool(), true);
+            QCOMPARE(login.value("password").toString(), "keychain");
+            QVERIFY(state.value("notices").toArray().contains("invalid"));
+        }
+        QCOMPARE(run.last()
+                     .value("fields")
+                     .toObject()
+                     .value("username")
+                     .toObject()
+                     .value("text")
+                     .toString(),
+                 "learner");
+    }
+
+    void changePasswordOpensThePageWithTheSession()
+    {
+        const Walk run
+            = walk(loginScript("newcomer", HostingServerProcess::PASSWORD), config(project()));
+        QCOMPARE(run.login().value("status").toInt(), 0);
+        const QJsonArray opened = run.last().value("openedUrls").toArray();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].toObject().value("url").toString(),
+                 project() + "/changepassword.php?PHPSESSID=SESSION");
+        QCOMPARE(opened[0].toObject().value("session").toString(), "current");
+        QCOMPARE(run.last().value("view").toString(), "login");
+    }
+
+    void networkLostAndRegained()
+    {
+        const QString script = loginScript("learner", HostingServerProcess::PASSWORD)
+            + "network off\nstate\nnetwork on\nstate\n";
+        const Walk run = walk(script, config(project()));
+        QCOMPARE(run.states.size(), 3);
+        const QJsonObject offline = run.states[1];
+        // Lost: unverified, the view unchanged.
+        QCOMPARE(offline.value("login").toObject().value("status").toInt(), -3);
+        QCOMPARE(offline.value("view").toString(), "launch");
+        QCOMPARE(offline.value("connection").toBool(), false);
+        // Regained: verified again with the stored credentials.
+        QCOMPARE(run.login().value("status").toInt(), 1);
+        QCOMPARE(authRequests(), 2);
+    }
+
+    void logoutAnsweredRemainThenLogout()
+    {
+        const QString script = loginScript("learner", HostingServerProcess::PASSWORD)
+            + "click launch/logoutBtn\nstate\nclick logoutOverlay/remain\nstate\n"
+              "click launch/logoutBtn\nclick logoutOverlay/logout\nstate\n";
+        const Walk run = walk(script, config(project()));
+        QCOMPARE(run.states.size(), 4);
+        QVERIFY(run.states[1].value("notices").toArray().contains("logoutOverlay"));
+        QCOMPARE(run.states[2].value("view").toString(), "launch");
+        QCOMPARE(run.states[2].value("login").toObject().value("email").toString(), "learner");
+        QVERIFY(!run.states[2].value("notices").toArray().contains("logoutOverlay"));
+        QCOMPARE(run.last().value("view").toString(), "login");
+        QCOMPARE(run.login().value("email").toString(), "");
+        QCOMPARE(run.login().value("hasSession").toBool(), false);
+        QVERIFY(run.login().value("password").isNull());
+    }
+
+    void loginFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("silent") << "login=silent"
+                                << "wait 10000" << -4 << "TimedOut" << 15000;
+        QTest::newRow("500") << "login=http500"
+                             << "" << -4 << "Unreachable" << 10000;
+        QTest::newRow("not JSON") << "login=not-json"
+                                  << "" << -4 << "Unreadable" << 10000;
+        QTest::newRow("redirect elsewhere") << "login=redirect"
+                                            << "" << -4 << "Unreadable" << 10000;
+        QTest::newRow("trickle") << "login=trickle"
+                                 << "wait 30000" << -4 << "TimedOut" << 10000;
+        QTest::newRow("slow first byte") << "login=slow"
+                                         << "" << 1 << "None" << 10000;
+    }
+    void loginFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, wait);
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        QFETCH(int, timeout);
+        QVERIFY(_server->start(fault, {"--slow-ms", "300"}));
+        const Walk run
+            = walk(loginScript("learner", HostingServerProcess::PASSWORD) + wait + "\nstate\n",
+                   config(project()));
+        QCOMPARE(run.login().value("status").toInt(), status);
+        QCOMPARE(run.login().value("failure").toString(), failure);
+        QCOMPARE(run.login().value("inProgress").toBool(), false);
+        QCOMPARE(run.login().value("timeoutMs").toInt(), timeout);
+        QCOMPARE(run.last().value("view").toString(), status == 1 ? "launch" : "login");
+        QCOMPARE(run.notices().contains("error"), status != 1);
+    }
+
+    void theFormSendsNoPlaceholder()
+    {
+        const Walk run = walk("click login/login_btn\nstate\ntype login/username ann\n"
+                              "click login/login_btn\nstate\n",
+                              config(project()));
+        QCOMPARE(run.states.size(), 2);
+        QVERIFY(run.states[0].value("notices").toArray().contains("missing"));
+        QVERIFY(run.notices().contains("missing"));
+        QCOMPARE(run.last()
+                     .value("fields")
+                     .toObject()
+                     .value("password")
+                     .toObject()
+                     .value("placeholder")
+                     .toBool(),
+                 true);
+        QCOMPARE(authRequests(), 0);
+    }
+
+    void noPasswordInClearToAnotherMachine()
+    {
+        const Walk run = walk(loginScript("learner", "secret-password"),
+                              config("http://learn.example.com/demo"));
+        QCOMPARE(run.login().value("failure").toString(), "Insecure");
+        QVERIFY(run.notices().contains("error"));
+        QVERIFY(run.last().value("texts").toObject().value("message").toString().contains(
+            "not secure"));
+    }
+
+    void configurationsThatCannotServe_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("missing") << QByteArray() << "does not exist";
+        QTest::newRow("malformed") << QByteArray("<app><id>1</app>") << "not well-formed";
+        QTest::newRow("id not in apps") << QByteArray("<app><id>9</id><apps/></app>") << "no entry";
+    }
+    void configurationsThatCannotServe()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, fault);
+        const QString path = _folder->filePath("bad.xml");
+        if (!xml.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(xml);
+        }
+        const Walk run = walk("state\n", path);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.last().value("view").isNull());
+        const QString error = run.last().value("error").toString();
+        QVERIFY2(error.startsWith(path) && error.contains(fault), qPrintable(error));
+        QVERIFY(run.last().value("log").toArray().first().toString().contains(fault));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppDrive)
+#include "tst_appdrive.moc"
