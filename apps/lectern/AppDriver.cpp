@@ -268,6 +268,18 @@ void AppDriver::pointer(const DriveCommand &command)
         reportError(command.path + QStringLiteral(" is not shown"));
         return;
     }
+    // As a learner would, scroll a view that is out of sight into it first.
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (!at->inherits("QQuickFlickable"))
+            continue;
+        const QRectF box = item->mapRectToItem(at, QRectF(0, 0, item->width(), item->height()));
+        const qreal contentY = at->property("contentY").toReal();
+        if (box.bottom() > at->height())
+            at->setProperty("contentY", contentY + box.bottom() - at->height() + 8);
+        else if (box.top() < 0)
+            at->setProperty("contentY", contentY + box.top() - 8);
+        break;
+    }
     const QPointF inside = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     const QPointF outside(-50, -50);
     const auto send = [this](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {

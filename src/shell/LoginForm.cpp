@@ -103,6 +103,17 @@ void Login::onShown()
 
     if (auto *button = find<ShellControl>(QStringLiteral("login_btn")))
         connect(button, &ShellControl::tapped, this, &Login::submit, Qt::UniqueConnection);
+    if (auto *forget = find<ForgetButton>(QStringLiteral("forget"))) {
+        connect(forget, &ForgetButton::aboutToOpen, this, [this] {
+            setPartVisible("missing", false);
+            if (_company && !_company->typedText().trimmed().isEmpty())
+                login().setUserUrl(_company->typedText().trimmed());
+        });
+        connect(forget, &ShellControl::tapped, this, [this] {
+            if (state().projectUrl().isEmpty())
+                showMissing(QStringLiteral("Enter your company first."));
+        });
+    }
 }
 
 void Login::onRemovedFromStage()
@@ -140,7 +151,7 @@ void Login::submit()
 
 void Login::showMissing(const QString &text)
 {
-    setPartText("missing", text);
+    setPartText("missing/message", text);
     setPartVisible("missing", true);
 }
 
@@ -161,7 +172,9 @@ ForgetButton::ForgetButton(QQuickItem *parent)
 
 void ForgetButton::onTap()
 {
-    App::openUrl(QUrl(App::getProjectUrl(QStringLiteral("forgot.php"))));
+    Q_EMIT aboutToOpen();
+    if (!state().projectUrl().isEmpty())
+        App::openUrl(QUrl(App::getProjectUrl(QStringLiteral("forgot.php"))));
 }
 
 } // namespace shell

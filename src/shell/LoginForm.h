@@ -43,13 +43,18 @@ private:
     QPointer<NativeText> _company;
 };
 
-// Opens the forgotten-password page of the project in the browser.
+// Opens the forgotten-password page of the project in the browser (nothing while no project
+// address is known: the form then asks for the company).
 class ForgetButton : public ShellControl
 {
     Q_OBJECT
     QML_ELEMENT
 public:
     explicit ForgetButton(QQuickItem *parent = nullptr);
+
+Q_SIGNALS:
+    // Before the page opens: the form stores the company typed so far.
+    void aboutToOpen();
 
 protected:
     void onTap() override;
