@@ -735,16 +735,22 @@ void Room::onTrackingReloaded(bool success)
     auto *navigator = screenNavigator();
     if (!navigator)
         return;
-    const int storedMainId = tracking::locationToInt(SCORM::getNewLessonLocation());
+    const int storedMainId = tracking::screenNumber(SCORM::getNewLessonLocation());
     bool restore = storedMainId > 0
-        ? storedMainId > tracking::locationToInt(navigator->currentMainScreenId())
+        ? storedMainId > tracking::screenNumber(navigator->currentMainScreenId())
         : SCORM::getLessonLocation() > navigator->screenIndex();
+    // The stored position is this run's own: the learner went back on purpose and stays.
+    if (restore && navigator->isStoredLocationKnown()) {
+        note(QStringLiteral("resume"), QStringLiteral("nothing new is stored"));
+        restore = false;
+    }
     // A screen this course does not have (stored by another version of it) would send the
     // learner back to the first screen: the learner stays where they are.
-    if (restore && storedMainId > 0 && navigator->storedPosition() < 0) {
+    if (restore && navigator->storedPosition() < 0) {
         note(QStringLiteral("resume"),
-             QStringLiteral("the stored screen %1 is not in this course")
-                 .arg(SCORM::getNewLessonLocation().value_or(QString())));
+             QStringLiteral("the stored position (%1, %2) is not in this course")
+                 .arg(SCORM::getNewLessonLocation().value_or(QString()))
+                 .arg(SCORM::getLessonLocation()));
         restore = false;
     }
     note(QStringLiteral("resume"),

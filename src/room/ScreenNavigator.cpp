@@ -17,6 +17,7 @@
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
 #include "tracking/SCORM.h"
+#include "tracking/conversions.h"
 #include "widgets/ModuleEndPanel.h"
 #include "widgets/ScrollBar.h"
 
@@ -35,12 +36,6 @@ void note(const char *operation, const QString &detail = {})
 {
     platform::logDebug(lcRoom(), QStringLiteral("ScreenNavigator"), QString::fromLatin1(operation),
                        detail);
-}
-
-int toInt(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return course::values::toInt(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 // The screen's offset: `screen_id`'s attributes x and y, else its children x and y.
@@ -336,10 +331,12 @@ void ScreenNavigator::buildMainScreen(int m, bool fromBackground)
     _mainScreenIndex = m;
     ++_build;
 
-    // The stored location only moves forward.
-    const int stored = toInt(SCORM::getNewLessonLocation().value_or(QString()));
-    if (toInt(_mainScreenID) > stored)
+    // The stored location only moves forward ("s" IDs by their number).
+    if (tracking::screenNumber(_mainScreenID)
+        > tracking::screenNumber(SCORM::getNewLessonLocation())) {
         SCORM::setNewLessonLocation(_mainScreenID, m);
+        rememberStoredLocation();
+    }
 
     const pugi::xml_node mainNode = _screensList->getScreenNode(m);
     const QList<pugi::xml_node> subScreens = _screensList->getSubScreens(_mainScreenID);
@@ -603,6 +600,7 @@ void ScreenNavigator::onKey(const platform::KeyboardEvent &event, bool pressed)
     if (key == Qt::Key_Delete && pressed && event.ctrlKey() && event.shiftKey()) {
         note("onKey", QStringLiteral("the stored position is cleared"));
         SCORM::setNewLessonLocation(QString(), 0);
+        rememberStoredLocation();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace course {
 class ScreensList;
@@ -141,9 +142,12 @@ public:
     int storedPosition() const;
     // Moves the menu's current item forward over the visited screens.
     void restoreMenu();
-    // Opens navigation and enters the last visited screen; a completed course that was left on
-    // its last screen starts again at the beginning.
-    void restoreLastScreen();
+    // Opens navigation and enters the main screen of the stored position (a list position); a
+    // completed course that was left on its last screen starts again at the beginning.
+    void restoreLastScreen(int position);
+    // Whether the stored position is the one this run last read or wrote: nothing new has come
+    // from another device or session since.
+    bool isStoredLocationKnown() const;
     // Host commands forwarded by the room; they do nothing.
     void suspend() { }
     void resume() { }
@@ -226,6 +230,7 @@ protected:
     void onRemovedFromStage() override;
 
 private:
+    void rememberStoredLocation();
     void buildMainScreen(int main, bool fromBackground);
     void createTemplate(pugi::xml_node mainNode, const QList<pugi::xml_node> &subScreens);
     void prepareBackground(pugi::xml_node screen);
@@ -267,6 +272,10 @@ private:
     bool _explicitCanGoForward = false;
     qreal _navigationButtonsGap = 0;
     QList<int> _visitedScreens;
+    // The stored position as this run last read or wrote it (new lesson location, location).
+    std::optional<QString> _knownNewLessonLocation;
+    int _knownLessonLocation = 0;
+    bool _storedLocationRead = false;
     bool _notBuildYet = true;
     bool _contentMovieLoaded = false;
     platform::Clock::TimerId _delayTimer = 0;

@@ -32,25 +32,51 @@ int ScreenNavigator::storedPosition() const
     // Stored values are read by the same integer rule as the resume decision's, so a back-end
     // that gives the ID back as "12.0" finds screen 12.
     const std::optional<QString> storedId = SCORM::getNewLessonLocation();
-    const int storedNumber = tracking::locationToInt(storedId);
-    if (storedNumber <= 0)
-        return SCORM::getLessonLocation();
+    const int storedNumber = tracking::screenNumber(storedId);
+    if (storedNumber <= 0) {
+        // A position the course does not have (a server's record of another course, say)
+        // leads nowhere rather than to the last screen.
+        const int position = SCORM::getLessonLocation();
+        return position < _screensList->length() ? position : -1;
+    }
     const int position = _screensList->getScreenIndexByID(*storedId);
-    return position >= 0 ? position
-                         : _screensList->getScreenIndexByID(QString::number(storedNumber));
+    if (position >= 0 || storedId->startsWith(QLatin1Char('s')))
+        return position;
+    return _screensList->getScreenIndexByID(QString::number(storedNumber));
+}
+
+void ScreenNavigator::rememberStoredLocation()
+{
+    _knownNewLessonLocation = SCORM::getNewLessonLocation();
+    _knownLessonLocation = SCORM::getLessonLocation();
+    _storedLocationRead = true;
+}
+
+bool ScreenNavigator::isStoredLocationKnown() const
+{
+    return _storedLocationRead && SCORM::getNewLessonLocation() == _knownNewLessonLocation
+        && SCORM::getLessonLocation() == _knownLessonLocation;
 }
 
 void ScreenNavigator::restoreProgress()
 {
     if (!_screensList)
         return;
+    rememberStoredLocation();
     const int target = storedPosition();
     if (target > 0) {
         note("restoreProgress", QStringLiteral("stored position %1").arg(target));
         _screensList->restoreVisitedScreens(_visitedScreens, target);
         restoreMenu();
-        restoreLastScreen();
+        restoreLastScreen(target);
         return;
+    }
+    if (target < 0) {
+        note("restoreProgress",
+             QStringLiteral("the stored position (%1, %2) is not in this course: the first "
+                            "screen opens")
+                 .arg(SCORM::getNewLessonLocation().value_or(QString()))
+                 .arg(SCORM::getLessonLocation()));
     }
     // Nothing stored, the first screen stored, or a screen the course no longer has.
     openNavigation();
@@ -85,13 +111,9 @@ void ScreenNavigator::restoreMenu()
         surface->dispatchEvent(common::MenuEvent(QLatin1String(common::MenuEvent::CHANGE), i));
 }
 
-void ScreenNavigator::restoreLastScreen()
+void ScreenNavigator::restoreLastScreen(int position)
 {
     openNavigation();
-    if (_visitedScreens.isEmpty()) {
-        setScreenIndex(0);
-        return;
-    }
     const bool completed = _screensList && _visitedScreens.size() == _screensList->numMainScreens()
         && SCORM::getLessonStatus() == SCORM::LESSON_PASSED;
     if (completed) {
@@ -99,7 +121,13 @@ void ScreenNavigator::restoreLastScreen()
         setScreenIndex(0);
         return;
     }
-    setScreenIndex(_visitedScreens.last(), false, true);
+    // The stored position's own main screen: the visited list is in visiting order, so its
+    // last entry may be any screen the learner went back to.
+    int main
+        = _screensList ? _screensList->getScreenIndexByID(_screensList->getScreenID(position)) : -1;
+    if (main < 0)
+        main = position;
+    setScreenIndex(main, false, true);
 }
 
 } // namespace room

@@ -28,6 +28,14 @@ int locationToInt(const std::optional<QString> &text)
     return static_cast<int>(truncated);
 }
 
+int screenNumber(const std::optional<QString> &id)
+{
+    if (!id || !id->startsWith(u's'))
+        return locationToInt(id);
+    const qsizetype hash = id->indexOf(u'#');
+    return locationToInt(id->mid(1, hash < 0 ? -1 : hash - 1));
+}
+
 double toNumber(const QVariant &value)
 {
     if (!value.isValid())

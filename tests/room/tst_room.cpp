@@ -558,7 +558,8 @@ private Q_SLOTS:
         settle();
         QCOMPARE(room->screenNavigator()->currentMainScreenId(), QStringLiteral("2"));
         QCOMPARE(room->screenNavigator()->visitedScreens(), QList<int>({0, 2}));
-        QVERIFY(g_log.contains("> Room > resume > the stored screen 99 is not in this course"));
+        QVERIFY(
+            g_log.contains("> Room > resume > the stored position (99, 9) is not in this course"));
         QVERIFY(g_log.contains("> Room > resume > carry on"));
     }
 

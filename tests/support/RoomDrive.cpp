@@ -1,5 +1,6 @@
 #include "RoomDrive.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -38,4 +39,62 @@ RoomDrive RoomDrive::run(const QString &roomBinary, const QStringList &arguments
             drive.states << QJsonDocument::fromJson(line).object();
     }
     return drive;
+}
+
+LiveRoom::~LiveRoom()
+{
+    if (_process && _process->state() != QProcess::NotRunning) {
+        _process->kill();
+        _process->waitForFinished();
+    }
+}
+
+bool LiveRoom::start(const QString &roomBinary, const QStringList &arguments,
+                     const QString &dataDir)
+{
+    _process = std::make_unique<QProcess>();
+    _process->start(
+        roomBinary,
+        arguments
+            + QStringList {"--offscreen", "--virtual-time", "--data-dir", dataDir, "--drive", "-"});
+    return _process->waitForStarted();
+}
+
+void LiveRoom::send(const QString &lines)
+{
+    if (_process)
+        _process->write(lines.toUtf8());
+}
+
+QJsonObject LiveRoom::state()
+{
+    if (!_process)
+        return {};
+    _process->write("state\n");
+    QElapsedTimer waited;
+    waited.start();
+    while (!_process->canReadLine() && waited.elapsed() < 60000
+           && _process->state() == QProcess::Running)
+        _process->waitForReadyRead(100);
+    if (!_process->canReadLine())
+        return {};
+    return QJsonDocument::fromJson(_process->readLine()).object();
+}
+
+int LiveRoom::quit()
+{
+    if (!_process)
+        return -1;
+    _process->write("quit\n");
+    _process->closeWriteChannel();
+    if (!_process->waitForFinished(60000))
+        return -1;
+    return _process->exitCode();
+}
+
+QByteArray LiveRoom::errors()
+{
+    if (_process)
+        _err += _process->readAllStandardError();
+    return _err;
 }
