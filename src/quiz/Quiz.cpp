@@ -506,7 +506,21 @@ void Quiz::finish()
         print->setVisible(certificate);
     if (certificate && no)
         no->setX(NO_X_WITH_CERTIFICATE);
+    // A passing result that the learner's record holds is not lowered by a later attempt.
+    const std::optional<qint32> stored = tracking::SCORM::getStoredScore();
+    if (stored && _ratio < *stored && QuizResult::passes(*stored, _settingsData->passMark)) {
+        log(QStringLiteral("finish"),
+            QStringLiteral("the stored result of %1% stands; %2% is not sent")
+                .arg(*stored)
+                .arg(_ratio));
+        return;
+    }
     tracking::SCORM::sendScore(_ratio);
+}
+
+void Quiz::reopen()
+{
+    _completed = false;
 }
 
 void Quiz::unload()

@@ -57,8 +57,10 @@ public:
     void setQuizData(const QuizDefinition &definition);
     void setQuestionIndex(int index);
     void finish();
-    // The learner leaves the quiz: raises "complete".
+    // The learner leaves the quiz: raises "complete" (once per showing).
     void unload();
+    // The quiz is shown again as the learner left it: leaving it raises "complete" again.
+    void reopen();
     // Starts the quiz over: new settings from the same element, counters at 0, a new selection.
     void retake();
     void printCertificate();

@@ -5,6 +5,7 @@
 #include "quiz/Log.h"
 #include "quiz/Quiz.h"
 #include "quiz/QuizDefinition.h"
+#include "quiz/QuizKeeper.h"
 #include "quiz/QuizSettingsData.h"
 #include "room/Room.h"
 #include "room/ScreenNavigator.h"
@@ -16,25 +17,66 @@ QuizScreen::QuizScreen(QQuickItem *parent)
     : Screen(parent)
 { }
 
-QuizScreen::~QuizScreen() = default;
-
-void QuizScreen::componentComplete()
+QuizScreen::~QuizScreen()
 {
-    Screen::componentComplete();
-    _quiz = find<Quiz>(QStringLiteral("quiz"));
+    releaseQuiz();
+}
+
+void QuizScreen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subData)
+{
+    Screen::setData(data, subData);
+    releaseQuiz();
+    // Without a navigator (a template on its own) there is no run to keep the quiz for.
+    if (room::ScreenNavigator *navigator = sn()) {
+        _quiz = QuizKeeper::of(navigator)->quizFor(data.internal_object());
+    } else {
+        _quiz = Quiz::create();
+        if (_quiz)
+            _quiz->setParent(this);
+    }
+    if (!_quiz)
+        return;
+    _quiz->setObjectName(QStringLiteral("quiz"));
+    _quiz->setParentItem(this);
+    _quiz->setY(QUIZ_Y);
+    _completeListener = _quiz->addEventListener(QLatin1String(Quiz::COMPLETE),
+                                                [this](platform::Event &) { onQuizComplete(); });
+}
+
+void QuizScreen::releaseQuiz()
+{
+    if (!_quiz)
+        return;
+    _quiz->removeEventListener(_completeListener);
+    _completeListener = 0;
+    // The next quiz screen takes it over; until then it hangs off this one, off the stage.
+    _quiz = nullptr;
+}
+
+void QuizScreen::removedFromStageHandler()
+{
+    Screen::removedFromStageHandler();
+    releaseQuiz();
 }
 
 void QuizScreen::init()
 {
     Screen::init();
-    if (room::ScreenNavigator *navigator = sn())
+    room::ScreenNavigator *navigator = sn();
+    if (navigator)
         navigator->setCanGoForward(false);
     slideRoomAnim();
-    if (_setUp || !_quiz)
+    if (!_quiz)
         return;
-    _setUp = true;
-    _quiz->addEventListener(QLatin1String(Quiz::COMPLETE),
-                            [this](platform::Event &) { onQuizComplete(); });
+    if (_quiz->settingsData()) {
+        // Set up before: the quiz shows as the learner left it, and may be left again. One
+        // that ended without a report offers the room's next button instead.
+        _quiz->reopen();
+        const bool reportShown = _quiz->report() && _quiz->report()->isVisible();
+        if (navigator && _quiz->isFinished() && !reportShown)
+            navigator->setCanGoForward(true);
+        return;
+    }
     _quiz->setSettings(QuizSettingsData::findIn(data()));
     if (_quiz->settingsData()->loadsQuizAtScreenLevel) {
         // The questions are part of the course definition, which the room keeps alive.

@@ -8,8 +8,9 @@
 namespace quiz {
 
 // Template 1: the quiz screen. The first time it is shown it gives its quiz the settings and the
-// questions (from the screen, or from the course's quiz file); later showings find the quiz as
-// the learner left it. When the learner leaves the quiz, the course moves to the next screen.
+// questions (from the screen, or from the course's quiz file); later showings, by this template
+// or by the one made when the learner comes back to the screen, find the quiz as the learner
+// left it (QuizKeeper). When the learner leaves the quiz, the course moves to the next screen.
 class QuizScreen : public room::Screen
 {
     Q_OBJECT
@@ -17,25 +18,30 @@ class QuizScreen : public room::Screen
 public:
     static constexpr auto NAME = "QuizScreen";
     static constexpr auto LAYOUT = "quiz/QuizScreen";
+    // The quiz stands between the room's top and bottom bars.
+    static constexpr qreal QUIZ_Y = 56;
 
     explicit QuizScreen(QQuickItem *parent = nullptr);
     ~QuizScreen() override;
 
+    // Takes the screen's quiz from the run's keeper (a new one the first time).
+    void setData(pugi::xml_node data, const QList<pugi::xml_node> &subData) override;
     void init() override;
     // The template's name, and under "quiz" what the learner sees of the quiz.
     QVariantMap describe() const override;
 
     Quiz *quiz() const { return _quiz; }
-    bool isSetUp() const { return _setUp; }
 
 protected:
-    void componentComplete() override;
+    // The quiz stays with the keeper for the next showing.
+    void removedFromStageHandler() override;
 
 private:
     void onQuizComplete();
+    void releaseQuiz();
 
     QPointer<Quiz> _quiz;
-    bool _setUp = false;
+    quint64 _completeListener = 0;
 };
 
 } // namespace quiz

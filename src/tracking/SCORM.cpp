@@ -198,6 +198,12 @@ void SCORM::sendScore(qint32 ratio)
         backend->setScore(ratio);
 }
 
+std::optional<qint32> SCORM::getStoredScore()
+{
+    SCORMInterface *backend = backendFor("getStoredScore");
+    return backend ? backend->storedScore() : std::nullopt;
+}
+
 void SCORM::commit()
 {
     if (SCORMInterface *backend = backendFor("commit"))

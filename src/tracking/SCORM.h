@@ -61,6 +61,8 @@ public:
     // Joins the fields into one record (see interactionRecord) and passes it on.
     static void callInteraction(const QStringList &args);
     static void sendScore(qint32 ratio);
+    // The score the learner's record holds, when the back-end knows it.
+    static std::optional<qint32> getStoredScore();
     static void commit();
 
     // ";a;b;c" for a, b, c; ";x" for x; "" for no fields.

@@ -171,6 +171,12 @@ void SCORMApi::setScore(qint32 value)
     markDirty();
 }
 
+std::optional<qint32> SCORMApi::storedScore()
+{
+    const TrackedValues &values = _mirror.values();
+    return values.score != 0 ? std::optional<qint32>(values.score) : values.serverScore;
+}
+
 void SCORMApi::submitAssessment()
 {
     setLessonStatus(QStringLiteral("passed"));
@@ -343,6 +349,8 @@ void SCORMApi::finishCommit(Outcome outcome)
         // Only what went out and has not changed since is delivered; the rest stays dirty.
         if (values.lessonStatus == sent.lessonStatus)
             values.lessonStatus = QString();
+        if (sent.score != 0)
+            values.serverScore = sent.score;
         if (values.score == sent.score)
             values.score = 0;
         for (auto it = sent.unsentVariables.cbegin(); it != sent.unsentVariables.cend(); ++it) {
@@ -416,6 +424,8 @@ bool SCORMApi::merge(const QString &key, const QJsonObject &answer)
     };
     mergeLocation(values.newLessonLocation, LESSON_LOCATION_NEW);
     mergeLocation(values.lessonLocation, LESSON_LOCATION);
+    if (const QJsonValue score = answer.value(SCORE); !score.isUndefined() && !score.isNull())
+        values.serverScore = TrackedValues::wholeScore(score.toVariant());
     for (auto it = answer.constBegin(); it != answer.constEnd(); ++it) {
         if (!it.key().startsWith(VARS_NS) || it.key().size() == VARS_NS.size())
             continue;

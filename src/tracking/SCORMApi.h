@@ -72,6 +72,8 @@ public:
     qint32 score() override;
     // Every write is stored and marks dirty, also of the same value.
     void setScore(qint32 value) override;
+    // The unsent score, else the one the server holds (from the fetch or the last send).
+    std::optional<qint32> storedScore() override;
 
     // The lesson is passed (which commits when the status changes).
     void submitAssessment() override;

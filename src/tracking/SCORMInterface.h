@@ -41,6 +41,9 @@ public:
 
     virtual qint32 score() = 0;
     virtual void setScore(qint32 value) = 0;
+    // The score the learner's record holds (or will, once what is pending is sent), when the
+    // back-end knows it; the quiz keeps a passing result from being lowered by a later attempt.
+    virtual std::optional<qint32> storedScore() { return std::nullopt; }
 
     virtual void submitAssessment() = 0;
     virtual void callInteraction(const QString &record) = 0;

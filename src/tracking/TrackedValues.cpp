@@ -60,6 +60,14 @@ QVariant TrackedValues::storedNumber(double value)
     return std::isfinite(value) ? QVariant(value) : QVariant(formatNumber(value));
 }
 
+std::optional<qint32> TrackedValues::wholeScore(const QVariant &value)
+{
+    const double score = toNumber(value);
+    if (!std::isfinite(score) || std::fabs(score) > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(score);
+}
+
 bool TrackedValues::hasUnsentExtras() const
 {
     return (lessonStatus && !lessonStatus->isEmpty()) || score != 0 || !unsentVariables.isEmpty();
@@ -73,12 +81,12 @@ TrackedValues TrackedValues::fromMap(const QVariantMap &map)
     values.newLessonLocation = textAt(map, fieldName(SCORMBase::LESSON_LOCATION_NEW));
     values.lessonStatus = textAt(map, fieldName(SCORMBase::LESSON_STATUS));
     // A hand-edited score that is not a whole number reads 0, as an absent one does.
-    const double score = toNumber(map.value(fieldName(SCORMBase::SCORE)));
-    values.score = std::isfinite(score) && std::fabs(score) <= std::numeric_limits<qint32>::max()
-        ? qint32(score)
-        : 0;
+    values.score = wholeScore(map.value(fieldName(SCORMBase::SCORE))).value_or(0);
     values.unsentVariables = map.value(fieldName(SCORMBase::VARS_NS)).toMap();
     values.serverVariables = map.value(SERVER_VARIABLES).toMap();
+    if (map.contains(SERVER_SCORE))
+        values.serverScore = wholeScore(map.value(SERVER_SCORE));
+    values.owner = map.value(OWNER).toString();
     return values;
 }
 
@@ -94,6 +102,10 @@ QVariantMap TrackedValues::toMap() const
         map.insert(fieldName(SCORMBase::VARS_NS), unsentVariables);
     if (!serverVariables.isEmpty())
         map.insert(SERVER_VARIABLES, serverVariables);
+    if (serverScore)
+        map.insert(SERVER_SCORE, *serverScore);
+    if (!owner.isEmpty())
+        map.insert(OWNER, owner);
     return map;
 }
 

@@ -18,6 +18,8 @@ struct TrackedValues
     static QString fieldName(const QString &elementName);
     static inline const QString CHANGED = QStringLiteral("changed");
     static inline const QString SERVER_VARIABLES = QStringLiteral("server__cmi__vars__");
+    static inline const QString SERVER_SCORE = QStringLiteral("server__cmi__core__score__raw");
+    static inline const QString OWNER = QStringLiteral("owner");
 
     bool changed = false;
     std::optional<QString> lessonLocation;
@@ -26,6 +28,11 @@ struct TrackedValues
     qint32 score = 0;
     QVariantMap unsentVariables; // name to number (text for NaN and the infinities)
     QVariantMap serverVariables;
+    // The score the server holds for the learner, when it has told or been sent one.
+    std::optional<qint32> serverScore;
+    // The learner the server named for these values (its "cmi.core.student_id"); empty until a
+    // fetch has named one.
+    QString owner;
 
     // NaN when the variable has no value; an unsent value wins over the server's.
     double variable(const QString &name) const;
@@ -35,6 +42,8 @@ struct TrackedValues
     void setUnsentVariable(const QString &name, double value);
     // Stores a number so that the JSON store keeps it exactly (NaN and the infinities as text).
     static QVariant storedNumber(double value);
+    // A score as stored or sent, its fraction dropped; absent for what is not a number in range.
+    static std::optional<qint32> wholeScore(const QVariant &value);
 
     // Whether anything is left that a send would carry besides the two locations.
     bool hasUnsentExtras() const;
