@@ -134,6 +134,11 @@ int main(int argc, char **argv)
     const QCommandLineOption apiUrl(QStringLiteral("api-url"),
                                     QStringLiteral("Tracking address of the hosting server."),
                                     QStringLiteral("URL"));
+    const QCommandLineOption learner(
+        QStringLiteral("learner"),
+        QStringLiteral("Key of the learner signed in (any text): progress the server has not "
+                       "received yet waits under it, whatever the session."),
+        QStringLiteral("KEY"));
     const QCommandLineOption reloadTo(QStringLiteral("reload-to"),
                                       QStringLiteral("Screen to open when no progress is stored."),
                                       QStringLiteral("ID"));
@@ -182,9 +187,9 @@ int main(int argc, char **argv)
     const QCommandLineOption pageLearner(QStringLiteral("page-learner"),
                                          QStringLiteral("The LMS's id of the learner."),
                                          QStringLiteral("ID"));
-    parser.addOptions({course, authoring, apiUrl, reloadTo, dataDir, offscreen, virtualTime,
-                       screenshot, drive, streamServer, device, size, launch, page, pageToken,
-                       pageOrigin, pageLearner});
+    parser.addOptions({course, authoring, apiUrl, learner, reloadTo, dataDir, offscreen,
+                       virtualTime, screenshot, drive, streamServer, device, size, launch, page,
+                       pageToken, pageOrigin, pageLearner});
     parser.process(app);
 
     // The launcher page of an LMS: the bridge to it, and the course's address when no local copy
@@ -304,6 +309,7 @@ int main(int argc, char **argv)
     if (!room)
         return fail(QStringLiteral("the room's layout could not be made"));
     room->apiUrl = parser.value(apiUrl);
+    room->learner = parser.value(learner);
     room->reloadToId = parser.value(reloadTo);
     if (asAuthoringTool)
         room->setCoursePath(absoluteFolder);

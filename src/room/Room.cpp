@@ -229,10 +229,10 @@ void Room::onLoadComplete()
                      [this](Event &) { pauseFromHost(); });
     addEventListener(QString::fromLatin1(common::MobileAppEvent::RESUME), [this](Event &event) {
         auto *app = dynamic_cast<common::MobileAppEvent *>(&event);
-        resumeFromHost(app ? app->apiUrl : QString());
+        resumeFromHost(app ? app->apiUrl : QString(), app ? app->learner : QString());
     });
 
-    SCORM::initialize(apiUrl);
+    SCORM::initialize(apiUrl, learner);
     followOfflineData();
     stage = Stage::of(this);
     if (screenSelectionEventHandler) {
@@ -653,11 +653,16 @@ void Room::pauseFromHost()
         voice->pause();
 }
 
-void Room::resumeFromHost(const QString &newApiUrl)
+void Room::resumeFromHost(const QString &newApiUrl, const QString &newLearner)
 {
     note(QStringLiteral("resume"),
          newApiUrl.isEmpty() ? QString() : QStringLiteral("with a tracking address"));
     tracking::SCORMInterface *backend = SCORM::getInterface();
+    // Another learner may have signed in while the room waited in the background.
+    if (backend && !newLearner.isEmpty() && newLearner != learner) {
+        learner = newLearner;
+        backend->setLearner(newLearner);
+    }
     // The server back-end takes a new address (and reloads by itself) when the shell's differs.
     const QString current = backend ? backend->apiUrl() : QString();
     const bool newAddress = !current.isEmpty() && !newApiUrl.isEmpty() && newApiUrl != current;

@@ -85,6 +85,9 @@ public:
 
     // Host settings, given before the room goes on the stage.
     QString apiUrl; // the load parameter "apiUrl"
+    // The load parameter "learner": the host's key of the learner signed in (opaque, any text;
+    // empty when the host names nobody). Values the server has not received wait under it.
+    QString learner;
     QString reloadToId; // the screen to open when no progress is stored
     std::function<void(common::ScreenEvent &)> screenSelectionEventHandler;
     void setCoursePath(const QString &path) { _coursePath = path; }
@@ -101,9 +104,10 @@ public:
     void suspend();
     void resume();
     void destroy();
-    // The shell's "pause" and "resume" (with the current tracking address, may be empty).
+    // The shell's "pause" and "resume" (with the current tracking address and learner, each may
+    // be empty).
     void pauseFromHost();
-    void resumeFromHost(const QString &newApiUrl);
+    void resumeFromHost(const QString &newApiUrl, const QString &newLearner = {});
 
     Phase phase() const { return _phase; }
     static QString phaseName(Phase phase);

@@ -49,10 +49,10 @@ SCORMInterface *backendFor(const char *operation)
 }
 
 // The one place that knows the back-ends.
-std::unique_ptr<SCORMInterface> chooseBackend(const QString &apiUrl)
+std::unique_ptr<SCORMInterface> chooseBackend(const QString &apiUrl, const QString &learner)
 {
     if (!apiUrl.isEmpty())
-        return std::make_unique<SCORMApi>(apiUrl);
+        return std::make_unique<SCORMApi>(apiUrl, learner);
     if (SCORMJavascript::available())
         return std::make_unique<SCORMJavascript>();
     return std::make_unique<SCORMSharedObject>();
@@ -78,9 +78,9 @@ qint64 floorMod(qint64 a, qint64 b)
 
 } // namespace
 
-void SCORM::initialize(const QString &apiUrl)
+void SCORM::initialize(const QString &apiUrl, const QString &learner)
 {
-    initializeWith(chooseBackend(apiUrl));
+    initializeWith(chooseBackend(apiUrl, learner));
 }
 
 void SCORM::initializeWith(std::unique_ptr<SCORMInterface> backend)

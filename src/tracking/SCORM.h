@@ -27,8 +27,9 @@ public:
 
     // Chooses the back-end: the server's for a non-empty apiUrl, else the web page's when an
     // embedding page answers the probe, else the local store. Records beginDate and writes it to
-    // the back-end's last access. Loads nothing.
-    static void initialize(const QString &apiUrl = {});
+    // the back-end's last access. Loads nothing. learner is the host's key of whoever is signed
+    // in, under which the server back-end keeps what the server has not received yet.
+    static void initialize(const QString &apiUrl = {}, const QString &learner = {});
     // Like initialize(), with a back-end the caller made (tests, a host with its own).
     static void initializeWith(std::unique_ptr<SCORMInterface> backend);
     // Forgets the back-end and beginDate (tests; a room that is torn down).

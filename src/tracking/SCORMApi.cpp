@@ -71,11 +71,12 @@ struct SCORMApi::Exchange
     }
 };
 
-SCORMApi::SCORMApi(const QString &apiUrl)
+SCORMApi::SCORMApi(const QString &apiUrl, const QString &learner)
     : _apiUrl(apiUrl)
+    , _learner(learner)
     , _mirror(SO_NAME)
 {
-    _mirror.selectAccount(_apiUrl);
+    _mirror.selectAccount(_apiUrl, _learner);
 }
 
 SCORMApi::~SCORMApi() = default;
@@ -88,13 +89,20 @@ void SCORMApi::note(const QString &operation, const QString &detail) const
 void SCORMApi::setApiUrl(const QString &url)
 {
     _apiUrl = url;
-    _mirror.selectAccount(url);
+    _mirror.selectAccount(url, _learner);
     load();
+}
+
+void SCORMApi::setLearner(const QString &learner)
+{
+    _learner = learner;
+    _mirror.selectAccount(_apiUrl, _learner);
 }
 
 void SCORMApi::load()
 {
-    enqueueCommit({});
+    // The fetch first: it names the session's learner, and only then is it known whose the
+    // values waiting in the mirror are. They go out right after it (finishFetch).
     enqueueFetch();
 }
 
@@ -396,17 +404,20 @@ void SCORMApi::finishFetch(Outcome outcome, const QByteArray &body)
             // A JSON value that is not an object names nothing.
             const QJsonObject answer = document.object();
             const QJsonValue learner = answer.value(STUDENT_ID);
-            _mirror.identifyLearner(exchange->address,
+            _mirror.identifyLearner(exchange->key, exchange->address,
                                     learner.isString() || learner.isDouble()
                                         ? learner.toVariant().toString()
                                         : QString());
-            if (merge(_mirror.accountKeyFor(exchange->address), answer))
+            if (merge(exchange->key, answer))
                 note(QStringLiteral("fetch"), QStringLiteral("the mirror is further; kept"));
         }
     }
     if (!ok)
         _offline = true;
     _loaded = true;
+    // What waits for the learner goes out now, not at the next pause.
+    if (ok && _mirror.values().changed)
+        enqueueCommit({});
     signalSet().loaded().dispatch(ok);
     startNext();
 }
@@ -415,15 +426,17 @@ bool SCORMApi::merge(const QString &key, const QJsonObject &answer)
 {
     TrackedValues values = _mirror.valuesOf(key);
     bool further = false;
-    const auto mergeLocation = [&](std::optional<QString> &mine, const QString &element) {
+    const auto mergeLocation = [&](std::optional<QString> &mine, const QString &element,
+                                   int (*measure)(const std::optional<QString> &)) {
         const std::optional<QString> theirs = locationText(answer.value(element));
-        if (locationToInt(mine) > locationToInt(theirs))
+        if (measure(mine) > measure(theirs))
             further = true;
         else
             mine = theirs;
     };
-    mergeLocation(values.newLessonLocation, LESSON_LOCATION_NEW);
-    mergeLocation(values.lessonLocation, LESSON_LOCATION);
+    // Screen IDs by their number ("s" IDs too), positions as integers.
+    mergeLocation(values.newLessonLocation, LESSON_LOCATION_NEW, screenNumber);
+    mergeLocation(values.lessonLocation, LESSON_LOCATION, locationToInt);
     if (const QJsonValue score = answer.value(SCORE); !score.isUndefined() && !score.isNull())
         values.serverScore = TrackedValues::wholeScore(score.toVariant());
     for (auto it = answer.constBegin(); it != answer.constEnd(); ++it) {

@@ -41,15 +41,19 @@ public:
     // The element by which the server names the session's learner in its fetch answer.
     static inline const QString STUDENT_ID = QStringLiteral("cmi.core.student_id");
 
-    // Opens the mirror and keeps the address; nothing is requested.
-    explicit SCORMApi(const QString &apiUrl);
+    // Opens the mirror and keeps the address and the learner the host says is signed in (an
+    // opaque key; empty when the host names nobody); nothing is requested.
+    explicit SCORMApi(const QString &apiUrl, const QString &learner = {});
     ~SCORMApi() override;
 
     QString apiUrl() const override { return _apiUrl; }
     // Replaces the address (a fresh session, typically) and loads at once.
     void setApiUrl(const QString &url) override;
+    // Another learner signed in: what is recorded from now on is theirs.
+    void setLearner(const QString &learner) override;
 
-    // Commits what is pending, then fetches; the fetch's end is announced through loaded.
+    // Fetches, then sends at once what the mirror holds for the learner the server names; the
+    // fetch's end is announced through loaded.
     void load() override;
     bool loaded() const override { return _loaded; }
 
@@ -111,6 +115,7 @@ private:
     void note(const QString &operation, const QString &detail = {}) const;
 
     QString _apiUrl;
+    QString _learner;
     TrackingMirror _mirror;
     std::optional<QString> _lastAccess;
     bool _loaded = false;

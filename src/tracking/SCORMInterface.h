@@ -56,6 +56,9 @@ public:
     virtual QString apiUrl() const { return {}; }
     // Gives the server back-end a new address, which makes it reload; the others ignore it.
     virtual void setApiUrl(const QString &url) { Q_UNUSED(url) }
+    // Tells the server back-end who is signed in now (the host's learner key); the others
+    // ignore it.
+    virtual void setLearner(const QString &learner) { Q_UNUSED(learner) }
     // Whether the offline-data indicator is to be shown (see SCORMSignalSet::offlineData).
     virtual bool isOfflineDataShown() const { return false; }
     // Whether values are recorded that the server has not received yet.

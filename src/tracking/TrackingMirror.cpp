@@ -17,34 +17,52 @@ namespace {
 
 const QString CLASS_NAME = QStringLiteral("TrackingMirror");
 
-// The further of two positions by the integer rule; on a tie the newer one (first) stays.
+// The further of two positions by the rule; on a tie the newer one (first) stays.
 std::optional<QString> further(const std::optional<QString> &newer,
-                               const std::optional<QString> &older)
+                               const std::optional<QString> &older,
+                               int (*measure)(const std::optional<QString> &))
 {
     if (!newer)
         return older;
     if (!older)
         return newer;
-    return locationToInt(older) > locationToInt(newer) ? older : newer;
+    return measure(older) > measure(newer) ? older : newer;
 }
 
-// Folds the values kept for a session into its learner's account: positions by the larger,
-// changes recorded under the session over the account's.
-void fold(TrackedValues &account, const TrackedValues &session)
+// Folds older values into newer ones: positions by the larger, the newer changes over the
+// older ones.
+void fold(TrackedValues &newer, const TrackedValues &older)
 {
-    account.lessonLocation = further(session.lessonLocation, account.lessonLocation);
-    account.newLessonLocation = further(session.newLessonLocation, account.newLessonLocation);
-    if (session.lessonStatus && !session.lessonStatus->isEmpty())
-        account.lessonStatus = session.lessonStatus;
-    if (session.score != 0)
-        account.score = session.score;
-    for (auto it = session.unsentVariables.cbegin(); it != session.unsentVariables.cend(); ++it)
-        account.unsentVariables.insert(it.key(), it.value());
-    for (auto it = session.serverVariables.cbegin(); it != session.serverVariables.cend(); ++it) {
-        if (!account.serverVariables.contains(it.key()))
-            account.serverVariables.insert(it.key(), it.value());
+    newer.lessonLocation = further(newer.lessonLocation, older.lessonLocation, locationToInt);
+    newer.newLessonLocation
+        = further(newer.newLessonLocation, older.newLessonLocation, screenNumber);
+    if ((!newer.lessonStatus || newer.lessonStatus->isEmpty()) && older.lessonStatus
+        && !older.lessonStatus->isEmpty())
+        newer.lessonStatus = older.lessonStatus;
+    if (newer.score == 0)
+        newer.score = older.score;
+    if (!newer.serverScore)
+        newer.serverScore = older.serverScore;
+    for (auto it = older.unsentVariables.cbegin(); it != older.unsentVariables.cend(); ++it) {
+        if (!newer.unsentVariables.contains(it.key()))
+            newer.unsentVariables.insert(it.key(), it.value());
     }
-    account.changed = account.changed || session.changed;
+    for (auto it = older.serverVariables.cbegin(); it != older.serverVariables.cend(); ++it) {
+        if (!newer.serverVariables.contains(it.key()))
+            newer.serverVariables.insert(it.key(), it.value());
+    }
+    newer.changed = newer.changed || older.changed;
+}
+
+QString hash(const QString &text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
+
+void note(const QString &operation, const QString &detail)
+{
+    platform::logDebug(lcTracking(), CLASS_NAME, operation, detail);
 }
 
 } // namespace
@@ -67,33 +85,20 @@ QString TrackingMirror::sessionOf(const QString &apiUrl)
     return QUrlQuery(QUrl(apiUrl)).queryItemValue(SESSION_PARAMETER, QUrl::FullyDecoded);
 }
 
-QString TrackingMirror::sessionHash(const QString &apiUrl) const
+QString TrackingMirror::accountKeyFor(const QString &apiUrl, const QString &learner)
 {
-    const QByteArray input
-        = (addressWithoutSession(apiUrl) + QLatin1Char('\n') + sessionOf(apiUrl)).toUtf8();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex().left(32));
-}
-
-bool TrackingMirror::isLearnerKnown(const QString &apiUrl) const
-{
-    return _store.value(SESSIONS).toMap().contains(sessionHash(apiUrl));
-}
-
-QString TrackingMirror::accountKeyFor(const QString &apiUrl) const
-{
-    const QString address = addressWithoutSession(apiUrl);
-    const QString hash = sessionHash(apiUrl);
-    const QVariantMap sessions = _store.value(SESSIONS).toMap();
     // A space cannot occur in an encoded address, so it parts the address from the learner.
-    if (const auto it = sessions.constFind(hash); it != sessions.constEnd())
-        return address + QStringLiteral(" learner:") + it->toString();
-    return address + QStringLiteral(" session:") + hash;
+    return addressWithoutSession(apiUrl) + QStringLiteral(" key:") + hash(learner);
 }
 
-void TrackingMirror::selectAccount(const QString &apiUrl)
+QString TrackingMirror::learnerKeyFor(const QString &apiUrl, const QString &named)
 {
-    const QString key = accountKeyFor(apiUrl);
+    return addressWithoutSession(apiUrl) + QStringLiteral(" learner:") + named;
+}
+
+void TrackingMirror::selectAccount(const QString &apiUrl, const QString &learner)
+{
+    const QString key = accountKeyFor(apiUrl, learner);
     if (key == _key)
         return;
     _values = valuesOf(key);
@@ -115,34 +120,36 @@ void TrackingMirror::setValuesOf(const QString &key, const TrackedValues &values
     flush();
 }
 
-bool TrackingMirror::identifyLearner(const QString &apiUrl, const QString &learner)
+bool TrackingMirror::identifyLearner(const QString &key, const QString &apiUrl,
+                                     const QString &named)
 {
-    if (isLearnerKnown(apiUrl))
+    if (named.isEmpty())
         return false;
-    const QString sessionKey = accountKeyFor(apiUrl);
-    const TrackedValues session = valuesOf(sessionKey);
-    QVariantMap sessions = _store.value(SESSIONS).toMap();
-    sessions.insert(sessionHash(apiUrl), learner);
-    _store.setValue(SESSIONS, sessions);
-    _store.remove(sessionKey);
-
-    const QString learnerKey = accountKeyFor(apiUrl);
-    TrackedValues account = valuesOf(learnerKey);
-    const bool moved = session != TrackedValues();
-    if (moved)
-        fold(account, session);
-    if (_key == sessionKey) {
-        _key = learnerKey;
-        _values = account;
+    TrackedValues account = valuesOf(key);
+    bool changed = false;
+    if (!account.owner.isEmpty() && account.owner != named) {
+        // Recorded for somebody else (another learner signed in under the same key): theirs.
+        const QString asideKey = learnerKeyFor(apiUrl, account.owner);
+        TrackedValues aside = valuesOf(asideKey);
+        TrackedValues theirs = account;
+        fold(theirs, aside);
+        _store.setValue(asideKey, theirs.toMap());
+        account = TrackedValues();
+        changed = true;
+        note(QStringLiteral("identifyLearner"),
+             QStringLiteral("values of another learner are kept for them"));
     }
-    if (moved) {
-        setValuesOf(learnerKey, account);
-        platform::logDebug(lcTracking(), CLASS_NAME, QStringLiteral("identifyLearner"),
-                           QStringLiteral("values of the session joined the learner's account"));
-    } else {
-        flush();
+    account.owner = named;
+    const QString mineKey = learnerKeyFor(apiUrl, named);
+    if (_store.contains(mineKey)) {
+        fold(account, valuesOf(mineKey));
+        _store.remove(mineKey);
+        changed = true;
+        note(QStringLiteral("identifyLearner"),
+             QStringLiteral("values kept for the learner join their account"));
     }
-    return moved;
+    setValuesOf(key, account);
+    return changed;
 }
 
 void TrackingMirror::save()

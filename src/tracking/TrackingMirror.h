@@ -14,30 +14,29 @@ namespace tracking {
 // every learner and course that used it, so that unsent values are only ever sent for the
 // learner and course they were recorded for.
 //
-// An account is named by the tracking address without its session part, plus the learner. The
-// address does not name the learner, so the server tells who a session belongs to (in its
-// fetch answer); until it has, values are kept for the session itself and join the learner's
-// account once the session is known. A server that names no learner gives one account per
-// address. Session ids are kept only as hashes.
+// An account is named by the tracking address without its session part, plus the learner the
+// host says is signed in (an opaque key, kept as a hash; one per address when the host names
+// nobody). Sessions change at every login, so nothing is filed under them. The server has the
+// last word on whose values they are: it names the session's learner in its fetch answer, and
+// values an account holds for someone else are set aside for that learner, to join their
+// account at this address when a fetch names them.
 class TrackingMirror
 {
 public:
-    static inline const QString SESSIONS = QStringLiteral("sessions");
     static inline const QString SESSION_PARAMETER = QStringLiteral("PHPSESSID");
 
     explicit TrackingMirror(const QString &storeName);
 
-    // The account that values recorded under apiUrl belong to, from now on.
-    void selectAccount(const QString &apiUrl);
+    // The account that values recorded under apiUrl for learner belong to, from now on.
+    void selectAccount(const QString &apiUrl, const QString &learner);
     // The current account's key in the store (logs, tests).
     const QString &accountKey() const { return _key; }
-    // The account key for apiUrl as things stand (an exchange remembers it when it starts).
-    QString accountKeyFor(const QString &apiUrl) const;
-    bool isLearnerKnown(const QString &apiUrl) const;
+    static QString accountKeyFor(const QString &apiUrl, const QString &learner);
 
-    // The server said that apiUrl's session belongs to learner (empty: it named nobody). Values
-    // kept for the session move into the learner's account. Answers whether anything moved.
-    bool identifyLearner(const QString &apiUrl, const QString &learner);
+    // The server said that the session of apiUrl belongs to named (empty: it named nobody).
+    // Values that the account key holds for another learner are set aside for them; values set
+    // aside for named at this address join the account. Answers whether the account changed.
+    bool identifyLearner(const QString &key, const QString &apiUrl, const QString &named);
 
     // The current account's values; save() writes them to disk.
     TrackedValues &values() { return _values; }
@@ -55,7 +54,8 @@ public:
     static QString sessionOf(const QString &apiUrl);
 
 private:
-    QString sessionHash(const QString &apiUrl) const;
+    // Where values of the learner the server calls named wait, for an address.
+    static QString learnerKeyFor(const QString &apiUrl, const QString &named);
     void flush();
 
     platform::LocalStore &_store;

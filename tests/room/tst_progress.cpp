@@ -199,6 +199,45 @@ private Q_SLOTS:
                  qPrintable(later.log().join('\n')));
         QCOMPARE(_server->elements(course, _sid).value("cmi.core.score.raw").toInt(), 100);
     }
+
+    void offlineProgressGoesOutUnderTheNextSession_data()
+    {
+        QTest::addColumn<QStringList>("learner");
+        QTest::newRow("learner named by the host") << QStringList {"--learner", "company/ann"};
+        QTest::newRow("stand-alone room") << QStringList {};
+    }
+    void offlineProgressGoesOutUnderTheNextSession()
+    {
+        // The server never answers while the learner reaches screen 3.
+        QFETCH(QStringList, learner);
+        const QString course = newCourse();
+        QTemporaryDir data;
+        _server->kill();
+        const RoomDrive offline = drive(
+            QStringList {"--course", fixture("ok-room-menu"), "--api-url", trackingUrl(course)}
+                + learner,
+            "wait 400\nkey shift+right\nwait 400\nkey shift+right\nwait 400\nstate\nquit\n",
+            data.path());
+        QCOMPARE(offline.states.size(), 1);
+        QCOMPARE(offline.states[0].value("mainScreenID").toString(), "3");
+        QCOMPARE(tracking(offline, 0).value("pending").toBool(), true);
+
+        // The next start has a new session: the learner is back on screen 3, and what waited
+        // went out with the start, before any pause.
+        QVERIFY2(_server->start(), qPrintable(_server->errors()));
+        const QString session = _server->login();
+        const RoomDrive next = drive(QStringList {"--course", fixture("ok-room-menu"), "--api-url",
+                                                  trackingUrl(course, session)}
+                                         + learner,
+                                     "wait 400\nstate\nquit\n", data.path());
+        QCOMPARE(next.states.size(), 1);
+        QCOMPARE(next.states[0].value("mainScreenID").toString(), "3");
+        QCOMPARE(tracking(next, 0).value("pending").toBool(), false);
+        QVERIFY(next.states[0].value("alert").isNull());
+        QCOMPARE(
+            _server->elements(course, session).value("cmi.core.lesson_location_new").toString(),
+            "3");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgress)

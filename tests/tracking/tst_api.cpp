@@ -312,15 +312,13 @@ private Q_SLOTS:
         QVERIFY(!onServer(other).contains("cmi.core.lesson_location"));
         QVERIFY(!onServer().contains("cmi.core.lesson_location"));
 
-        // A comes back with a new session: A's values are there, and go to A.
+        // A comes back with a new session: A's values are there, and go to A with the load.
         const QString again = _server->login();
         api.setApiUrl(url(again));
         QVERIFY(idle(api));
-        QVERIFY(api.hasPendingData());
+        QVERIFY(!api.hasPendingData());
         QCOMPARE(api.newLessonLocation(), std::optional<QString>(u"8"_qs));
         QCOMPARE(SCORM::getVariable(QStringLiteral("points"), -1), -1.0);
-        SCORM::commit();
-        QVERIFY(idle(api));
         QCOMPARE(onServer(again).value("cmi.core.lesson_location").toString(), "8");
         QVERIFY(!onServer(other).contains("cmi.core.lesson_location"));
         QCOMPARE(onServer(other).value("cmi.vars.points").toDouble(), 1.0);

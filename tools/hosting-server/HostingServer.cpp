@@ -500,12 +500,13 @@ Reply HostingServer::storeTracking(const QString &project, const QString &course
             const QString element = field == TrackedValues::fieldName(SCORMBase::LESSON_LOCATION)
                 ? SCORMBase::LESSON_LOCATION
                 : SCORMBase::LESSON_LOCATION_NEW;
-            // The further position wins, so that an old device cannot move the learner back.
+            // The further position wins, so that an old device cannot move the learner back
+            // (screen IDs by their number, "s" IDs too).
             const auto current
                 = changes.contains(element) ? changes.value(element) : stored.value(element);
-            if (!value.isEmpty()
-                && (current.isEmpty()
-                    || tracking::locationToInt(value) >= tracking::locationToInt(current)))
+            const auto measure = element == SCORMBase::LESSON_LOCATION ? tracking::locationToInt
+                                                                       : tracking::screenNumber;
+            if (!value.isEmpty() && (current.isEmpty() || measure(value) >= measure(current)))
                 changes.insert(element, value);
         } else if (field == TrackedValues::fieldName(SCORMBase::LESSON_STATUS)) {
             ++known;
