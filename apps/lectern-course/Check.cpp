@@ -25,8 +25,6 @@ using course::values::text;
 class Checker
 {
 public:
-    static constexpr int QUIZ_TEMPLATE = 1;
-
     Checker(const QString &folder, const course::SourceText &source, const course::XMLData &data)
         : _folder(folder)
         , _source(source)
@@ -193,7 +191,7 @@ private:
                                       "belongs to none")
                            .arg(id));
             }
-            if (main && coursefolder::templateNumber(screen) == QUIZ_TEMPLATE) {
+            if (main && coursefolder::templateNumber(screen) == coursefolder::QUIZ_TEMPLATE) {
                 _findings.append(checkQuiz(_folder, screen, id,
                                            [this](pugi::xml_node node) { return lineOf(node); }));
             }

@@ -9,6 +9,8 @@
 namespace coursefolder {
 
 inline const QString DEFINITION = QStringLiteral("xml/information.xml");
+// The Template number of the quiz screen.
+inline constexpr int QUIZ_TEMPLATE = 1;
 
 enum class ReadStatus { Read, Unreadable, TooLarge };
 

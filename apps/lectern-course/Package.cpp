@@ -1,7 +1,11 @@
 #include "Package.h"
 #include "ZipWriter.h"
 
+#include "CourseFolder.h"
+
+#include "course/ScreensList.h"
 #include "course/XMLData.h"
+#include "quiz/QuizSettingsData.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +23,7 @@ namespace package {
 namespace {
 
 const QString COURSE = QStringLiteral("course/");
+
 // The launcher page and its script, as the project ships them (compiled in as resources).
 const QStringList LAUNCHER = {QStringLiteral("index.html"), QStringLiteral("launcher.js")};
 
@@ -48,19 +53,19 @@ QStringList courseFiles(const QString &folder, QString *error)
 
 } // namespace
 
-int masteryScoreOf(const QByteArray &definition)
+int masteryScoreOf(const course::XMLData &course)
 {
-    pugi::xml_document document;
-    if (!document.load_buffer(definition.constData(), size_t(definition.size())))
-        return -1;
-    for (pugi::xml_node screen : document.document_element().children("screen")) {
-        const pugi::xml_node quiz = screen.child("Quizes");
-        if (!quiz)
+    // The quiz screen as the player finds it (a main screen shown with the quiz template), and
+    // its pass mark as the quiz reads it, corrections included: LMS and quiz agree on passing.
+    const course::ScreensList &list = course.screensList();
+    for (int position = 0; position < list.length(); ++position) {
+        const pugi::xml_node screen = list.getScreenNode(position);
+        if (!course::ScreensList::isMainScreen(list.getScreenID(position))
+            || coursefolder::templateNumber(screen) != coursefolder::QUIZ_TEMPLATE)
             continue;
-        const QString mark = QString::fromUtf8(quiz.child("settings").child_value("PassMark"));
-        bool ok = false;
-        const int value = mark.trimmed().toInt(&ok);
-        return ok && value >= 0 && value <= 100 ? value : -1;
+        const pugi::xml_node settings = quiz::QuizSettingsData::findIn(screen);
+        if (settings)
+            return quiz::QuizSettingsData(settings).passMark;
     }
     return -1;
 }
@@ -153,7 +158,7 @@ bool write(const QString &folder, const QByteArray &definition, const QString &o
     ZipWriter zip(&out);
     const QDateTime now = QDateTime::currentDateTime();
     bool ok = zip.add(QStringLiteral("imsmanifest.xml"),
-                      manifest(title, masteryScoreOf(definition), packaged), now);
+                      manifest(title, masteryScoreOf(parsed.xmlData()), packaged), now);
     for (const QString &name : LAUNCHER) {
         QFile resource(QStringLiteral(":/launcher/") + name);
         ok = ok && resource.open(QIODevice::ReadOnly) && zip.add(name, resource.readAll(), now);

@@ -111,12 +111,13 @@ QString makeCourse(const QString &dir, int screens)
 {
     QDir().mkpath(dir + "/xml");
     QString menu, body;
+    // "s" IDs: a numeric ID of three digits or more names a sub-screen.
     for (int i = 1; i <= screens; ++i) {
-        menu += QStringLiteral("<item item_url=\"%1\" item_label=\"S%1\"/>").arg(i);
-        body
-            += QStringLiteral("<screen><screen_id>%1</screen_id><Title>&lt;P&gt;Screen %1&lt;/P&gt;"
-                              "</Title></screen>\n")
-                   .arg(i);
+        menu += QStringLiteral("<item item_url=\"s%1\" item_label=\"S%1\"/>").arg(i);
+        body += QStringLiteral(
+                    "<screen><screen_id>s%1</screen_id><Title>&lt;P&gt;Screen %1&lt;/P&gt;"
+                    "</Title></screen>\n")
+                    .arg(i);
     }
     QFile file(dir + "/xml/information.xml");
     file.open(QIODevice::WriteOnly);
@@ -129,7 +130,8 @@ QString makeCourse(const QString &dir, int screens)
     return dir;
 }
 
-// Milliseconds of one walk of a fresh room process; with a page when port is not 0.
+// Milliseconds of one walk of a fresh room process, with a page when port is not 0; -1 (and
+// why, on standard error) when the walk did not end on the last screen.
 double walkMs(const QString &course, const QString &dataDir, int screens, quint16 port)
 {
     QStringList args {"--course",   course,  "--offscreen", "--virtual-time",
@@ -162,9 +164,20 @@ double walkMs(const QString &course, const QString &dataDir, int screens, quint1
     room.closeWriteChannel();
     waitFor([&] { return room.state() == QProcess::NotRunning; }, 300000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const QByteArray out = room.readAllStandardOutput();
-    if (!out.contains(QStringLiteral("\"screenID\":\"%1\"").arg(screens).toUtf8()))
-        std::fprintf(stderr, "bench_lms: the walk did not reach screen %d\n", screens);
+    const QList<QByteArray> lines = room.readAllStandardOutput().trimmed().split('\n');
+    const QJsonObject state = QJsonDocument::fromJson(lines.last()).object();
+    const QString last = QStringLiteral("s%1").arg(screens);
+    const QString backend = state.value("tracking").toObject().value("backend").toString();
+    const QString wanted
+        = port ? QStringLiteral("SCORMJavascript") : QStringLiteral("SCORMSharedObject");
+    if (state.value("screenID").toString() != last || backend != wanted) {
+        std::fprintf(stderr,
+                     "bench_lms: the walk %s ended on screen \"%s\" with %s, not on %s with %s\n",
+                     port ? "with the page" : "on the local store",
+                     qPrintable(state.value("screenID").toString()), qPrintable(backend),
+                     qPrintable(last), qPrintable(wanted));
+        return -1;
+    }
     return ms;
 }
 
@@ -181,6 +194,8 @@ int main(int argc, char **argv)
     const QString course = makeCourse(work.filePath("course"), SCREENS);
     const double local = walkMs(course, work.filePath("local"), SCREENS, 0);
     const double page = walkMs(course, work.filePath("page"), SCREENS, freePort());
+    if (local < 0 || page < 0)
+        return 1;
     std::printf("200-screen walk: local store %.0f ms, launcher page %.0f ms, ratio %.3f "
                 "(target <= 1.10)\n",
                 local, page, page / local);

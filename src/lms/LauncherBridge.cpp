@@ -289,6 +289,7 @@ void LauncherBridge::onValues(const QJsonObject &message)
              .arg(_outbox->commands().size()));
     _pageSentValues = true;
     _lastSent = 0;
+    _outbox->sync();
     sendFrom(0);
     if (!_ready) {
         _ready = true;
@@ -355,17 +356,30 @@ void LauncherBridge::enqueue(const QString &command, const QVariant &argument)
         _early.push_back({qint64(_early.size()) + 1, command, argument});
         return;
     }
-    const qint64 seq = _outbox->add(command, argument);
+    _outbox->add(command, argument);
+    // The writes of one turn of the event loop go to the disk with one sync, and then together
+    // to the page.
+    if (!_deliveryDue) {
+        _deliveryDue = true;
+        QMetaObject::invokeMethod(this, &LauncherBridge::deliver, Qt::QueuedConnection);
+    }
+    updateUnconfirmed();
+}
+
+void LauncherBridge::deliver()
+{
+    _deliveryDue = false;
+    if (!_outbox)
+        return;
+    _outbox->sync();
     if (!_page || !_pageSentValues)
-        return updateUnconfirmed();
+        return;
     if (_refused) {
         // The LMS refused an earlier write: everything from there goes again, in order.
         _refused = false;
         _lastSent = 0;
-        sendFrom(0);
-    } else {
-        sendFrom(seq);
     }
+    sendFrom(0);
     updateUnconfirmed();
 }
 

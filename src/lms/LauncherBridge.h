@@ -90,6 +90,7 @@ private:
     void refuse(QWebSocket *socket, const QString &reason);
     void openOutbox(const QString &learner);
     void enqueue(const QString &command, const QVariant &argument);
+    void deliver();
     void sendFrom(qint64 seq);
     void send(const PageOutbox::Command &command);
     void endWait(bool ready);
@@ -111,6 +112,7 @@ private:
     bool _gaveUp = false; // a load stopped waiting for the page
     bool _refused = false;
     qint64 _lastSent = 0;
+    bool _deliveryDue = false; // a delivery of this turn's writes is on its way
 
     std::vector<std::function<void(bool)>> _readyWaiters;
     platform::Clock::TimerId _waitTimer = 0;

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "platform/LocalJournal.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <deque>
 
-namespace platform {
-class LocalStore;
-}
-
 namespace lms {
 
-// The page's commands that the page has not confirmed, in the order they were made, kept in the
-// tracking mirror's store so that none is lost when the page goes, the LMS refuses them or the
-// room ends: they are sent again, in order, when a page of the same course and learner connects.
+// The page's commands that the page has not confirmed, in the order they were made, kept in a
+// journal of their own in the data folder so that none is lost when the page goes, the LMS
+// refuses them or the room ends: they are sent again, in order, when a page of the same course
+// and learner connects.
 //
 // Each command carries a sequence number and the id of this outbox, which the page records in
 // the LMS beside the values; a command the LMS already holds is therefore never applied twice.
+// A command is appended to the journal when it is made and on disk after sync(), before it is
+// sent, so a number the page may have seen is never given again. A confirmation is appended
+// without a sync: should it be lost, the command goes again and the page passes over it.
 class PageOutbox
 {
 public:
@@ -27,26 +29,34 @@ public:
         QVariant argument;
     };
 
-    // The outbox of the course at courseAddress for learner (in the store "room_api").
+    // The journal is rewritten, with only what waits, once it is this large and all is confirmed.
+    static constexpr qint64 COMPACT_SIZE = 64 * 1024;
+
+    // The outbox of the course at courseAddress for learner.
     PageOutbox(const QString &courseAddress, const QString &learner);
 
     const QString &id() const { return _id; }
     const std::deque<Command> &commands() const { return _commands; }
     bool isEmpty() const { return _commands.empty(); }
+    QString filePath() const { return _journal.filePath(); }
 
-    // Appends a command and writes the outbox to disk; answers its sequence number.
+    // Appends a command; answers its sequence number.
     qint64 add(const QString &name, const QVariant &argument);
+    // Puts every command added so far on the disk (one data sync for all of them).
+    void sync();
     // Drops every command up to seq, which the page confirmed.
     void confirm(qint64 seq);
 
-    // The store key of an outbox (its course and learner).
-    static QString keyOf(const QString &courseAddress, const QString &learner);
+    // The name of an outbox's journal (of its course and learner).
+    static QString journalName(const QString &courseAddress, const QString &learner);
 
 private:
-    void save();
+    void readJournal();
+    bool takeFromStore(const QString &key);
+    void compact();
+    void note(const QString &operation) const;
 
-    platform::LocalStore &_store;
-    QString _key;
+    platform::LocalJournal _journal;
     QString _id;
     qint64 _next = 1;
     std::deque<Command> _commands;

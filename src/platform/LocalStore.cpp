@@ -1,4 +1,5 @@
 #include "platform/LocalStore.h"
+#include "platform/LocalJournal.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -10,9 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -45,15 +44,6 @@ QString fileNameFor(const QString &name)
     if (safe.isEmpty())
         safe = QStringLiteral("%");
     return safe + QStringLiteral(".json");
-}
-
-void syncDirectory(const QString &directory)
-{
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -166,7 +156,7 @@ bool LocalStore::flush()
         _lastError = file.errorString();
         return false;
     }
-    syncDirectory(directory);
+    syncFolder(directory);
     return true;
 }
 

@@ -281,6 +281,57 @@ private Q_SLOTS:
                                "the first 100000 are shown"}));
     }
 
+    // The package's mastery score is the pass mark as the quiz reads it, so the LMS and the
+    // quiz agree on who passed; a mark the quiz would correct is a finding, and no package.
+    void packageMasteryScore_data()
+    {
+        QTest::addColumn<QString>("passMark"); // the element as written
+        QTest::addColumn<QString>("mastery"); // empty: no package
+        QTest::newRow("as written") << "<PassMark>75</PassMark>"
+                                    << "75";
+        QTest::newRow("a fraction, cut as the quiz cuts it") << "<PassMark>80.5</PassMark>"
+                                                             << "80";
+        QTest::newRow("none: everybody passes") << ""
+                                                << "0";
+        QTest::newRow("above 100") << "<PassMark>150</PassMark>"
+                                   << "";
+    }
+    void packageMasteryScore()
+    {
+        QFETCH(QString, passMark);
+        QFETCH(QString, mastery);
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        QProcess copy;
+        copy.start("cp", {"-r", fixture("ok-lms-course"), dir.filePath("course")});
+        QVERIFY(copy.waitForFinished() && copy.exitCode() == 0);
+        QFile definition(dir.filePath("course/xml/information.xml"));
+        QVERIFY(definition.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(definition.readAll());
+        definition.close();
+        QVERIFY(text.contains("<PassMark>75</PassMark>"));
+        text.replace("<PassMark>75</PassMark>", passMark);
+        QVERIFY(definition.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        definition.write(text.toUtf8());
+        definition.close();
+
+        const QString zip = dir.filePath("course.zip");
+        const Run run = runTool({"package", dir.filePath("course"), zip});
+        if (mastery.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.out.contains("PassMark \"150\" is outside 0-100"), run.out);
+            QVERIFY(!QFile::exists(zip));
+            return;
+        }
+        QCOMPARE(run.status, 0);
+        QFile package(zip);
+        QVERIFY(package.open(QIODevice::ReadOnly));
+        // The manifest is a stored entry: its text is in the archive as written.
+        const QByteArray bytes = package.readAll();
+        QVERIFY(bytes.contains(
+            QStringLiteral("<adlcp:masteryscore>%1</adlcp:masteryscore>").arg(mastery).toUtf8()));
+    }
+
     void unreadableFolder_data()
     {
         QTest::addColumn<QStringList>("arguments");
