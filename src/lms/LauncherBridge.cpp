@@ -103,14 +103,22 @@ bool LauncherBridge::listen(QString *error)
         *error = QStringLiteral("the page address is not on loopback");
         return false;
     }
-    if (!_server->listen(host, quint16(_launch.page.port()))) {
-        *error = QStringLiteral("cannot listen on %1: %2")
-                     .arg(_launch.page.toString(), _server->errorString());
-        return false;
+    // The page tries the ports from the one it named: another program may hold that one.
+    const int first = _launch.page.port();
+    for (int port = first; port < first + PORT_TRIES && port <= 65535; ++port) {
+        if (!_server->listen(host, quint16(port)))
+            continue;
+        connect(_server, &QWebSocketServer::newConnection, this, &LauncherBridge::onNewConnection);
+        QUrl address = _launch.page;
+        address.setPort(port);
+        note(QStringLiteral("listen"), address.toString());
+        return true;
     }
-    connect(_server, &QWebSocketServer::newConnection, this, &LauncherBridge::onNewConnection);
-    note(QStringLiteral("listen"), _launch.page.toString());
-    return true;
+    *error = QStringLiteral("cannot listen on %1 or the %2 ports after it: %3")
+                 .arg(_launch.page.toString())
+                 .arg(PORT_TRIES - 1)
+                 .arg(_server->errorString());
+    return false;
 }
 
 void LauncherBridge::onNewConnection()

@@ -49,13 +49,17 @@ public:
     static constexpr qint64 MAX_MESSAGE = 1 << 20;
     // Connections that have not proved themselves yet, at most.
     static constexpr int MAX_WAITING = 4;
+    // Ports the room tries from the one the launch names, the first free one taken; the page
+    // tries them in turn.
+    static constexpr int PORT_TRIES = 4;
     // The page function the room's Home button calls.
     static inline const QString CLOSE_ROOM = QStringLiteral("closeRoom");
 
     explicit LauncherBridge(const LaunchAddress &launch, QObject *parent = nullptr);
     ~LauncherBridge() override;
 
-    // Starts listening on the page address's port, on loopback only.
+    // Starts listening on the page address's port (or one of the PORT_TRIES - 1 after it), on
+    // loopback only.
     bool listen(QString *error);
 
     bool isAvailable() const override { return true; }

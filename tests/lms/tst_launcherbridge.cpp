@@ -457,6 +457,20 @@ private Q_SLOTS:
         QCOMPARE(_bridge->outbox()->id(), outbox);
     }
 
+    // Another program holds the port the launch named: the room takes the next, where the
+    // page tries next.
+    void theNextPortWhenTheNamedOneIsTaken()
+    {
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, _port));
+        startRoom();
+        QVERIFY2(logHas(u"listen > ws://127.0.0.1:%1"_qs.arg(_port + 1)),
+                 qPrintable(logLines().join(u'\n')));
+        Page page;
+        QVERIFY(page.open(_port + 1));
+        QCOMPARE(page.hello(u"token"_qs, TOKEN).value(u"type").toString(), u"welcome"_qs);
+    }
+
     void aPageThatNeverComes()
     {
         startRoom();

@@ -4,7 +4,9 @@
 (function () {
   'use strict';
 
-  var PORT_MIN = 49152, PORT_MAX = 65535;
+  // The player listens on the first free one of PORT_TRIES ports from the one the launch names;
+  // the range keeps clear of the ports Linux gives out to outgoing connections.
+  var PORT_MIN = 61000, PORT_MAX = 65535, PORT_TRIES = 4;
   var RETRY_MS = 500;
   // LMSGetLastError codes that say the value itself is wrong: sending it again cannot help.
   var VALUE_ERRORS = { '401': 1, '402': 1, '403': 1, '404': 1, '405': 1 };
@@ -144,7 +146,7 @@
       .replace(/=+$/, '');
   }
   var fresh = {
-    port: PORT_MIN + Math.floor(Math.random() * (PORT_MAX - PORT_MIN + 1)),
+    port: PORT_MIN + Math.floor(Math.random() * (PORT_MAX - PORT_TRIES + 1 - PORT_MIN + 1)),
     token: randomText(24)
   };
   var saved = null;
@@ -256,12 +258,14 @@
     };
   }
 
+  var attempts = 0;
   function retry() {
     if (connected) return;
     saved = null;
     try { saved = JSON.parse(localStorage.getItem(sessionKey) || 'null'); } catch (e) { }
     var next = function () {
-      connect(fresh.port, { type: 'hello', token: fresh.token }, function () {
+      var port = fresh.port + (attempts++ % PORT_TRIES);
+      connect(port, { type: 'hello', token: fresh.token }, function () {
         setTimeout(retry, RETRY_MS);
       });
     };

@@ -96,16 +96,27 @@ class Room {
       const waiter = this.waiters.shift();
       if (waiter) waiter(line); else this.lines.push(line);
     });
-    this.ended = new Promise((resolve) => this.process.on('exit', resolve));
+    this.exited = false;
+    this.ended = new Promise((resolve) => this.process.on('exit', (code) => {
+      this.exited = true;
+      // A room that ended answers no state: whoever waits for one hears why at once.
+      for (const waiter of this.waiters.splice(0)) waiter(null);
+      resolve(code);
+    }));
   }
-  send(commands) { this.process.stdin.write(commands.trim() + '\n'); }
+  send(commands) { if (!this.exited) this.process.stdin.write(commands.trim() + '\n'); }
   async state() {
+    if (this.exited && !this.lines.length) throw new Error('the room ended: ' + this.errors);
     this.send('state');
     const line = this.lines.length ? this.lines.shift()
       : await new Promise((resolve, reject) => {
         const timer = setTimeout(() => reject(new Error('no state from the room: ' + this.errors)),
                                  60000);
-        this.waiters.push((text) => { clearTimeout(timer); resolve(text); });
+        this.waiters.push((text) => {
+          clearTimeout(timer);
+          if (text === null) reject(new Error('the room ended: ' + this.errors));
+          else resolve(text);
+        });
       });
     return JSON.parse(line);
   }
