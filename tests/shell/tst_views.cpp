@@ -1,0 +1,206 @@
+#include "shell/App.h"
+#include "shell/LoginState.h"
+#include "shell/ShellControl.h"
+#include "shell/State.h"
+
+#include "platform/Clock.h"
+#include "platform/CredentialStore.h"
+#include "platform/LocalStore.h"
+#include "platform/Stage.h"
+
+#include <QFile>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using shell::App;
+using shell::State;
+
+// The views' state machine as the controls drive it: each row starts in a view, taps a control
+// and names the view that follows.
+class TestViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _folder;
+    std::unique_ptr<QQuickWindow> _window;
+    std::unique_ptr<platform::Stage> _stage;
+    std::unique_ptr<App> _app;
+
+    void start(bool isPublic, const QVariantMap &stored)
+    {
+        _folder = std::make_unique<QTemporaryDir>();
+        platform::LocalStore::closeAll();
+        platform::LocalStore::setDataDirectory(_folder->filePath("data"));
+        platform::LocalStore &store = platform::LocalStore::open("7");
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            store.setValue(it.key(), it.value());
+        store.flush();
+        platform::LocalStore::closeAll();
+        const QString config = _folder->filePath("ios.xml");
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<app><id>7</id><url>https://h.example/p</url>"
+                                  "<is_public>%1</is_public><apps><app><id>7</id><name>Safety"
+                                  "</name></app></apps></app>")
+                       .arg(isPublic ? 1 : 0)
+                       .toUtf8());
+        file.close();
+        _window = std::make_unique<QQuickWindow>();
+        _window->resize(1070, 650);
+        _stage = std::make_unique<platform::Stage>(_window.get());
+        _stage->setScaleMode(platform::Stage::ScaleMode::NoScale);
+        _window->show();
+        _app = std::make_unique<App>(_stage.get(), config);
+        _app->start();
+    }
+
+    shell::ShellControl *control(const QString &path) const
+    {
+        return qobject_cast<shell::ShellControl *>(platform::View::findItem(_app->root(), path));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::Clock::useVirtualTime();
+        platform::CredentialStore::useMemoryOnly();
+    }
+    void cleanup()
+    {
+        _app.reset();
+        _stage.reset();
+        _window.reset();
+    }
+
+    void firstView_data()
+    {
+        QTest::addColumn<bool>("isPublic");
+        QTest::addColumn<bool>("email");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("e-mail stored") << false << true << "launch";
+        QTest::newRow("public, nothing stored") << true << false << "welcome";
+        QTest::newRow("not public, nothing stored") << false << false << "login";
+    }
+    void firstView()
+    {
+        QFETCH(bool, isPublic);
+        QFETCH(bool, email);
+        QFETCH(QString, view);
+        start(isPublic, email ? QVariantMap {{"email", "ann"}} : QVariantMap {});
+        QCOMPARE(App::state->view(), view);
+        QCOMPARE(_app->currentView()->objectName(), view);
+        // The title text shows the course title on every view but the room's.
+        if (auto *title = platform::View::findItem(_app->currentView(), "title_text"))
+            QCOMPARE(title->property("text").toString(), "Safety");
+    }
+
+    void transitions_data()
+    {
+        QTest::addColumn<bool>("isPublic");
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("welcome: log in") << true << false << "welcome"
+                                         << "welcome/yes"
+                                         << "login";
+        QTest::newRow("welcome: open the course") << true << false << "welcome"
+                                                  << "welcome/open"
+                                                  << "room";
+        QTest::newRow("launch: launch") << false << true << "launch"
+                                        << "launch/yes_please"
+                                        << "room";
+        QTest::newRow("launch: my courses") << false << true << "launch"
+                                            << "launch/no_show_my_courses"
+                                            << "courses";
+        QTest::newRow("courses: back") << false << true << "courses"
+                                       << "courses/back"
+                                       << "launch";
+        QTest::newRow("login, public: back") << true << false << "login"
+                                             << "login/back"
+                                             << "welcome";
+        QTest::newRow("room: close") << true << false << "room"
+                                     << "room/close"
+                                     << "room_quit";
+        QTest::newRow("quit question: resume") << true << false << "room_quit"
+                                               << "room_quit/resume"
+                                               << "room";
+        QTest::newRow("quit question: quit, a session") << false << true << "room_quit"
+                                                        << "room_quit/quit"
+                                                        << "courses";
+        QTest::newRow("quit question: quit, no session") << true << false << "room_quit"
+                                                         << "room_quit/quit"
+                                                         << "welcome";
+    }
+    void transitions()
+    {
+        QFETCH(bool, isPublic);
+        QFETCH(bool, session);
+        QFETCH(QString, from);
+        QFETCH(QString, control);
+        QFETCH(QString, to);
+        start(isPublic, session ? QVariantMap {{"email", "ann"}, {"sid", "s-1"}} : QVariantMap {});
+        App::state->setView(from);
+        // As after a request that ended well (the launch offer then shows "my courses").
+        App::state->login().signalSet().loginComplete().dispatch(true);
+        shell::ShellControl *target = control.isEmpty() ? nullptr : this->control(control);
+        QVERIFY2(target, qPrintable(control));
+        QVERIFY(target->isVisible());
+        target->tap();
+        QCOMPARE(App::state->view(), to);
+        QCOMPARE(_app->currentView()->objectName(), to);
+    }
+
+    void theBackControlShowsWhereItLeadsSomewhere_data()
+    {
+        QTest::addColumn<bool>("isPublic");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("login, public") << true << "login" << true;
+        QTest::newRow("login, not public") << false << "login" << false;
+        QTest::newRow("courses") << false << "courses" << true;
+    }
+    void theBackControlShowsWhereItLeadsSomewhere()
+    {
+        QFETCH(bool, isPublic);
+        QFETCH(QString, view);
+        QFETCH(bool, shown);
+        start(isPublic, {});
+        App::state->setView(view);
+        QQuickItem *back = platform::View::findItem(_app->currentView(), "back");
+        QVERIFY(back);
+        QCOMPARE(back->isVisible(), shown);
+    }
+
+    void theLaunchOfferFollowsTheLogin()
+    {
+        start(false, {{"email", "ann"}, {"sid", "s-1"}});
+        QQuickItem *view = _app->currentView();
+        // Unverified and offline: the offline texts.
+        QCOMPARE(platform::View::findItem(view, "panel/title")->property("text").toString(),
+                 "You are offline!");
+        QCOMPARE(platform::View::findItem(view, "panel/launch")->property("text").toString(),
+                 "Launch\nSafety\ncourse in offline mode?");
+        QVERIFY(platform::View::findItem(view, "offline_note")->isVisible());
+        QVERIFY(!platform::View::findItem(view, "no_show_my_courses")->isVisible());
+        // A request that ends well shows the verified ones.
+        App::state->login().signalSet().loginComplete().dispatch(true);
+        QCOMPARE(platform::View::findItem(view, "panel/title")->property("text").toString(),
+                 "You have successfully logged in!");
+        QVERIFY(!platform::View::findItem(view, "offline_note")->isVisible());
+        QVERIFY(platform::View::findItem(view, "no_show_my_courses")->isVisible());
+        // The quit question names the course.
+        App::state->setView("room_quit");
+        QCOMPARE(
+            platform::View::findItem(_app->currentView(), "confirm")->property("text").toString(),
+            "Quit\nSafety\ncourse?");
+        // Setting the view shown already reloads nothing.
+        QQuickItem *shown = _app->currentView();
+        App::state->setView("room_quit");
+        QCOMPARE(_app->currentView(), shown);
+    }
+};
+
+QTEST_MAIN(TestViews)
+#include "tst_views.moc"
