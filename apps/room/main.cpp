@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
+#include "platform/FileRelay.h"
 #include "platform/Fonts.h"
 #include "platform/LocalStore.h"
 #include "platform/Log.h"
@@ -220,7 +221,9 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("give exactly one of --course DIR and --authoring DIR"));
     const bool asAuthoringTool = parser.isSet(authoring);
     QString folder = parser.value(asAuthoringTool ? authoring : course);
-    if (folder.isEmpty() && launched && !launched->course.isEmpty())
+    // The course on the LMS comes through the launcher page, which has the learner's sign-in.
+    const bool fromPage = folder.isEmpty() && launched && !launched->course.isEmpty();
+    if (fromPage)
         folder = launched->course.toString();
     if (folder.isEmpty())
         return fail(QStringLiteral("give exactly one of --course DIR and --authoring DIR"));
@@ -288,6 +291,8 @@ int main(int argc, char **argv)
         if (!bridge->listen(&error))
             return fail(error);
         platform::PageBridge::install(bridge);
+        if (fromPage)
+            platform::FileRelay::install(bridge, platform::CourseFiles::current().root());
         QObject::connect(bridge.get(), &lms::LauncherBridge::closeRequested, &app, [&] {
             if (!parser.isSet(drive))
                 QCoreApplication::quit();
@@ -363,6 +368,7 @@ int main(int argc, char **argv)
     delete room;
     tracking::SCORM::reset();
     platform::PageBridge::install(nullptr);
+    platform::FileRelay::install(nullptr, {});
     bridge.reset();
     // A reader still waiting for input goes with the process.
     if (reader && reader->isFinished())

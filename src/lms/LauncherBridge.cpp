@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <QtEndian>
 
 namespace lms {
 
@@ -77,6 +78,9 @@ LauncherBridge::~LauncherBridge()
 {
     auto &clock = platform::Clock::instance();
     clock.cancel(_waitTimer);
+    clock.cancel(_fileWaitTimer);
+    for (auto &[id, request] : _files)
+        request.transfer->fail(QStringLiteral("the room closed"));
     for (const auto &waiting : _waiting) {
         clock.cancel(waiting->timer);
         waiting->socket->disconnect(this);
@@ -143,12 +147,13 @@ void LauncherBridge::onNewConnection()
         _waiting.push_back(std::move(waiting));
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &text) { onMessage(socket, text); });
-        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] {
-            if (socket == _page)
-                note(QStringLiteral("message"), QStringLiteral("the page sent a binary message"));
-            else
-                refuse(socket, QStringLiteral("a binary message"));
-        });
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+                [this, socket](const QByteArray &message) {
+                    if (socket == _page)
+                        onFileBytes(message);
+                    else
+                        refuse(socket, QStringLiteral("a binary message"));
+                });
         connect(socket, &QWebSocket::disconnected, this,
                 [this, socket] { onDisconnected(socket); });
     }
@@ -170,10 +175,15 @@ void LauncherBridge::refuse(QWebSocket *socket, const QString &reason)
     socket->disconnect(this);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
     socket->deleteLater();
-    if (wasPage) {
-        Q_EMIT pageGone();
-        updateUnconfirmed();
-    }
+    if (wasPage)
+        pageLost();
+}
+
+void LauncherBridge::pageLost()
+{
+    filesLostPage();
+    Q_EMIT pageGone();
+    updateUnconfirmed();
 }
 
 void LauncherBridge::onDisconnected(QWebSocket *socket)
@@ -191,8 +201,7 @@ void LauncherBridge::onDisconnected(QWebSocket *socket)
         return;
     _page = nullptr;
     note(QStringLiteral("disconnected"), QStringLiteral("the page is gone"));
-    Q_EMIT pageGone();
-    updateUnconfirmed();
+    pageLost();
 }
 
 void LauncherBridge::onMessage(QWebSocket *socket, const QString &text)
@@ -220,6 +229,12 @@ void LauncherBridge::onMessage(QWebSocket *socket, const QString &text)
     else if (type == u"refused")
         onRefused(message.value(QStringLiteral("seq")).toInteger(),
                   message.value(QStringLiteral("error")).toString().left(200));
+    else if (type == u"file")
+        onFileBegin(message);
+    else if (type == u"fileEnd")
+        onFileEnd(message);
+    else if (type == u"fileError")
+        onFileError(message);
     else
         note(QStringLiteral("message"), QStringLiteral("unknown message type ") + type.left(40));
 }
@@ -299,6 +314,7 @@ void LauncherBridge::onValues(const QJsonObject &message)
     _lastSent = 0;
     _outbox->sync();
     sendFrom(0);
+    sendFileRequests();
     if (!_ready) {
         _ready = true;
         endWait(true);
@@ -475,6 +491,167 @@ void LauncherBridge::updateUnconfirmed()
     _unconfirmedShown = shown;
     if (_unconfirmedHandler)
         _unconfirmedHandler(shown);
+}
+
+// ---- course files ----
+
+void LauncherBridge::relay(const std::shared_ptr<platform::RelayTransfer> &transfer)
+{
+    if (transfer->isCancelled())
+        return;
+    const quint32 id = ++_lastFileId;
+    _files.emplace(id, FileRequest {transfer, false});
+    // The reader may let go of it in its own thread.
+    connect(
+        transfer.get(), &platform::RelayTransfer::cancelled, this,
+        [this, id] { onFileCancelled(id); }, Qt::QueuedConnection);
+    if (_page && _pageSentValues)
+        sendFileRequests();
+    else
+        waitForFilePage();
+}
+
+void LauncherBridge::sendFileRequests()
+{
+    platform::Clock::instance().cancel(_fileWaitTimer);
+    _fileWaitTimer = 0;
+    for (auto &[id, request] : _files) {
+        if (request.sent)
+            continue;
+        request.sent = true;
+        const QJsonObject message {{QStringLiteral("type"), QStringLiteral("file")},
+                                   {QStringLiteral("id"), qint64(id)},
+                                   {QStringLiteral("path"), request.transfer->path()},
+                                   {QStringLiteral("max"), request.transfer->maximumSize()}};
+        _page->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+}
+
+void LauncherBridge::waitForFilePage()
+{
+    if (_fileWaitTimer)
+        return;
+    _fileWaitTimer = platform::Clock::instance().singleShot(PAGE_WAIT, this, [this] {
+        _fileWaitTimer = 0;
+        for (auto it = _files.begin(); it != _files.end();) {
+            if (it->second.sent) {
+                ++it;
+                continue;
+            }
+            note(QStringLiteral("file"),
+                 it->second.transfer->path() + QStringLiteral(": no page came to fetch it"));
+            it->second.transfer->fail(QStringLiteral("no page came to fetch it"));
+            it = _files.erase(it);
+        }
+    });
+}
+
+void LauncherBridge::filesLostPage()
+{
+    bool waiting = false;
+    for (auto it = _files.begin(); it != _files.end();) {
+        platform::RelayTransfer &transfer = *it->second.transfer;
+        if (transfer.state() == platform::RelayTransfer::State::Waiting) {
+            // Nothing of it came: the next page is asked again.
+            it->second.sent = false;
+            waiting = true;
+            ++it;
+            continue;
+        }
+        transfer.fail(QStringLiteral("the page went away while it sent the file"));
+        it = _files.erase(it);
+    }
+    if (waiting)
+        waitForFilePage();
+}
+
+void LauncherBridge::dropFile(quint32 id, const QString &why)
+{
+    const auto it = _files.find(id);
+    if (it == _files.end())
+        return;
+    if (!why.isEmpty())
+        note(QStringLiteral("file"), it->second.transfer->path() + QStringLiteral(": ") + why);
+    if (_page && it->second.sent) {
+        const QJsonObject message {{QStringLiteral("type"), QStringLiteral("cancel")},
+                                   {QStringLiteral("id"), qint64(id)}};
+        _page->sendTextMessage(
+            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
+    _files.erase(it);
+}
+
+void LauncherBridge::onFileCancelled(quint32 id)
+{
+    dropFile(id, {});
+}
+
+void LauncherBridge::onFileBegin(const QJsonObject &message)
+{
+    const auto it = _files.find(quint32(message.value(QStringLiteral("id")).toInteger()));
+    if (it == _files.end() || !it->second.sent)
+        return; // cancelled on the way
+    const int status = message.value(QStringLiteral("status")).toInt();
+    const qint64 size = message.value(QStringLiteral("size")).toInteger(-1);
+    platform::RelayTransfer &transfer = *it->second.transfer;
+    if (status < 200 || status > 299) {
+        transfer.fail(QStringLiteral("HTTP %1").arg(status), status);
+        return dropFile(it->first, QStringLiteral("HTTP %1").arg(status));
+    }
+    transfer.begin(status, size);
+    if (transfer.state() == platform::RelayTransfer::State::Failed)
+        dropFile(it->first, transfer.error());
+}
+
+void LauncherBridge::onFileBytes(const QByteArray &message)
+{
+    if (message.size() < 4) {
+        note(QStringLiteral("message"),
+             QStringLiteral("the page sent a binary message that is no piece of a file"));
+        return;
+    }
+    const quint32 id = qFromBigEndian<quint32>(message.constData());
+    const auto it = _files.find(id);
+    if (it == _files.end())
+        return; // cancelled on the way
+    platform::RelayTransfer &transfer = *it->second.transfer;
+    if (transfer.state() != platform::RelayTransfer::State::Receiving) {
+        transfer.fail(QStringLiteral("bytes came before the file's status"));
+        return dropFile(id, transfer.error());
+    }
+    if (!transfer.append(message.sliced(4)))
+        dropFile(id, transfer.error());
+}
+
+void LauncherBridge::onFileEnd(const QJsonObject &message)
+{
+    const quint32 id = quint32(message.value(QStringLiteral("id")).toInteger());
+    const auto it = _files.find(id);
+    if (it == _files.end())
+        return;
+    platform::RelayTransfer &transfer = *it->second.transfer;
+    transfer.finish();
+    if (transfer.state() != platform::RelayTransfer::State::Done) {
+        transfer.fail(QStringLiteral("the file ended before its status"));
+        note(QStringLiteral("file"), transfer.path() + QStringLiteral(": ") + transfer.error());
+    }
+    _files.erase(id);
+}
+
+void LauncherBridge::onFileError(const QJsonObject &message)
+{
+    const quint32 id = quint32(message.value(QStringLiteral("id")).toInteger());
+    const auto it = _files.find(id);
+    if (it == _files.end())
+        return;
+    const int status = message.value(QStringLiteral("status")).toInt();
+    const QString error = message.value(QStringLiteral("error")).toString().left(200);
+    note(QStringLiteral("file"),
+         it->second.transfer->path()
+             + QStringLiteral(": the page could not fetch it (%1)").arg(error));
+    it->second.transfer->fail(error, status);
+    _files.erase(it);
 }
 
 void LauncherBridge::note(const QString &operation, const QString &detail) const

@@ -5,11 +5,13 @@
 #include "lms/PageValues.h"
 
 #include "platform/Clock.h"
+#include "platform/FileRelay.h"
 #include "platform/PageBridge.h"
 
 #include <QJsonObject>
 #include <QObject>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,12 +34,21 @@ namespace lms {
 // records the last one it applied in the LMS, so a write is sent again after a reconnect but
 // never applied twice.
 //
+// The page relays the course's files as well (a FileRelay): an LMS gives the package's files
+// only to its own signed-in browser. The room asks for a file by its path in the course folder
+// and the page fetches it from its own package folder and sends it back in pieces; requests
+// made while no page is there wait for one (PAGE_WAIT at most).
+//
 // Messages are JSON texts. Page to room: {"type":"hello","token"|"resume":…},
 // {"type":"values","learner":…,"values":{…},"applied":{"outbox":…,"seq":…}},
-// {"type":"ack","seq":n}, {"type":"refused","seq":n,"error":…}.
+// {"type":"ack","seq":n}, {"type":"refused","seq":n,"error":…},
+// {"type":"file","id":n,"status":…,"size":…} (-1: unknown), {"type":"fileEnd","id":n},
+// {"type":"fileError","id":n,"status":…,"error":…}, and binary messages of a file's bytes led
+// by its id (4 bytes, big-endian).
 // Room to page: {"type":"welcome","resume":…,"outbox":…},
-// {"type":"call","seq":n,"command":…,"argument":…}.
-class LauncherBridge : public QObject, public platform::PageBridge
+// {"type":"call","seq":n,"command":…,"argument":…}, {"type":"file","id":n,"path":…,"max":…},
+// {"type":"cancel","id":n}.
+class LauncherBridge : public QObject, public platform::PageBridge, public platform::FileRelay
 {
     Q_OBJECT
 public:
@@ -70,6 +81,11 @@ public:
     bool isDelivering() const override;
     void setUnconfirmedHandler(std::function<void(bool)> handler) override;
 
+    void relay(const std::shared_ptr<platform::RelayTransfer> &transfer) override;
+    QObject *relayContext() override { return this; }
+    // Course files asked for that have not come yet.
+    int pendingFiles() const { return int(_files.size()); }
+
     bool isPageConnected() const { return _page != nullptr; }
     const PageValues &values() const { return _values; }
     // Null until the learner is known (from the launch address or the page).
@@ -101,6 +117,22 @@ private:
     void updateUnconfirmed();
     void note(const QString &operation, const QString &detail) const;
 
+    struct FileRequest
+    {
+        std::shared_ptr<platform::RelayTransfer> transfer;
+        bool sent = false;
+    };
+    void sendFileRequests();
+    void onFileBegin(const QJsonObject &message);
+    void onFileEnd(const QJsonObject &message);
+    void onFileError(const QJsonObject &message);
+    void onFileBytes(const QByteArray &message);
+    void onFileCancelled(quint32 id);
+    void dropFile(quint32 id, const QString &why);
+    void filesLostPage();
+    void waitForFilePage();
+    void pageLost();
+
     LaunchAddress _launch;
     QWebSocketServer *_server = nullptr;
     std::vector<std::unique_ptr<Waiting>> _waiting;
@@ -122,6 +154,10 @@ private:
     platform::Clock::TimerId _waitTimer = 0;
     std::function<void(bool)> _unconfirmedHandler;
     bool _unconfirmedShown = false;
+
+    std::map<quint32, FileRequest> _files;
+    quint32 _lastFileId = 0;
+    platform::Clock::TimerId _fileWaitTimer = 0;
 };
 
 } // namespace lms

@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 
 #include "platform/RefusedReply.h"
+#include "platform/RelayReply.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -58,8 +59,16 @@ void HttpLoader::load(const Request &request)
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                         : QNetworkRequest::ManualRedirectPolicy);
+    if (_maximumSize > 0)
+        networkRequest.setAttribute(RelayReply::MAXIMUM_SIZE_ATTRIBUTE, _maximumSize);
     if (_reply) {
         // refused above
+    } else if (QNetworkReply *relayed = request.method == Method::Get
+                   ? RelayReply::forRequest(QNetworkAccessManager::GetOperation, networkRequest,
+                                            this)
+                   : nullptr) {
+        // A course file that comes through the file relay (the launcher page of an LMS).
+        _reply = relayed;
     } else if (request.method == Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QStringLiteral("application/x-www-form-urlencoded"));

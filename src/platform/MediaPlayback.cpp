@@ -1,4 +1,5 @@
 #include "platform/MediaPlayback.h"
+#include "platform/FileRelay.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
@@ -41,7 +42,7 @@ MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
             [this](QMediaPlayer::MediaStatus status) { onMediaStatus(status); });
     connect(_player.get(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString &message) {
-                if (error == QMediaPlayer::NoError || _source.isEmpty())
+                if (error == QMediaPlayer::NoError || !hasSource())
                     return;
                 setBusy(false);
                 Q_EMIT failed(message.isEmpty() ? QStringLiteral("cannot be played") : message);
@@ -111,7 +112,22 @@ void MediaPlayback::setSource(const QUrl &url)
     // new source goes straight in (the player stops the last one itself), and a file is not taken
     // out: without a source the player stays paused on the last file, which answers for nothing.
     // A stream is let go, so that its connection closes.
-    if (!url.isEmpty())
+    if (_relayed) {
+        _relayed->disconnect(this);
+        _relayed->cancel();
+        _relayed.reset();
+    }
+    const auto relayedPath = FileRelay::pathOf(url);
+    if (relayedPath) {
+        // The player gets the run's copy once it is in; until then it stays paused on the last.
+        _relayed = FileRelay::fetch(*relayedPath, RelayTransfer::MAX_SIZE, false);
+        connect(
+            _relayed.get(), &RelayTransfer::changed, this, [this, url] { onRelayed(url); },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, url] { onRelayed(url); }, Qt::QueuedConnection);
+        _player->pause();
+    } else if (!url.isEmpty())
         _player->setSource(url);
     else if (wasFile)
         _player->pause();
@@ -126,8 +142,37 @@ void MediaPlayback::setSource(const QUrl &url)
         });
     }
     // Loading starts with a pause (a preroll: the first picture and the length, no sound).
-    if (!url.isEmpty())
+    if (!url.isEmpty() && !_relayed)
         _player->pause();
+}
+
+void MediaPlayback::onRelayed(const QUrl &url)
+{
+    if (!_relayed || _source != url)
+        return;
+    const RelayTransfer::State state = _relayed->state();
+    if (state == RelayTransfer::State::Done) {
+        const QString file = _relayed->filePath();
+        _relayed->disconnect(this);
+        _relayed.reset();
+        if (file.isEmpty()) {
+            setBusy(false);
+            Q_EMIT failed(QStringLiteral("no copy of the file could be kept"));
+            return;
+        }
+        _player->setSource(QUrl::fromLocalFile(file));
+        _player->pause();
+        if (_playing && !followsClock())
+            _player->play();
+    } else if (state == RelayTransfer::State::Failed) {
+        const QString error = _relayed->error();
+        _relayed->disconnect(this);
+        _relayed.reset();
+        // Nothing plays: the player stays paused on the last file.
+        _source = QUrl();
+        setBusy(false);
+        Q_EMIT failed(error);
+    }
 }
 
 void MediaPlayback::unload()
@@ -146,7 +191,8 @@ void MediaPlayback::play()
             _clockWatch = Clock::instance().onFrame(this, [this] { onClockFrame(); });
         return;
     }
-    _player->play();
+    if (!_relayed)
+        _player->play();
 }
 
 void MediaPlayback::pause()
@@ -195,24 +241,24 @@ qint64 MediaPlayback::position() const
 
 qint64 MediaPlayback::duration() const
 {
-    return _source.isEmpty() ? 0 : _player->duration();
+    return hasSource() ? _player->duration() : 0;
 }
 
 bool MediaPlayback::hasVideo() const
 {
-    return !_source.isEmpty() && _player->hasVideo();
+    return hasSource() && _player->hasVideo();
 }
 
 double MediaPlayback::bufferProgress() const
 {
-    if (_source.isEmpty())
+    if (!hasSource())
         return 0;
     return _loaded && followsClock() ? 1.0 : double(_player->bufferProgress());
 }
 
 QVariantMap MediaPlayback::metaData() const
 {
-    if (_source.isEmpty())
+    if (!hasSource())
         return {};
     const QMediaMetaData data = _player->metaData();
     QVariantMap record;
@@ -238,7 +284,7 @@ double MediaPlayback::volume() const
 
 void MediaPlayback::onMediaStatus(int status)
 {
-    if (_source.isEmpty())
+    if (!hasSource())
         return; // the last file, paused
     switch (QMediaPlayer::MediaStatus(status)) {
     case QMediaPlayer::LoadedMedia:
@@ -269,7 +315,7 @@ void MediaPlayback::onMediaStatus(int status)
 
 void MediaPlayback::onFrame(const QVideoFrame &frame)
 {
-    if (!frame.isValid() || _source.isEmpty())
+    if (!frame.isValid() || !hasSource())
         return;
     _hasPicture = true;
     if (_loaded)

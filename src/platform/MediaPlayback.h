@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/RelayTransfer.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -78,12 +79,17 @@ private:
     void setFetchingPicture(bool fetching);
     void showPictureAt(qint64 ms);
     void stopClockWatch();
+    void onRelayed(const QUrl &url);
+    // Whether the player holds this source (not the last one, while a relayed file comes).
+    bool hasSource() const { return !_source.isEmpty() && !_relayed; }
 
     Timing _timing;
     std::unique_ptr<QMediaPlayer> _player;
     std::unique_ptr<QAudioOutput> _audio;
     std::unique_ptr<QVideoSink> _sink;
     QUrl _source;
+    // A source that comes through the file relay is played from the run's copy once it is in.
+    std::shared_ptr<RelayTransfer> _relayed;
     bool _playing = false;
     bool _loaded = false;
     bool _hasPicture = false;

@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/Log.h"
 #include "platform/RefusedReply.h"
+#include "platform/RelayReply.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,8 +105,11 @@ protected:
         const bool sameHost = web && root.scheme() == url.scheme()
             && root.host().compare(url.host(), Qt::CaseInsensitive) == 0
             && root.port() == url.port();
-        if (sameHost || (url.isLocalFile() && files.contains(url)))
+        if (sameHost || (url.isLocalFile() && files.contains(url))) {
+            if (QNetworkReply *relayed = RelayReply::forRequest(op, request, this))
+                return relayed;
             return QNetworkAccessManager::createRequest(op, request, data);
+        }
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("network"),
                  QStringLiteral("refused %1").arg(RefusedReply::loggable(url)));
         return new RefusedReply(request, QNetworkReply::ContentAccessDenied,

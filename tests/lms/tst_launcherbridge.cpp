@@ -2,6 +2,8 @@
 #include "lms/LauncherBridge.h"
 
 #include "platform/Clock.h"
+#include "platform/FileRelay.h"
+#include "platform/HttpLoader.h"
 #include "platform/LocalStore.h"
 #include "platform/Log.h"
 #include "platform/PageBridge.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
+#include <QtEndian>
 
 using lms::LaunchAddress;
 using lms::LauncherBridge;
@@ -26,6 +29,7 @@ namespace {
 const QString ORIGIN = QStringLiteral("https://lms.example.com");
 const QString TOKEN = QStringLiteral("0123456789abcdefTOKEN");
 const QString LEARNER = QStringLiteral("learner-7");
+const QString COURSE = QStringLiteral("https://lms.example.com/pkg/7/course/");
 
 QStringList &logLines()
 {
@@ -107,6 +111,53 @@ public:
     {
         sendJson({{QStringLiteral("type"), QStringLiteral("ack")}, {QStringLiteral("seq"), seq}});
     }
+    // The room's messages of a type ("file", "cancel").
+    QList<QJsonObject> messages(const QString &type) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject &message : received) {
+            if (message.value(u"type").toString() == type)
+                out << message;
+        }
+        return out;
+    }
+    bool waitForMessages(const QString &type, int count)
+    {
+        return QTest::qWaitFor([&] { return messages(type).size() >= count; }, 5000);
+    }
+    // A piece of the file with that id.
+    void sendBytes(qint64 id, const QByteArray &bytes)
+    {
+        QByteArray message(4, Qt::Uninitialized);
+        qToBigEndian(quint32(id), message.data());
+        socket.sendBinaryMessage(message + bytes);
+    }
+};
+
+// A course file asked for as the room's loaders ask: its bytes, or "error" and the reason.
+struct Fetch
+{
+    platform::HttpLoader loader;
+    QByteArray body;
+    QString error;
+    bool ended = false;
+    explicit Fetch(const QString &path, qint64 maximum = 0)
+    {
+        QObject::connect(&loader, &platform::HttpLoader::completed, [this](const QByteArray &b) {
+            body = b;
+            ended = true;
+        });
+        QObject::connect(&loader, &platform::HttpLoader::ioError, [this](const QString &e) {
+            error = e;
+            ended = true;
+        });
+        loader.setMaximumSize(maximum);
+        loader.load(QUrl(COURSE + path));
+    }
+    bool wait()
+    {
+        return QTest::qWaitFor([this] { return ended; }, 5000);
+    }
 };
 
 } // namespace
@@ -125,7 +176,7 @@ class TestLauncherBridge : public QObject
         address.token = TOKEN;
         address.origin = ORIGIN;
         address.learner = learner;
-        address.course = QUrl(QStringLiteral("https://lms.example.com/pkg/7/course/"));
+        address.course = QUrl(COURSE);
         return address;
     }
     // A room: the bridge installed and tracking initialised over it.
@@ -135,6 +186,7 @@ class TestLauncherBridge : public QObject
         QString error;
         QVERIFY2(_bridge->listen(&error), qPrintable(error));
         platform::PageBridge::install(_bridge);
+        platform::FileRelay::install(_bridge, QUrl(COURSE));
         SCORM::initialize();
         QCOMPARE(SCORM::backendName(), u"SCORMJavascript"_qs);
     }
@@ -143,6 +195,7 @@ class TestLauncherBridge : public QObject
     {
         SCORM::reset();
         platform::PageBridge::install(nullptr);
+        platform::FileRelay::install(nullptr, {});
         _bridge.reset();
         platform::LocalStore::closeAll();
     }
@@ -469,6 +522,121 @@ private Q_SLOTS:
         Page page;
         QVERIFY(page.open(_port + 1));
         QCOMPARE(page.hello(u"token"_qs, TOKEN).value(u"type").toString(), u"welcome"_qs);
+    }
+
+    // Course files come through the page: asked for by their path (those asked before the page
+    // came go once it is there) and taken as far as the page's answer holds together.
+    void filesComeThroughThePage_data()
+    {
+        QTest::addColumn<QStringList>("answer"); // what the page sends, in order
+        QTest::addColumn<QString>("outcome"); // the bytes, or the start of the error
+        QTest::addColumn<bool>("cancelled"); // the room told the page to stop
+        QTest::newRow("in pieces")
+            << QStringList {"begin 200 6", "bytes abc", "bytes def", "end"} << "abcdef" << false;
+        QTest::newRow("size unknown")
+            << QStringList {"begin 200 -1", "bytes abc", "end"} << "abc" << false;
+        QTest::newRow("a piece of no file first")
+            << QStringList {"stray", "begin 200 3", "bytes abc", "end"} << "abc" << false;
+        QTest::newRow("not found") << QStringList {"error 404"} << "error HTTP 404" << false;
+        QTest::newRow("more than announced")
+            << QStringList {"begin 200 3", "bytes abcdef"} << "error" << true;
+        QTest::newRow("bytes before the status") << QStringList {"bytes abc"} << "error" << true;
+        QTest::newRow("ended early")
+            << QStringList {"begin 200 6", "bytes abc", "end"} << "error" << false;
+        QTest::newRow("past the loader's maximum")
+            << QStringList {"begin 200 -1", "bytes 0123456789"} << "error" << true;
+    }
+    void filesComeThroughThePage()
+    {
+        QFETCH(QStringList, answer);
+        QFETCH(QString, outcome);
+        QFETCH(bool, cancelled);
+        startRoom();
+        Fetch fetch(u"xml/information.xml"_qs, 8);
+        QTest::qWait(20);
+        auto page = connectPage();
+        QVERIFY(page);
+        QVERIFY(page->waitForMessages(u"file"_qs, 1));
+        const QJsonObject asked = page->messages(u"file"_qs).first();
+        QCOMPARE(asked.value(u"path").toString(), u"xml/information.xml"_qs);
+        QCOMPARE(asked.value(u"max").toInteger(), 8);
+        const qint64 id = asked.value(u"id").toInteger();
+        for (const QString &step : answer) {
+            const QStringList word = step.split(u' ');
+            if (word[0] == u"begin")
+                page->sendJson({{u"type"_qs, u"file"_qs},
+                                {u"id"_qs, id},
+                                {u"status"_qs, word[1].toInt()},
+                                {u"size"_qs, word[2].toInt()}});
+            else if (word[0] == u"bytes")
+                page->sendBytes(id, word[1].toUtf8());
+            else if (word[0] == u"stray")
+                page->sendBytes(id + 99, "xyz");
+            else if (word[0] == u"end")
+                page->sendJson({{u"type"_qs, u"fileEnd"_qs}, {u"id"_qs, id}});
+            else if (word[0] == u"error")
+                page->sendJson({{u"type"_qs, u"fileError"_qs},
+                                {u"id"_qs, id},
+                                {u"status"_qs, word[1].toInt()},
+                                {u"error"_qs, u"HTTP "_qs + word[1]}});
+        }
+        QVERIFY(fetch.wait());
+        if (outcome.startsWith(u"error"))
+            QVERIFY2(!fetch.error.isEmpty() && fetch.error.contains(outcome.mid(6)),
+                     qPrintable(fetch.error));
+        else
+            QCOMPARE(QString::fromUtf8(fetch.body), outcome);
+        if (cancelled)
+            QVERIFY(page->waitForMessages(u"cancel"_qs, 1));
+        QTest::qWait(20);
+        QCOMPARE(page->messages(u"cancel"_qs).size(), cancelled ? 1 : 0);
+        QCOMPARE(_bridge->pendingFiles(), 0);
+        QVERIFY(!page->closedByRoom);
+    }
+
+    // The page goes: a file it had begun fails, one it had not begun is asked of the next page;
+    // with no page at all, a file fails once the wait for one is over.
+    void filesWhenThePageGoes()
+    {
+        startRoom();
+        QJsonObject welcome;
+        auto page = connectPage({}, &welcome);
+        QVERIFY(page);
+        Fetch begun(u"a.png"_qs);
+        Fetch waiting(u"b.png"_qs);
+        QVERIFY(page->waitForMessages(u"file"_qs, 2));
+        const qint64 first = page->messages(u"file"_qs).first().value(u"id").toInteger();
+        page->sendJson(
+            {{u"type"_qs, u"file"_qs}, {u"id"_qs, first}, {u"status"_qs, 200}, {u"size"_qs, 10}});
+        page->sendBytes(first, "01234");
+        QTest::qWait(20);
+        page->socket.close();
+        QVERIFY(begun.wait());
+        QVERIFY2(begun.error.contains(u"went away"_qs), qPrintable(begun.error));
+        QVERIFY(!waiting.ended);
+
+        Page reopened;
+        QVERIFY(reopened.open(_port));
+        reopened.hello(u"resume"_qs, welcome.value(u"resume").toString());
+        reopened.sendValues({});
+        QVERIFY(reopened.waitForMessages(u"file"_qs, 1));
+        const QJsonObject again = reopened.messages(u"file"_qs).first();
+        QCOMPARE(again.value(u"path").toString(), u"b.png"_qs);
+        const qint64 id = again.value(u"id").toInteger();
+        reopened.sendJson(
+            {{u"type"_qs, u"file"_qs}, {u"id"_qs, id}, {u"status"_qs, 200}, {u"size"_qs, 2}});
+        reopened.sendBytes(id, "ok");
+        reopened.sendJson({{u"type"_qs, u"fileEnd"_qs}, {u"id"_qs, id}});
+        QVERIFY(waiting.wait());
+        QCOMPARE(waiting.body, "ok");
+
+        reopened.socket.close();
+        QVERIFY(QTest::qWaitFor([this] { return !_bridge->isPageConnected(); }, 5000));
+        Fetch lonely(u"c.png"_qs);
+        QTest::qWait(20);
+        platform::Clock::instance().advance(LauncherBridge::PAGE_WAIT);
+        QVERIFY(lonely.wait());
+        QVERIFY2(lonely.error.contains(u"no page came"_qs), qPrintable(lonely.error));
     }
 
     void aPageThatNeverComes()

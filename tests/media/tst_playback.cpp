@@ -1,6 +1,7 @@
 // Real media through Qt Multimedia: files made here with ffmpeg, and streams from a streaming
 // server on loopback. Media plays in real time, so these tests wait for it (the clock is kept in
 // step); the rules themselves are tested on the scripted facility in tst_media.
+#include "FolderRelay.h"
 #include "RtmpServer.h"
 #include "fixture.h"
 
@@ -9,6 +10,7 @@
 #include "media/VideoPlayer.h"
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
+#include "platform/FileRelay.h"
 #include "platform/MediaFacility.h"
 #include "platform/MediaPlayback.h"
 #include "platform/MediaStatus.h"
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -285,6 +288,28 @@ private Q_SLOTS:
                      },
                      10000),
                  qPrintable(QString::number(playback.duration())));
+    }
+
+    // A course on an LMS that gives its files only to its signed-in browser: the video comes
+    // through the file relay and plays from the run's copy, which the next playing reads again.
+    void aFileThroughTheRelayPlaysFromItsCopy()
+    {
+        const QUrl folder(QStringLiteral("https://lms.example.com/pkg/7/course/"));
+        auto relay = std::make_shared<FolderRelay>(_course.path(), 64 * 1024);
+        platform::FileRelay::install(relay, folder);
+        const auto uninstall = qScopeGuard([] { platform::FileRelay::install(nullptr, {}); });
+        platform::CourseFiles::setCurrent(platform::CourseFiles(folder.toString()));
+        for (int run = 0; run < 2; ++run) {
+            VideoPlayer *player = makePlayer();
+            QVERIFY(player);
+            player->playVideo(QStringLiteral("video/short.mp4"), {}, true);
+            QVERIFY(pump([&] { return player->currentTime() > 1; }, 10000));
+            QVERIFY(player->videoInfo());
+            QCOMPARE(QSize(player->videoInfo()->width, player->videoInfo()->height),
+                     QSize(320, 180));
+            delete player;
+        }
+        QCOMPARE(relay->asked, QStringList {QStringLiteral("video/short.mp4")});
     }
 
     void aStreamPlaysFromTheLoopbackServer()

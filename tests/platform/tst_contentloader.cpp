@@ -1,7 +1,10 @@
+#include "FolderRelay.h"
+
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/ContentLoader.h"
 #include "platform/CourseFiles.h"
+#include "platform/FileRelay.h"
 #include "platform/Log.h"
 #include "platform/MovieButton.h"
 #include "platform/MovieClip.h"
@@ -371,6 +374,42 @@ private Q_SLOTS:
         missing.load("Missing.swf");
         QVERIFY(failed.wait(5000));
         QVERIFY(missing.errorString().contains("Missing.qml"));
+    }
+
+    // A course on an LMS that only its own signed-in browser may read: the movie, its picture
+    // (fetched in the QML engine's own thread) and everything else come through the file
+    // relay, each once a run, and the addresses the relay does not serve stay out of it.
+    void loadsAMovieThroughTheFileRelay()
+    {
+        const QUrl folder(QStringLiteral("https://lms.example.com/pkg/7/course/"));
+        auto relay = std::make_shared<FolderRelay>(OK_MOVIES);
+        FileRelay::install(relay, folder);
+        const auto uninstall = qScopeGuard([] { FileRelay::install(nullptr, {}); });
+        CourseFiles::setCurrent(CourseFiles(folder.toString()));
+
+        ContentLoader loader;
+        QSignalSpy completed(&loader, &ContentLoader::completed);
+        loader.load("TestMovie.swf");
+        QVERIFY(completed.wait(5000));
+        MovieClip *movie = loader.movie();
+        QVERIFY(movie);
+        auto *logo = movie->childByName("logo");
+        QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(relay->asked.count("TestMovie.qml"), 1);
+        QCOMPARE(relay->asked.count("logo.png"), 1);
+
+        ContentLoader again;
+        QSignalSpy againCompleted(&again, &ContentLoader::completed);
+        again.load("TestMovie.swf");
+        QVERIFY(againCompleted.wait(5000));
+        QCOMPARE(relay->asked.count("TestMovie.qml"), 1); // the run's copy
+
+        ContentLoader missing;
+        QSignalSpy failed(&missing, &ContentLoader::failed);
+        missing.load("Missing.swf");
+        QVERIFY(failed.wait(5000));
+        QVERIFY2(missing.errorString().contains("Missing.qml"), qPrintable(missing.errorString()));
+        QVERIFY(relay->asked.contains("Missing.qml"));
     }
 
     void contentStaysInsideItsCourse()

@@ -159,6 +159,108 @@
     + '&course=' + encodeURIComponent(courseAddress);
   document.getElementById('open').href = launch;
 
+  // --- Course files, for the player ----------------------------------------------------------
+  // The LMS serves the package's files to this signed-in browser only, so the player asks for
+  // them here by their path in the course folder; each comes back as it arrives, in pieces of
+  // at most CHUNK bytes, each a binary message led by the request's number (4 bytes).
+  var CHUNK = 256 * 1024, MAX_FETCHES = 4, HIGH_WATER = 4 * 1024 * 1024;
+  var fileQueue = [], fetches = {}, fetching = 0;
+
+  // The address of a path inside the course folder, or null for one that would leave it.
+  function courseFile(path) {
+    var parts = String(path).split('/');
+    for (var i = 0; i < parts.length; ++i) {
+      if (parts[i] === '' || parts[i] === '.' || parts[i] === '..' || parts[i].indexOf('\\') >= 0)
+        return null;
+    }
+    var url = courseAddress + parts.map(encodeURIComponent).join('/');
+    return url.indexOf(courseAddress) === 0 ? url : null;
+  }
+
+  function drained(ws) {
+    return new Promise(function (resolve) {
+      (function wait() {
+        if (ws.readyState !== 1 || ws.bufferedAmount < HIGH_WATER) resolve();
+        else setTimeout(wait, 5);
+      })();
+    });
+  }
+
+  function sendFile(ws, request) {
+    var id = request.id >>> 0, max = Number(request.max) || 0;
+    var tell = function (message) { if (ws.readyState === 1) ws.send(JSON.stringify(message)); };
+    var url = courseFile(request.path);
+    if (!url) {
+      tell({ type: 'fileError', id: id, status: 400, error: 'not a path in the course folder' });
+      return Promise.resolve();
+    }
+    var controller = new AbortController();
+    fetches[id] = controller;
+    return fetch(url, { credentials: 'same-origin', signal: controller.signal })
+      .then(function (response) {
+        if (!response.ok) {
+          tell({ type: 'fileError', id: id, status: response.status,
+                 error: 'HTTP ' + response.status });
+          return;
+        }
+        // A compressed answer announces the compressed length: the size is then unknown.
+        var length = response.headers.get('content-encoding') ? NaN
+          : Number(response.headers.get('content-length'));
+        var size = isFinite(length) && response.headers.get('content-length') !== null ? length : -1;
+        if (max && size > max) {
+          controller.abort();
+          tell({ type: 'fileError', id: id, status: 413, error: 'larger than ' + max + ' bytes' });
+          return;
+        }
+        tell({ type: 'file', id: id, status: response.status, size: size });
+        var reader = response.body.getReader(), total = 0;
+        var pump = function () {
+          return reader.read().then(function (part) {
+            if (part.done) {
+              tell({ type: 'fileEnd', id: id });
+              return;
+            }
+            total += part.value.length;
+            if (max && total > max) {
+              controller.abort();
+              tell({ type: 'fileError', id: id, status: 413, error: 'larger than ' + max + ' bytes' });
+              return;
+            }
+            for (var at = 0; at < part.value.length; at += CHUNK) {
+              var piece = part.value.subarray(at, at + CHUNK);
+              var message = new Uint8Array(4 + piece.length);
+              new DataView(message.buffer).setUint32(0, id);
+              message.set(piece, 4);
+              if (ws.readyState !== 1) { controller.abort(); return; }
+              ws.send(message);
+            }
+            return drained(ws).then(pump);
+          });
+        };
+        return pump();
+      })
+      .catch(function (error) {
+        if (!controller.signal.aborted)
+          tell({ type: 'fileError', id: id, status: 0, error: String(error && error.message || error) });
+      })
+      .then(function () { delete fetches[id]; });
+  }
+
+  function nextFiles() {
+    while (fetching < MAX_FETCHES && fileQueue.length) {
+      var job = fileQueue.shift();
+      if (job.ws.readyState !== 1) continue;
+      fetching++;
+      sendFile(job.ws, job.request).then(function () { fetching--; nextFiles(); });
+    }
+  }
+
+  function stopFiles() {
+    fileQueue = [];
+    Object.keys(fetches).forEach(function (id) { fetches[id].abort(); });
+    fetches = {};
+  }
+
   var socket = null, connected = false, closing = false;
   var queue = [], scheduled = false;
   var applied = extras.o ? { outbox: extras.o, seq: extras.s || 0 } : { outbox: '', seq: 0 };
@@ -245,10 +347,18 @@
       } else if (message.type === 'call' && welcomed) {
         queue.push(message);
         if (!scheduled) { scheduled = true; setTimeout(processQueue, 0); }
+      } else if (message.type === 'file' && welcomed) {
+        fileQueue.push({ ws: ws, request: message });
+        nextFiles();
+      } else if (message.type === 'cancel' && welcomed) {
+        var id = message.id >>> 0;
+        fileQueue = fileQueue.filter(function (job) { return job.request.id >>> 0 !== id; });
+        if (fetches[id]) fetches[id].abort();
       }
     };
     ws.onclose = function () {
       if (socket === ws) {
+        stopFiles();
         socket = null;
         connected = false;
         say('The player is not connected. Open the course again to go on.');

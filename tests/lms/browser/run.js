@@ -5,6 +5,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -56,27 +57,40 @@ function unzipStored(buffer) {
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.xml': 'text/xml',
                 '.png': 'image/png', '.jpg': 'image/jpeg', '.qml': 'text/plain' };
 
+// The test LMS: its page sets the learner's session cookie, and the package's files go only to
+// a request that carries it, as a real LMS gives them only to its own signed-in browser.
 function serve(files) {
   const lmsPage = fs.readFileSync(path.join(__dirname, 'lms.html'));
   const runtime = fs.readFileSync(path.join(__dirname, 'node_modules', 'scorm-again', 'dist', 'scorm12.js'));
+  const session = 'lms-session=' + crypto.randomBytes(16).toString('hex');
   const fetched = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let body = null;
     let type = TYPES[path.extname(url.pathname)] || 'application/octet-stream';
-    if (url.pathname === '/lms.html') body = lmsPage;
-    else if (url.pathname === '/scorm12.js') body = runtime;
-    else if (url.pathname.startsWith('/pkg/')) {
+    const headers = {};
+    if (url.pathname === '/lms.html') {
+      body = lmsPage;
+      headers['set-cookie'] = session + '; Path=/; HttpOnly; SameSite=Strict';
+    } else if (url.pathname === '/scorm12.js') {
+      body = runtime;
+    } else if (url.pathname.startsWith('/pkg/')) {
       const name = decodeURIComponent(url.pathname.slice(5));
+      const signedIn = (request.headers.cookie || '').split(/; */).includes(session);
+      fetched.push({ name, signedIn, agent: request.headers['user-agent'] || '' });
+      if (!signedIn) {
+        response.writeHead(403);
+        response.end();
+        return;
+      }
       body = files.get(name) || null;
-      fetched.push({ name, agent: request.headers['user-agent'] || '' });
     }
     if (!body) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'content-type': type, 'content-length': body.length });
+    response.writeHead(200, { ...headers, 'content-type': type, 'content-length': body.length });
     response.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, fetched })));
@@ -187,14 +201,21 @@ async function held(page) {
     let lms = await openLms(context, base);
     room = new Room(lms.launch, dataDir);
 
-    await step('the room plays the package course from the LMS and reads the page', async () => {
+    await step('the room plays the package course through the page and reads the page', async () => {
       const state = await until('the first screen', async () => {
         const s = await room.state();
         return s.phase === 'running' && s.screenID === '1' ? s : null;
       }, 30000);
       assert.equal(state.tracking.backend, 'SCORMJavascript');
       assert.equal(state.tracking.offline, false);
-      assert.ok(fetched.some((f) => f.name === 'course/xml/information.xml'));
+      // Fetched by the page, signed in; the room's own fetch would have been turned away.
+      const course = fetched.filter((f) => f.name.startsWith('course/'));
+      for (const name of ['course/xml/information.xml', 'course/images/thumbs/1.png'])
+        assert.ok(course.some((f) => f.name === name && f.signedIn), name + ' came through the page');
+      assert.deepEqual(course.filter((f) => !f.signedIn), []);
+      const direct = await new Promise((resolve) => http.get(
+        base + '/pkg/course/xml/information.xml', (r) => { r.resume(); resolve(r.statusCode); }));
+      assert.equal(direct, 403);
       const status = await lms.frame.$eval('#status', (e) => e.textContent);
       assert.match(status, /Connected/);
     });
