@@ -158,8 +158,10 @@ void VideoPlayer::onConnectionStatus(const QString &code)
 
 void VideoPlayer::onStreamStatus(const QString &code)
 {
+    // An item that never became playable has failed; an error in the middle of one that plays
+    // (a decoder's hiccup) leaves it to go on as well as it can.
     if (code == QLatin1String(MediaStatus::PLAY_STREAM_NOT_FOUND)
-        || code == QLatin1String(MediaStatus::PLAY_FAILED)) {
+        || (code == QLatin1String(MediaStatus::PLAY_FAILED) && !_videoInfo)) {
         onFailed(code);
         return;
     }

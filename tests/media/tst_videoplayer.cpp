@@ -539,6 +539,20 @@ private Q_SLOTS:
         QVERIFY(!player->playBtn()->isVisible());
     }
 
+    void anErrorWhileItPlaysLeavesTheItemPlaying()
+    {
+        // A decoder's hiccup in the middle of a file that plays is no failed item.
+        VideoPlayer *player = makePlayer(true);
+        QVERIFY(player);
+        player->playVideo("narrator/presenter.mp4");
+        FakeStream *stream = _media->lastStream();
+        stream->sendMetaData(META_640x360);
+        player->resume();
+        stream->sendStatus(MediaStatus::PLAY_FAILED);
+        QVERIFY(!player->failed());
+        QVERIFY(player->isPlaying());
+    }
+
     void aNewVideoDropsTheSound()
     {
         VideoPlayer *player = makePlayer();
