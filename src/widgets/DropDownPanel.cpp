@@ -7,6 +7,8 @@
 #include "platform/TextField.h"
 #include "platform/Tween.h"
 
+#include <cmath>
+
 namespace widgets {
 
 using platform::Clock;
@@ -30,6 +32,8 @@ DropDownPanel::DropDownPanel(QQuickItem *parent)
 DropDownPanel::~DropDownPanel()
 {
     cancelDelayed();
+    if (_snapshotTimeout)
+        Clock::instance().cancel(_snapshotTimeout);
 }
 
 QQuickItem *DropDownPanel::icon() const
@@ -190,8 +194,19 @@ QQuickItem *DropDownPanel::fadingView() const
     return _text;
 }
 
+qreal DropDownPanel::textAlpha() const
+{
+    const QQuickItem *view = fadingView();
+    return view ? view->opacity() : 0;
+}
+
 void DropDownPanel::fadeText(qreal alpha, double seconds)
 {
+    _textTarget = alpha;
+    _textFadeSeconds = seconds;
+    // While the pictures are being drawn the message holds still; they carry the fade on.
+    if (_snapshotPending)
+        return;
     QQuickItem *view = fadingView();
     if (!view)
         return;
@@ -201,6 +216,19 @@ void DropDownPanel::fadeText(qreal alpha, double seconds)
         return;
     }
     Tween::to(view, seconds, {{QStringLiteral("opacity"), alpha}});
+}
+
+void DropDownPanel::resumeTextFade(QQuickItem *view)
+{
+    if (!view)
+        return;
+    const qreal distance = std::abs(_textTarget - view->opacity());
+    if (distance < 0.001 || _textFadeSeconds <= 0) {
+        Tween::kill(view);
+        view->setOpacity(_textTarget);
+        return;
+    }
+    Tween::to(view, _textFadeSeconds * distance, {{QStringLiteral("opacity"), _textTarget}});
 }
 
 void DropDownPanel::rollOverHandler()
@@ -299,22 +327,54 @@ void DropDownPanel::activateSnapshot()
         return;
     _snapshotPending = true;
     takeSnapshot([this] {
+        Clock::instance().cancel(_snapshotTimeout);
+        _snapshotTimeout = 0;
         if (!_snapshotPending)
-            return; // switched back before the pictures were ready
+            return;
         _snapshotPending = false;
         showPictures();
     });
+    // The pictures come with a frame the window draws; one that does not come in time is given
+    // up, and the panel goes on with its real parts.
+    if (_snapshotPending) {
+        _snapshotTimeout = Clock::instance().singleShot(SNAPSHOT_TIMEOUT_MS, this, [this] {
+            _snapshotTimeout = 0;
+            platform::logDebug(lcWidgets(), QStringLiteral("DropDownPanel"),
+                               QStringLiteral("activateSnapshot"),
+                               QStringLiteral("the pictures did not come; the parts stay"));
+            abandonSnapshot();
+        });
+    }
+}
+
+void DropDownPanel::abandonSnapshot()
+{
+    Clock::instance().cancel(_snapshotTimeout);
+    _snapshotTimeout = 0;
+    _snapshotPending = false;
+    // Pictures still on their way find nothing to do.
+    ++_snapshotGeneration;
+    if (_text) {
+        _text->setVisible(true);
+        _text->setOpacity(_snapshotTextAlpha);
+        resumeTextFade(_text);
+    }
 }
 
 void DropDownPanel::takeSnapshot(std::function<void()> done)
 {
     releasePictures();
     const QPointer<DropDownPanel> self(this);
+    // The message holds still while it is drawn, and its fade goes on afterwards.
+    if (_text)
+        Tween::kill(_text);
     const qreal textAlpha = _text ? _text->opacity() : 1;
+    _snapshotTextAlpha = textAlpha;
+    const quint64 generation = ++_snapshotGeneration;
     if (_text)
         _text->setVisible(false);
-    View::snapshot([self, textAlpha, done](const QImage &panel) {
-        if (!self)
+    View::snapshot([self, textAlpha, done, generation](const QImage &panel) {
+        if (!self || self->_snapshotGeneration != generation)
             return;
         self->_snapshot = panel;
         if (!self->_text) {
@@ -325,11 +385,14 @@ void DropDownPanel::takeSnapshot(std::function<void()> done)
         self->_text->setVisible(true);
         // The text alone at full strength; its picture takes over the text's fade.
         self->_text->setOpacity(1);
-        self->_text->snapshot([self, textAlpha, done](const QImage &text) {
-            if (!self)
+        self->_text->snapshot([self, textAlpha, done, generation](const QImage &text) {
+            if (!self || self->_snapshotGeneration != generation)
                 return;
-            if (self->_text)
+            if (self->_text) {
                 self->_text->setOpacity(textAlpha);
+                if (!self->_snapshotPending)
+                    self->resumeTextFade(self->_text);
+            }
             self->_fadeSnapshot = text;
             if (done)
                 done();
@@ -353,11 +416,15 @@ void DropDownPanel::showPictures()
         Tween::kill(_text);
     }
     _snapshotActive = true;
+    resumeTextFade(_fadeHolder);
 }
 
 void DropDownPanel::deactivateSnapshot()
 {
-    _snapshotPending = false;
+    if (_snapshotPending) {
+        abandonSnapshot();
+        return;
+    }
     if (!_snapshotActive)
         return;
     _snapshotActive = false;
@@ -373,8 +440,10 @@ void DropDownPanel::deactivateSnapshot()
             addChild(child);
     }
     _rawChildren.clear();
-    if (_text)
+    if (_text) {
         _text->setOpacity(alpha);
+        resumeTextFade(_text);
+    }
 }
 
 QList<QQuickItem *> DropDownPanel::rawChildren() const

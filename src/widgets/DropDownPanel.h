@@ -70,6 +70,8 @@ public:
     QString direction() const { return _direction; }
     qreal minY() const { return _minY; }
     platform::TextField *text() const { return _text; }
+    // How strongly the message shows now: its picture's alpha in snapshot mode, else its own.
+    qreal textAlpha() const;
     QQuickItem *icon() const;
     platform::MovieClip *dots() const;
     QQuickItem *bg() const;
@@ -93,6 +95,9 @@ public:
 
     Q_INVOKABLE void rollOverHandler();
     Q_INVOKABLE void rollOutHandler();
+
+    // How long the pictures of snapshot mode may take (milliseconds on the clock).
+    static constexpr int SNAPSHOT_TIMEOUT_MS = 300;
 
     void toggleSnapshot();
     void activateSnapshot();
@@ -130,8 +135,12 @@ private:
     void schedule(int ms, std::function<void()> action);
     void cancelDelayed();
     void fadeText(qreal alpha, double seconds);
+    // Carries the message's last fade on from where view stands, in the time that is left.
+    void resumeTextFade(QQuickItem *view);
     QQuickItem *fadingView() const;
     void showPictures();
+    // Back to the real parts before the pictures have come.
+    void abandonSnapshot();
     void releasePictures();
 
     QString _direction = QLatin1String(DEFAULT_DIRECTION);
@@ -143,6 +152,11 @@ private:
 
     QHash<QString, platform::EventTarget::ListenerId> _interactions;
 
+    qreal _textTarget = 1; // the alpha the message's last fade goes to
+    double _textFadeSeconds = 0;
+    qreal _snapshotTextAlpha = 1; // the message's alpha when its pictures were asked for
+    quint64 _snapshotGeneration = 0;
+    platform::Clock::TimerId _snapshotTimeout = 0;
     bool _snapshotActive = false;
     bool _snapshotPending = false;
     QImage _snapshot;

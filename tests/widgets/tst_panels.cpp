@@ -281,6 +281,43 @@ private Q_SLOTS:
         QVERIFY(looksAlike(_fixture->stage()->grab().copy(shown), before));
     }
 
+    void aClickWhileTheTextFadesLetsTheFadeFinish_data()
+    {
+        QTest::addColumn<bool>("showing");
+        QTest::newRow("fading in") << true;
+        QTest::newRow("fading out") << false;
+    }
+    void aClickWhileTheTextFadesLetsTheFadeFinish()
+    {
+        // A tap on a panel whose message is fading switches to its pictures; the message's
+        // picture must go on to where the message was going, not stay as it was at the tap.
+        QFETCH(bool, showing);
+        DropDownPanel *p = showing ? closedPanel() : panel("DownPanel.qml");
+        if (showing)
+            p->showText();
+        else
+            p->hideText();
+        advance(150);
+        const qreal during = p->text()->opacity();
+        QVERIFY(during > 0 && during < 1);
+        p->toggleSnapshot(); // what a click does
+        QTRY_VERIFY(p->isSnapshotActive());
+        advance(1000);
+        QCOMPARE(p->fadeHolder()->opacity(), showing ? 1.0 : 0.0);
+        QCOMPARE(p->textAlpha(), showing ? 1.0 : 0.0);
+        // And back to the real parts while the next fade runs.
+        if (showing)
+            p->hideText();
+        else
+            p->showText();
+        advance(150);
+        p->toggleSnapshot();
+        QVERIFY(!p->isSnapshotActive());
+        advance(1000);
+        QCOMPARE(p->text()->opacity(), showing ? 0.0 : 1.0);
+        QCOMPARE(p->textAlpha(), showing ? 0.0 : 1.0);
+    }
+
     void moduleEndPanelClosesItsPanelAndRises()
     {
         QQuickItem *scene = _fixture->make("EndPanel.qml");
