@@ -93,8 +93,12 @@ QJsonValue moduleEndState(const widgets::ModuleEndPanel *panel)
                                                                        : QStringLiteral("moving");
     if (const platform::TextField *text = inner->text()) {
         state[QStringLiteral("text")] = text->text();
-        state[QStringLiteral("textAlpha")] = text->opacity();
+        state[QStringLiteral("textAlpha")] = inner->textAlpha();
     }
+    // The closed tab, in the room's coordinates.
+    const QRectF tab = panel->tabRect();
+    state[QStringLiteral("tab")] = QJsonObject {
+        {"x", tab.x()}, {"y", tab.y()}, {"width", tab.width()}, {"height", tab.height()}};
     return state;
 }
 

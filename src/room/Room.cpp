@@ -262,8 +262,9 @@ void Room::onLoadComplete()
     }
     onResize();
     if (auto *panel = moduleEnd()) {
-        panel->setX(1014 - panel->width());
-        panel->setY(DEFAULT_SCENE_HEIGHT - panel->height());
+        panel->setPlace(QPointF(1014 - panel->width(), DEFAULT_SCENE_HEIGHT - panel->height()));
+        // Its tab never covers a button that the screen or its video shows.
+        panel->keepClearOf({screenNavigator(), videoScreen()});
     }
 
     wireControls();
@@ -549,8 +550,8 @@ void Room::onResize()
         }
     }
     if (auto *panel = moduleEnd(); panel && stage) {
-        panel->setX(stage->stageWidth() - panel->width() + 10);
-        panel->setY(stage->stageHeight() - panel->height() + 27);
+        panel->setPlace(QPointF(stage->stageWidth() - panel->width() + 10,
+                                stage->stageHeight() - panel->height() + 27));
     }
 }
 

@@ -454,7 +454,9 @@ void ScreenNavigator::checkCompletion()
     note("handleRoomAnimation", QStringLiteral("the course is complete"));
     SCORM::completeLesson();
     if (Room::self) {
-        if (widgets::ModuleEndPanel *panel = Room::self->moduleEnd()) {
+        // It rises once; the screens after the finish find it in its place.
+        if (widgets::ModuleEndPanel *panel = Room::self->moduleEnd();
+            panel && !panel->isVisible()) {
             panel->setVisible(true);
             panel->show();
         }

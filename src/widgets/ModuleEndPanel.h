@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/View.h"
 
 #include <QEasingCurve>
+#include <QList>
+#include <QPointer>
 
 namespace widgets {
 
@@ -24,6 +27,7 @@ public:
     static inline const QEasingCurve DEFAULT_EASE {QEasingCurve::OutQuart};
 
     explicit ModuleEndPanel(QQuickItem *parent = nullptr);
+    ~ModuleEndPanel() override;
 
     double animationSpeed = DEFAULT_ANIMATION_SPEED;
     QEasingCurve ease = DEFAULT_EASE;
@@ -38,6 +42,22 @@ public:
     // Applies scrollRectangle as the visible window.
     void updateScrollRect();
 
+    // Where the room puts the panel (in its parent's coordinates). While it shows, the panel
+    // stands as much higher as it takes to keep its tab clear of every button shown inside the
+    // areas given to keepClearOf, and back in its place when they are gone.
+    void setPlace(const QPointF &place);
+    QPointF place() const { return _place; }
+    void keepClearOf(const QList<QQuickItem *> &areas);
+    // Moves the panel to its place, or above it, clear of the buttons shown now (it does so
+    // every KEEP_CLEAR_MS while it shows).
+    void keepClear();
+    // The tab of the closed inner panel, in the parent's coordinates, where the panel stands.
+    QRectF tabRect() const;
+
+    static constexpr int KEEP_CLEAR_MS = 100;
+    // Space between the tab and a button below it.
+    static constexpr qreal BUTTON_GAP = 4;
+
 Q_SIGNALS:
     void scrollRectangleChanged();
 
@@ -45,7 +65,12 @@ protected:
     void componentComplete() override;
 
 private:
+    void followVisibility();
+
     QRectF _scrollRectangle;
+    QPointF _place;
+    QList<QPointer<QQuickItem>> _areas;
+    platform::Clock::TimerId _keepClearTimer = 0;
 };
 
 } // namespace widgets

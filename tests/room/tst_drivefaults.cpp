@@ -182,6 +182,78 @@ private Q_SLOTS:
         QVERIFY2(logged, qPrintable(run.log().join('\n')));
     }
 
+    void theCoursePanelKeepsItsMessageAfterATap_data()
+    {
+        QTest::addColumn<QStringList>("device");
+        QTest::newRow("desktop") << QStringList();
+        QTest::newRow("phone") << QStringList {"--device", "android", "--size", "844x390"};
+    }
+    void theCoursePanelKeepsItsMessageAfterATap()
+    {
+        QFETCH(QStringList, device);
+        QTemporaryDir folder;
+        const QString shot = folder.filePath("panel.png");
+        const Run run
+            = drive(QStringList {"--course", LECTERN_SOURCE_DIR "/examples/sample-course"} + device,
+                    "wait 4500\nmenu 14\nwait 3000\nclick moduleEnd/endPanel\n"
+                    "wait 6000\nstate\nscreenshot "
+                        + shot + "\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject panel = run.states.at(0).value("moduleEnd").toObject();
+        QCOMPARE(panel.value("panel").toString(), "open");
+        QCOMPARE(panel.value("textAlpha").toDouble(), 1.0);
+        // The message is drawn: dark letters on the panel's white below its tab.
+        const QImage image(shot);
+        QVERIFY(!image.isNull());
+        const double scale = std::min(image.width() / 1070.0, image.height() / 650.0);
+        const QPointF origin((image.width() - 1070 * scale) / 2, 0);
+        int dark = 0;
+        for (int y = 480; y < 540; ++y) {
+            for (int x = 780; x < 1040; ++x) {
+                const QPoint at = (origin + QPointF(x, y) * scale).toPoint();
+                dark += image.pixelColor(at).lightness() < 128 ? 1 : 0;
+            }
+        }
+        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+    }
+
+    void theCoursePanelRisesOnceAndStandsClearOfTheQuizButtons()
+    {
+        // The course completes on screen 1; on the quiz after it, the panel's tab stands above
+        // Next while Next shows, so the tap moves the quiz on. Back on screen 1 the panel is in
+        // its place at once instead of rising again.
+        const Run run
+            = drive({"--course", fixture("ok-room-quiz-after-finish")},
+                    "wait 2000\nstate\nkey shift+right\nwait 2000\nstate\n"
+                    "click quiz/checkbox_1\nwait 300\nstate\nclick quiz/next\nwait 300\nstate\n"
+                    "key shift+left\nwait 600\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 5);
+        const auto tab = [&](int state) {
+            const QJsonObject rect
+                = run.states.at(state).value("moduleEnd").toObject().value("tab").toObject();
+            return QRectF(rect.value("x").toDouble(), rect.value("y").toDouble(),
+                          rect.value("width").toDouble(), rect.value("height").toDouble());
+        };
+        const auto quiz = [&](int state) {
+            return run.states.at(state).value("quiz").toObject();
+        };
+        const QRectF home = tab(0);
+        QVERIFY(run.states.at(0).value("moduleEnd").toObject().value("risen").toBool());
+        QVERIFY(!home.isEmpty());
+        QVERIFY(!quiz(1).value("next").toBool());
+        QCOMPARE(tab(1), home);
+        QVERIFY(quiz(2).value("next").toBool());
+        QVERIFY(tab(2).bottom() < home.top());
+        QCOMPARE(quiz(3).value("index").toInt(), 1); // the tap reached Next
+        QCOMPARE(tab(3), home);
+        const QJsonObject back = run.states.at(4).value("moduleEnd").toObject();
+        QCOMPARE(run.states.at(4).value("screenID").toString(), "1");
+        QVERIFY(back.value("visible").toBool());
+        QVERIFY(back.value("risen").toBool());
+    }
+
     void aRealTimeWaitWaitsWhenTheCommandsComeAtOnce()
     {
         QProcess room;
