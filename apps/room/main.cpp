@@ -252,6 +252,9 @@ int main(int argc, char **argv)
         QDir().mkpath(parser.value(dataDir));
         platform::LocalStore::setDataDirectory(parser.value(dataDir));
     }
+    // One room per data folder: a second one would write its older progress over the first's.
+    if (QString error; !platform::LocalStore::claimDataDirectory(&error))
+        return fail(error);
     platform::Fonts::install();
     templates::registerTemplates();
     quiz::registerTemplates();

@@ -61,6 +61,12 @@ void HttpLoader::load(const Request &request)
                                                         : QNetworkRequest::ManualRedirectPolicy);
     if (_maximumSize > 0)
         networkRequest.setAttribute(RelayReply::MAXIMUM_SIZE_ATTRIBUTE, _maximumSize);
+    if (!request.cookies) {
+        networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute,
+                                    QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute,
+                                    QNetworkRequest::Manual);
+    }
     if (_reply) {
         // refused above
     } else if (QNetworkReply *relayed = request.method == Method::Get

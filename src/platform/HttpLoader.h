@@ -30,6 +30,8 @@ public:
         Form form;
         // A redirect is followed (to an address no less safe), or else it is the answer.
         bool followRedirects = true;
+        // Cookies of the shared network are sent, and those the server sets are kept.
+        bool cookies = true;
     };
 
     // application/x-www-form-urlencoded: every byte but the unreserved ones percent-encoded, so

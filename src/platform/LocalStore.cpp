@@ -8,10 +8,17 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -46,6 +53,52 @@ QString fileNameFor(const QString &name)
     return safe + QStringLiteral(".json");
 }
 
+QString systemError(const char *what, int error)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                        QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Writes bytes to a new file beside path, syncs it and renames it over path. Every step is
+// checked (a full disk may fail the write, the sync or the close), and on any failure the new
+// file goes and the old one stays as it was.
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError("create", errno);
+        return false;
+    }
+    const auto fail = [&](const char *what, int code) {
+        *error = systemError(what, code);
+        ::unlink(temporary.constData());
+        return false;
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail("write", code);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail("sync", code);
+    }
+    if (::close(fd) != 0)
+        return fail("close", errno);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail("rename", errno);
+    return true;
+}
+
 } // namespace
 
 LocalStore &LocalStore::open(const QString &name)
@@ -76,6 +129,38 @@ QString LocalStore::dataDirectory()
 void LocalStore::closeAll()
 {
     openStores().clear();
+}
+
+bool LocalStore::claimDataDirectory(QString *error)
+{
+    static std::unique_ptr<QLockFile> claim;
+    const QString directory = dataDirectory();
+    const QString path = QDir(directory).filePath(QStringLiteral("stores.lock"));
+    if (claim && claim->fileName() == path)
+        return true;
+    if (!QDir().mkpath(directory)) {
+        *error = QStringLiteral("cannot create the data folder ") + directory;
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(path);
+    // Held for the whole run: only a holder that no longer runs makes it stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        claim = std::move(lock);
+        return true;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &application))
+        *error = QStringLiteral("the data folder %1 is in use by %2 (process %3): close it, or "
+                                "give this one another data folder")
+                     .arg(directory,
+                          application.isEmpty() ? QStringLiteral("another program") : application)
+                     .arg(pid);
+    else
+        *error = QStringLiteral("the data folder %1 cannot be locked").arg(directory);
+    return false;
 }
 
 LocalStore::LocalStore(const QString &name)
@@ -143,21 +228,20 @@ bool LocalStore::flush()
     const QString directory = dataDirectory();
     if (!QDir().mkpath(directory)) {
         _lastError = QStringLiteral("cannot create ") + directory;
-        return false;
+    } else {
+        const QByteArray bytes
+            = QJsonDocument(QJsonObject::fromVariantMap(_data)).toJson(QJsonDocument::Compact);
+        if (writeWhole(filePath(), bytes, &_lastError))
+            syncFolder(directory);
     }
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        _lastError = file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(QJsonObject::fromVariantMap(_data)).toJson(QJsonDocument::Compact));
-    // commit() syncs the temporary file to disk before it renames it over the old one.
-    if (!file.commit()) {
-        _lastError = file.errorString();
-        return false;
-    }
-    syncFolder(directory);
-    return true;
+    const bool written = _lastError.isEmpty();
+    // Said once when writing starts to fail, not on every later flush; each caller logs its own.
+    if (!written && !_failing)
+        qCWarning(lcPlatform).noquote()
+            << "LocalStore: store" << _name
+            << "could not be written, the file on disk is kept:" << _lastError;
+    _failing = !written;
+    return written;
 }
 
 } // namespace platform

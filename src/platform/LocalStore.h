@@ -7,8 +7,8 @@
 namespace platform {
 
 // A named persistent store of texts, numbers, flags and nested objects: one JSON file per store
-// in the data folder. flush() writes the whole store atomically, so a crash or a power loss
-// leaves either the old or the new file.
+// in the data folder. flush() writes the whole store atomically, so a crash, a power loss or a
+// full disk leaves either the old or the new file.
 class LocalStore
 {
 public:
@@ -19,6 +19,11 @@ public:
     static QString dataDirectory();
     // Forgets every open store (their unflushed changes are lost); for tests and a new data folder.
     static void closeAll();
+    // Takes the data folder for this process for as long as it runs, so that a second program
+    // on the same stores (a second room) cannot write its older copy over the first one's. False,
+    // with error saying who holds it, when another live process does. A holder that died leaves
+    // nothing in the way.
+    static bool claimDataDirectory(QString *error);
 
     const QString &name() const { return _name; }
     QString filePath() const;
@@ -30,8 +35,9 @@ public:
     void clear() { _data.clear(); }
     const QVariantMap &data() const { return _data; }
 
-    // Writes the store to disk. On failure returns false and lastError() says why; the values
-    // stay in memory for the run.
+    // Writes the store to disk. On failure (a full disk, a folder that cannot be written)
+    // returns false and lastError() says why; the file on disk stays as it was and the values
+    // stay in memory, so the next flush tries again.
     bool flush();
     const QString &lastError() const { return _lastError; }
 
@@ -45,6 +51,7 @@ private:
     QString _name;
     QVariantMap _data;
     QString _lastError;
+    bool _failing = false;
 };
 
 } // namespace platform

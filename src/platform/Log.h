@@ -15,7 +15,12 @@ QString debugLine(const QString &className, const QString &operation, const QStr
 using LogSink = void (*)(const QString &line);
 void setLogSink(LogSink sink);
 
-// Writes a debug line to the given category and to the sink, if one is set.
+// The text with the query of every address in it left out ("http://h/p?PHPSESSID=x" gives
+// "http://h/p"): a query may carry a session id, which never reaches a log.
+QString withoutQueries(const QString &text);
+
+// Writes a debug line to the given category and to the sink, if one is set, without the query
+// of any address in it.
 void logDebug(const QLoggingCategory &category, const QString &className, const QString &operation,
               const QString &detail = {});
 

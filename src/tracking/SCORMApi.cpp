@@ -6,9 +6,11 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tracking {
@@ -41,6 +43,18 @@ std::optional<QString> locationText(const QJsonValue &value)
     }
 }
 
+// Tracking speaks to the address itself: a redirect is no answer of the tracking service (it
+// could carry the learner's values to another host), and no cookie is kept or sent, since the
+// session travels in the address.
+platform::HttpLoader::Request request(const QUrl &url, platform::HttpLoader::Method method,
+                                      const platform::HttpLoader::Form &form)
+{
+    platform::HttpLoader::Request request {url, method, form};
+    request.followRedirects = false;
+    request.cookies = false;
+    return request;
+}
+
 bool isSuccess(int status)
 {
     return status >= 200 && status < 300;
@@ -61,6 +75,8 @@ struct SCORMApi::Exchange
     TrackedValues sent;
     std::unique_ptr<common::URLLoaderDeluxe, LoaderDisposal> loader;
     platform::Clock::TimerId deadline = 0;
+    // A fetch's limit counts from the load that asked for it, waiting in the queue included.
+    platform::Clock::TimerId loadDeadline = 0;
     int status = 0;
     QUrl finalUrl;
 
@@ -68,6 +84,8 @@ struct SCORMApi::Exchange
     {
         if (deadline)
             platform::Clock::instance().cancel(deadline);
+        if (loadDeadline)
+            platform::Clock::instance().cancel(loadDeadline);
     }
 };
 
@@ -254,8 +272,32 @@ void SCORMApi::enqueueFetch()
 {
     auto exchange = std::make_unique<Exchange>();
     exchange->kind = Exchange::Kind::Fetch;
+    Exchange *fetch = exchange.get();
+    fetch->loadDeadline = platform::Clock::instance().singleShot(LOAD_LIMIT, [this, fetch] {
+        fetch->loadDeadline = 0;
+        giveUpFetch(fetch);
+    });
     _queue.push_back(std::move(exchange));
     startNext();
+}
+
+void SCORMApi::giveUpFetch(Exchange *fetch)
+{
+    note(QStringLiteral("fetch"), QStringLiteral("no answer within %1 ms").arg(LOAD_LIMIT));
+    if (_current.get() == fetch) {
+        finishFetch(Outcome::Failure, {});
+        return;
+    }
+    // Still waiting behind another exchange: it goes, and the load fails as a fetch would.
+    const auto waiting = std::find_if(_queue.begin(), _queue.end(), [fetch](const auto &queued) {
+        return queued.get() == fetch;
+    });
+    if (waiting == _queue.end())
+        return;
+    _queue.erase(waiting);
+    _offline = true;
+    _loaded = true;
+    signalSet().loaded().dispatch(false);
 }
 
 void SCORMApi::startNext()
@@ -338,13 +380,13 @@ void SCORMApi::sendCommit(Exchange &exchange)
     exchange.sent = _mirror.values();
     note(QStringLiteral("commit"));
     exchange.loader->load(
-        {exchange.url, platform::HttpLoader::Method::Post, sendForm(exchange.sent)});
+        request(exchange.url, platform::HttpLoader::Method::Post, sendForm(exchange.sent)));
 }
 
 void SCORMApi::sendFetch(Exchange &exchange)
 {
     note(QStringLiteral("fetch"));
-    exchange.loader->load({exchange.url, platform::HttpLoader::Method::Get, {}});
+    exchange.loader->load(request(exchange.url, platform::HttpLoader::Method::Get, {}));
 }
 
 void SCORMApi::finishCommit(Outcome outcome)
@@ -392,7 +434,17 @@ void SCORMApi::finishFetch(Outcome outcome, const QByteArray &body)
     if (ok) {
         _offline = false;
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        // The reader takes only an object or an array as a whole document; a lone value (null,
+        // 5, true, "text") is valid JSON too, and is read inside an array.
+        if (error.error != QJsonParseError::NoError) {
+            QJsonParseError inArray;
+            const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &inArray);
+            if (inArray.error == QJsonParseError::NoError && wrapped.array().size() == 1) {
+                error = inArray;
+                document = QJsonDocument();
+            }
+        }
         if (body.trimmed().isEmpty()) {
             note(QStringLiteral("fetch"), QStringLiteral("empty answer"));
             ok = false;

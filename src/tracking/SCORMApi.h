@@ -36,6 +36,10 @@ public:
     // Milliseconds a whole exchange may take once the server has shown life: a server that
     // answers and then trickles its body must not hold the course (nor every later commit).
     static constexpr int EXCHANGE_LIMIT = 30000;
+    // Milliseconds a load may take in all, from the call to the end of its fetch, whatever the
+    // server does and whatever waits before it: then the load fails (the room goes on with the
+    // mirror's values, which it keeps).
+    static constexpr int LOAD_LIMIT = 15000;
     // A fetch answer longer than this is no learner's tracking data.
     static constexpr qint64 MAX_FETCH_BYTES = 1 << 20;
     // The element by which the server names the session's learner in its fetch answer.
@@ -109,6 +113,7 @@ private:
     void sendFetch(Exchange &exchange);
     void finishCommit(Outcome outcome);
     void finishFetch(Outcome outcome, const QByteArray &body);
+    void giveUpFetch(Exchange *fetch);
     bool merge(const QString &key, const QJsonObject &answer);
     void markDirty();
     void setIndicator(bool shown);

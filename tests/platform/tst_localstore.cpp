@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using platform::LocalStore;
@@ -195,6 +197,38 @@ private Q_SLOTS:
         QVERIFY(!store.flush());
         QVERIFY(!store.lastError().isEmpty());
         QCOMPARE(store.value(QStringLiteral("k")).toInt(), 7);
+    }
+
+    void aWriteThatFailsKeepsThePreviousFileAndTheNextFlushWritesAgain()
+    {
+        // A file size limit makes writes fail as on a full disk (EFBIG where the disk gives
+        // ENOSPC), for root as well.
+        LocalStore &store = LocalStore::open(QStringLiteral("room"));
+        store.setValue(QStringLiteral("lessonLocation"), QStringLiteral("3"));
+        QVERIFY(store.flush());
+        const QByteArray before = readFile(store.filePath());
+        QVERIFY(!before.isEmpty());
+
+        store.setValue(QStringLiteral("lessonLocation"), QStringLiteral("4"));
+        store.setValue(QStringLiteral("padding"), QString(4096, u'x'));
+        rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = store.flush();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY2(!store.lastError().isEmpty(), "the failure says why");
+        QCOMPARE(readFile(store.filePath()), before);
+        QCOMPARE(QDir(_dir.path()).entryList(QDir::Files), QStringList {"room.json"});
+
+        // The values stay, and the next flush writes them.
+        QVERIFY2(store.flush(), qPrintable(store.lastError()));
+        const QJsonObject after = QJsonDocument::fromJson(readFile(store.filePath())).object();
+        QCOMPARE(after.value(QStringLiteral("lessonLocation")).toString(), QStringLiteral("4"));
     }
 
     void killedDuringFlushLeavesOldOrNewContent()

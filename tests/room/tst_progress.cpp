@@ -1,9 +1,16 @@
 #include "HostingServerProcess.h"
 #include "RoomDrive.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 // Stored progress across starts, pauses and resumes: the room program walked through drive
 // scripts, headless on virtual time, with its local store or the reference hosting server.
@@ -237,6 +244,80 @@ private Q_SLOTS:
         QCOMPARE(
             _server->elements(course, session).value("cmi.core.lesson_location_new").toString(),
             "3");
+    }
+
+    void aFullDiskKeepsTheStoredProgress()
+    {
+        QTemporaryDir data;
+        const QStringList arguments {"--course", fixture("ok-room-menu")};
+        const RoomDrive first = drive(
+            arguments, "wait 400\nkey shift+right\nwait 400\nkey shift+right\nwait 400\nquit\n",
+            data.path());
+        QCOMPARE(first.exitCode, 0);
+        // The store is made larger than the limit below, which the lock file stays under.
+        QFile file(data.filePath("room.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        QCOMPARE(values.value("newLessonLocation").toString(), "3");
+        values.insert("notes", QString(2000, u'x'));
+        const QByteArray stored = QJsonDocument(values).toJson();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(stored);
+        file.close();
+
+        // The disk is full now (a file size limit fails the writes as a full disk does): the
+        // next screen cannot be stored, and the store on disk stays as it was.
+        LiveRoom room;
+        QVERIFY(room.start(QStringLiteral(ROOM_BINARY), arguments, data.path(), [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1024;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }));
+        room.send("wait 400\nkey shift+right\nwait 400\n");
+        const QJsonObject state = room.state();
+        QCOMPARE(state.value("mainScreenID").toString(), "4");
+        const QStringList log = state.value("log").toVariant().toStringList();
+        QVERIFY2(
+            !log.filter(QRegularExpression("^> SCORMSharedObject > flush > write: ")).isEmpty(),
+            qPrintable(log.join('\n')));
+        QCOMPARE(room.quit(), 0);
+        QVERIFY(room.errors().contains("could not be written, the file on disk is kept"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+        file.close();
+
+        const RoomDrive next = drive(arguments, "state\nquit\n", data.path());
+        QVERIFY2(next.states.size() == 1, next.err.constData());
+        QCOMPARE(next.states[0].value("mainScreenID").toString(), "3");
+    }
+
+    void aSecondRoomOnTheSameDataFolderIsRefused()
+    {
+        // Room A plays; room B, started on the same data folder, would write its older copy of
+        // the progress over A's. It is refused with a clear message and stores nothing.
+        QTemporaryDir data;
+        const QStringList arguments {"--course", fixture("ok-room-tracking")};
+        LiveRoom first;
+        QVERIFY(first.start(QStringLiteral(ROOM_BINARY), arguments, data.path()));
+        QCOMPARE(first.state().value("phase").toString(), "running");
+
+        const RoomDrive second
+            = drive(arguments, "wait 400\nkey shift+right\nwait 400\nstate\nquit\n", data.path());
+        QCOMPARE(second.exitCode, 2);
+        QVERIFY(second.states.isEmpty());
+        QVERIFY2(second.err.contains("is in use by room (process "), second.err.constData());
+
+        first.send("wait 400\nkey shift+right\nwait 400\nkey shift+right\nwait 400\n");
+        QCOMPARE(first.state().value("mainScreenID").toString(), "3");
+        QCOMPARE(first.quit(), 0);
+
+        // Once A has gone, the folder is free, and the next room opens where A stopped.
+        const RoomDrive next = drive(arguments, "state\nquit\n", data.path());
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(next.states.value(0).value("mainScreenID").toString(), "3");
     }
 };
 

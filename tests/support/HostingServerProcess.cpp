@@ -145,12 +145,13 @@ void HostingServerProcess::readRequestLog()
     // The server writes a request's line before its answer: what was answered is in the pipe.
     while (_process->state() == QProcess::Running && _process->waitForReadyRead(20)) { }
     static const QRegularExpression line(
-        QStringLiteral("^hosting-server: (GET|POST) (\\S+) (\\d+)$"));
+        QStringLiteral("^hosting-server: (GET|POST) (\\S+) (\\d+)( cookie)?$"));
     const QStringList lines = QString::fromUtf8(_process->readAllStandardError()).split(u'\n');
     for (const QString &text : lines) {
         const auto match = line.match(text);
         if (match.hasMatch())
-            _requests << match.captured(1) + u' ' + match.captured(2) + u' ' + match.captured(3);
+            _requests << match.captured(1) + u' ' + match.captured(2) + u' ' + match.captured(3)
+                    + match.captured(4);
         else if (!text.isEmpty())
             _errors += text + u'\n';
     }

@@ -45,7 +45,7 @@ public:
     bool isRunning() const;
     QString errors() const { return _errors; }
     // The requests answered so far by this process and earlier ones, as "POST /path 200"
-    // (without the query), oldest first.
+    // (without the query; " cookie" after it when the request carried one), oldest first.
     QStringList requests();
 
     quint16 port() const { return _port; }

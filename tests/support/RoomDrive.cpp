@@ -50,9 +50,15 @@ LiveRoom::~LiveRoom()
 }
 
 bool LiveRoom::start(const QString &roomBinary, const QStringList &arguments,
-                     const QString &dataDir)
+                     const QString &dataDir, const std::function<void()> &inChild)
 {
     _process = std::make_unique<QProcess>();
+    if (inChild) {
+        _process->setChildProcessModifier(inChild);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
+        _process->setProcessEnvironment(environment);
+    }
     _process->start(
         roomBinary,
         arguments

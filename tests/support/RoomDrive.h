@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -38,8 +39,11 @@ public:
     LiveRoom &operator=(const LiveRoom &) = delete;
 
     // Starts roomBinary with the arguments and --offscreen --virtual-time --data-dir DIR
-    // --drive -; false when it does not start.
-    bool start(const QString &roomBinary, const QStringList &arguments, const QString &dataDir);
+    // --drive -; false when it does not start. inChild runs in the new process before the room
+    // does (a resource limit, say); such a room keeps no QML disk cache, which is shared with
+    // every other room of the user.
+    bool start(const QString &roomBinary, const QStringList &arguments, const QString &dataDir,
+               const std::function<void()> &inChild = {});
     // Sends drive commands, one a line, without waiting.
     void send(const QString &lines);
     // Sends `state` and waits for its line; an empty object when none comes.

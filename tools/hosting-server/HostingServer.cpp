@@ -129,11 +129,21 @@ quint16 HostingServer::listenOn(const QHostAddress &address, quint16 port)
 std::optional<HostingServer::FaultRule> HostingServer::faultFromName(const QString &name)
 {
     static const QHash<QString, Fault> faults = {
-        {QStringLiteral("none"), Fault::None},         {QStringLiteral("silent"), Fault::Silent},
-        {QStringLiteral("http500"), Fault::Http500},   {QStringLiteral("empty"), Fault::Empty},
-        {QStringLiteral("not-json"), Fault::NotJson},  {QStringLiteral("huge"), Fault::Huge},
-        {QStringLiteral("redirect"), Fault::Redirect}, {QStringLiteral("reset"), Fault::Reset},
-        {QStringLiteral("trickle"), Fault::Trickle},   {QStringLiteral("slow"), Fault::Slow},
+        {QStringLiteral("none"), Fault::None},
+        {QStringLiteral("silent"), Fault::Silent},
+        {QStringLiteral("http500"), Fault::Http500},
+        {QStringLiteral("empty"), Fault::Empty},
+        {QStringLiteral("not-json"), Fault::NotJson},
+        {QStringLiteral("huge"), Fault::Huge},
+        {QStringLiteral("redirect"), Fault::Redirect},
+        {QStringLiteral("reset"), Fault::Reset},
+        {QStringLiteral("trickle"), Fault::Trickle},
+        {QStringLiteral("slow"), Fault::Slow},
+        {QStringLiteral("moved"), Fault::Moved},
+        {QStringLiteral("cookie"), Fault::Cookie},
+        {QStringLiteral("json-null"), Fault::JsonNull},
+        {QStringLiteral("json-number"), Fault::JsonNumber},
+        {QStringLiteral("json-true"), Fault::JsonTrue},
     };
     Target target = Target::Tracking;
     QString mode = name;
@@ -168,7 +178,8 @@ const HostingServer::FaultRule *HostingServer::faultFor(const QHttpServerRequest
             || (rule.method && *rule.method != request.method()))
             continue;
         const bool answerFault = rule.fault == Fault::Empty || rule.fault == Fault::NotJson
-            || rule.fault == Fault::Huge;
+            || rule.fault == Fault::Huge || rule.fault == Fault::JsonNull
+            || rule.fault == Fault::JsonNumber || rule.fault == Fault::JsonTrue;
         if (answerFault && target == Target::Tracking && !isGet(request))
             continue;
         return &rule;
@@ -186,9 +197,11 @@ bool HostingServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     const char *method = request.method() == QHttpServerRequest::Method::Post ? "POST"
         : request.method() == QHttpServerRequest::Method::Head                ? "HEAD"
                                                                               : "GET";
+    // A request that carries a cookie says so, for clients that must not keep any.
     if (_settings.verbose && reply.kind != Reply::Kind::Deferred)
-        std::fprintf(stderr, "hosting-server: %s %s %d\n", method, qPrintable(request.url().path()),
-                     reply.status);
+        std::fprintf(stderr, "hosting-server: %s %s %d%s\n", method,
+                     qPrintable(request.url().path()), reply.status,
+                     request.value("Cookie").isEmpty() ? "" : " cookie");
     write(socket, request.method() == QHttpServerRequest::Method::Head, reply);
     return true;
 }
@@ -241,6 +254,8 @@ void HostingServer::write(QTcpSocket *socket, bool headOnly, const Reply &reply)
         head += "Content-Type: " + reply.contentType + "\r\n";
     if (!reply.location.isEmpty())
         head += "Location: " + reply.location + "\r\n";
+    if (!reply.cookie.isEmpty())
+        head += "Set-Cookie: " + reply.cookie + "\r\n";
     head += "Cache-Control: no-store\r\nContent-Length: " + QByteArray::number(reply.body.size())
         + "\r\n\r\n";
     socket->write(headOnly ? head : head + reply.body);
@@ -325,11 +340,14 @@ Reply HostingServer::route(const QHttpServerRequest &request, QTcpSocket *socket
         if (!_database.hasCourse(project, courseId))
             return error(404, QStringLiteral("no such course"));
         const FaultRule *fault = faultFor(request, Target::Tracking);
-        if (fault && fault->fault != Fault::Slow)
+        const bool answers = !fault || fault->fault == Fault::Slow || fault->fault == Fault::Cookie;
+        if (!answers)
             return faultReply(*fault, project);
         const auto user = sessionUser(project, request);
         Reply reply = user ? scorm(project, courseId, *user, request) : toLogin(project);
-        reply.delayMs = fault ? _settings.slowMs : 0;
+        reply.delayMs = fault && fault->fault == Fault::Slow ? _settings.slowMs : 0;
+        if (fault && fault->fault == Fault::Cookie)
+            reply.cookie = "tracking=" + QByteArray::number(courseId.size()) + "; Path=/";
         return reply;
     }
     return error(404, QStringLiteral("no such address"));
@@ -356,7 +374,19 @@ Reply HostingServer::faultReply(const FaultRule &rule, const QString &project) c
         reply.location = "http://127.0.0.2:9/" + QUrl::toPercentEncoding(project, "/") + "/stolen";
         return reply;
     }
+    case Fault::Moved: {
+        Reply reply = html("<html><body>Moved</body></html>", 307);
+        reply.location = _settings.movedTo;
+        return reply;
+    }
+    case Fault::JsonNull:
+        return {200, "application/json", "null", {}, {}};
+    case Fault::JsonNumber:
+        return {200, "application/json", "5", {}, {}};
+    case Fault::JsonTrue:
+        return {200, "application/json", "true", {}, {}};
     case Fault::Slow:
+    case Fault::Cookie:
     case Fault::Reset:
         return {200, {}, {}, {}, Reply::Kind::Reset};
     case Fault::Trickle:

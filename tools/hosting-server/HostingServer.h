@@ -31,7 +31,9 @@ public:
     // describe a fetch's answer and apply to tracking GETs only (to every login and course list
     // request). Trickle answers at once and then sends its body a byte a second, for ever; Slow
     // sends the right answer after Settings::slowMs. Redirect sends tracking to the login page
-    // and the login and course list to another host.
+    // and the login and course list to another host; Moved sends tracking to Settings::movedTo
+    // with a 307 (which keeps a POST a POST). JsonNull, JsonNumber and JsonTrue answer a fetch
+    // with that JSON value. Cookie answers as usual and sets a cookie.
     enum class Fault {
         None,
         Silent,
@@ -42,7 +44,12 @@ public:
         Redirect,
         Reset,
         Trickle,
-        Slow
+        Slow,
+        Moved,
+        JsonNull,
+        JsonNumber,
+        JsonTrue,
+        Cookie
     };
     // Which service misbehaves.
     enum class Target { Tracking, Login, Courses };
@@ -62,6 +69,8 @@ public:
         int hashIterations = PasswordHash::DEFAULT_ITERATIONS;
         QList<FaultRule> faults;
         int slowMs = 3000;
+        // Where --fault moved sends tracking requests.
+        QByteArray movedTo = "http://127.0.0.2:9/moved";
         // Failed logins per account within LoginThrottle::WINDOW_SECONDS before it is refused.
         int loginAttempts = 5;
         // A connection without traffic for idleMs is closed; a request head must arrive whole
@@ -93,6 +102,7 @@ public:
         QByteArray location;
         enum class Kind { Answer, Hold, Reset, Trickle, Deferred } kind = Kind::Answer;
         int delayMs = 0;
+        QByteArray cookie {}; // a Set-Cookie value
     };
 
 protected:

@@ -59,11 +59,15 @@ int main(int argc, char **argv)
     const QCommandLineOption fault(
         QStringLiteral("fault"),
         QStringLiteral("Misbehave, to try a client: none, silent, slow, http500, redirect, reset, "
-                       "trickle, and for tracking fetches empty, not-json, huge; add :get or "
-                       ":post to pick one kind of request. Tracking misbehaves unless the mode "
-                       "begins with login= or courses= (the login, the course list). May be "
-                       "given more than once."),
+                       "trickle, moved (tracking to --moved-to), cookie (set one), and for "
+                       "tracking fetches empty, not-json, huge, json-null, json-number, "
+                       "json-true; add :get or :post to pick one kind of request. Tracking "
+                       "misbehaves unless the mode begins with login= or courses= (the login, "
+                       "the course list). May be given more than once."),
         QStringLiteral("MODE"));
+    const QCommandLineOption movedTo(QStringLiteral("moved-to"),
+                                     QStringLiteral("Where --fault moved sends tracking requests."),
+                                     QStringLiteral("URL"));
     const QCommandLineOption slow(QStringLiteral("slow-ms"),
                                   QStringLiteral("How long --fault slow waits before answering."),
                                   QStringLiteral("MS"), QStringLiteral("3000"));
@@ -95,8 +99,8 @@ int main(int argc, char **argv)
         QStringLiteral("PROJECT/NAME"));
     const QCommandLineOption verbose(
         QStringLiteral("verbose"), QStringLiteral("Print a line per request (without its query)."));
-    parser.addOptions({port, listen, db, seedFile, sessionIdle, iterations, fault, slow, lifetime,
-                       attempts, idle, headTimeout, connections, session, verbose});
+    parser.addOptions({port, listen, db, seedFile, sessionIdle, iterations, fault, movedTo, slow,
+                       lifetime, attempts, idle, headTimeout, connections, session, verbose});
     parser.process(app);
 
     hosting::HostingServer::Settings settings;
@@ -133,6 +137,8 @@ int main(int argc, char **argv)
     if (!ok || settings.sessionLifetimeSeconds < 0)
         return fail(QStringLiteral("--session-lifetime takes a number of seconds"));
     settings.verbose = parser.isSet(verbose);
+    if (parser.isSet(movedTo))
+        settings.movedTo = parser.value(movedTo).toUtf8();
     const QHostAddress address(parser.value(listen));
     if (address.isNull())
         return fail(QStringLiteral("--listen takes an IP address"));
