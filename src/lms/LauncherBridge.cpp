@@ -11,6 +11,8 @@
 #include <QWebSocketServer>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace lms {
 
 using tracking::SCORMJavascript;
@@ -509,6 +511,14 @@ void LauncherBridge::relay(const std::shared_ptr<platform::RelayTransfer> &trans
         sendFileRequests();
     else
         waitForFilePage();
+}
+
+bool LauncherBridge::isRelaying() const
+{
+    if (!_page || !_pageSentValues)
+        return false;
+    return std::any_of(_files.begin(), _files.end(),
+                       [](const auto &entry) { return entry.second.sent; });
 }
 
 void LauncherBridge::sendFileRequests()

@@ -83,6 +83,7 @@ public:
 
     void relay(const std::shared_ptr<platform::RelayTransfer> &transfer) override;
     QObject *relayContext() override { return this; }
+    bool isRelaying() const override;
     // Course files asked for that have not come yet.
     int pendingFiles() const { return int(_files.size()); }
 

@@ -51,6 +51,17 @@ bool FileRelay::isInstalled()
     return !r.relay.expired();
 }
 
+bool FileRelay::isBusy()
+{
+    Registry &r = registry();
+    std::shared_ptr<FileRelay> relay;
+    {
+        QMutexLocker lock(&r.lock);
+        relay = r.relay.lock();
+    }
+    return relay && relay->isRelaying();
+}
+
 std::optional<QString> FileRelay::pathOf(const QUrl &url)
 {
     Registry &r = registry();

@@ -27,11 +27,16 @@ public:
     virtual void relay(const std::shared_ptr<RelayTransfer> &transfer) = 0;
     // The object in whose thread relay() runs.
     virtual QObject *relayContext() = 0;
+    // Whether files are on their way (asked of someone who is there to send them).
+    virtual bool isRelaying() const { return false; }
 
     // The process's relay and the folder it serves (an http(s) address ending in "/"); a null
     // relay removes it. The run's copies are dropped.
     static void install(const std::shared_ptr<FileRelay> &relay, const QUrl &folder);
     static bool isInstalled();
+    // Whether the installed relay is sending files, in its thread (a drive script lets them
+    // come before time moves on, as it does for the room's own fetches).
+    static bool isBusy();
     // The path inside the folder of an address the relay serves (decoded, never empty, without
     // "." or ".."); nullopt for any other address or when no relay is installed.
     static std::optional<QString> pathOf(const QUrl &url);

@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/ContentLoader.h"
 #include "platform/CourseFiles.h"
+#include "platform/FileRelay.h"
 #include "platform/HttpLoader.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/Layouts.h"
@@ -191,7 +192,7 @@ bool Room::isFetching() const
     return (_documentLoader && _documentLoader->isLoading())
         || (_videoLoader && _videoLoader->isLoading())
         || (_introLoader && _introLoader->status() == platform::ContentLoader::Status::Fetching)
-        || platform::MediaPlayback::busyCount() > 0;
+        || platform::MediaPlayback::busyCount() > 0 || platform::FileRelay::isBusy();
 }
 
 // ---- start-up ----

@@ -561,6 +561,7 @@ private Q_SLOTS:
         QCOMPARE(asked.value(u"path").toString(), u"xml/information.xml"_qs);
         QCOMPARE(asked.value(u"max").toInteger(), 8);
         const qint64 id = asked.value(u"id").toInteger();
+        QVERIFY(platform::FileRelay::isBusy()); // a drive script waits for it
         for (const QString &step : answer) {
             const QStringList word = step.split(u' ');
             if (word[0] == u"begin")
@@ -591,6 +592,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(page->messages(u"cancel"_qs).size(), cancelled ? 1 : 0);
         QCOMPARE(_bridge->pendingFiles(), 0);
+        QVERIFY(!platform::FileRelay::isBusy());
         QVERIFY(!page->closedByRoom);
     }
 
@@ -612,6 +614,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         page->socket.close();
         QVERIFY(begun.wait());
+        QVERIFY(!platform::FileRelay::isBusy()); // nobody is there to send the other
         QVERIFY2(begun.error.contains(u"went away"_qs), qPrintable(begun.error));
         QVERIFY(!waiting.ended);
 
