@@ -19,6 +19,13 @@
 namespace platform {
 
 namespace {
+// Every loader, for abandonMovies (all on the thread of the player's engines).
+QList<ContentLoader *> &allLoaders()
+{
+    static QList<ContentLoader *> loaders;
+    return loaders;
+}
+
 QString errorText(const QList<QQmlError> &errors)
 {
     QStringList lines;
@@ -31,6 +38,7 @@ QString errorText(const QList<QQmlError> &errors)
 ContentLoader::ContentLoader(QQuickItem *parent)
     : View(parent)
 {
+    allLoaders().append(this);
     // A script of the shown movie ran too long: the movie is given up, as if it had not loaded.
     addEventListener(QLatin1String(MovieClip::SCRIPT_TIMEOUT), [this](Event &event) {
         event.stopPropagation();
@@ -44,7 +52,23 @@ ContentLoader::ContentLoader(QQuickItem *parent)
 
 ContentLoader::~ContentLoader()
 {
+    allLoaders().removeOne(this);
     unload();
+}
+
+void ContentLoader::abandonMovies(const QJSEngine *engine, const QString &reason)
+{
+    QList<QPointer<MovieClip>> movies;
+    for (ContentLoader *loader : std::as_const(allLoaders())) {
+        MovieClip *clip = loader->movie();
+        if (clip && loader->_status == Status::Ready && qmlEngine(clip) == engine)
+            movies.append(clip);
+    }
+    // Each abandon unloads its movie and runs the hosts' listeners, which may load others.
+    for (const QPointer<MovieClip> &clip : std::as_const(movies)) {
+        if (clip)
+            clip->abandon(reason);
+    }
 }
 
 MovieClip *ContentLoader::movie() const
@@ -136,7 +160,7 @@ void ContentLoader::fetched(const QByteArray &bytes)
 
 void ContentLoader::instantiateMovie()
 {
-    QQmlEngine *engine = _engine ? _engine.data() : QmlEngines::shared();
+    QQmlEngine *engine = _engine ? _engine.data() : QmlEngines::course();
     _component = new QQmlComponent(engine, this);
     _component->setData(_bytes, _url);
     if (_component->isLoading()) {

@@ -53,8 +53,12 @@ public:
     qint64 bytesLoaded() const { return _bytesLoaded; }
     qint64 bytesTotal() const { return _bytesTotal; }
 
-    // The engine movies are made with; the player's shared engine unless set.
+    // The engine movies are made with; QmlEngines::course() unless set.
     void setEngine(QQmlEngine *engine) { _engine = engine; }
+
+    // Gives up every shown movie made with the engine, as after a script that ran too long:
+    // each is unloaded and its loader emits `failed` with the reason.
+    static void abandonMovies(const QJSEngine *engine, const QString &reason);
 
 Q_SIGNALS:
     void progress(qint64 bytesLoaded, qint64 bytesTotal);

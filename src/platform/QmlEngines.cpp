@@ -1,9 +1,11 @@
 #include "platform/QmlEngines.h"
+#include "platform/ContentLoader.h"
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
 #include "platform/Log.h"
 #include "platform/RefusedReply.h"
 #include "platform/RelayReply.h"
+#include "platform/ScriptWatchdog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,13 +173,20 @@ std::unique_ptr<QQmlEngine> QmlEngines::create(QObject *parent)
 
 namespace {
 QPointer<QQmlEngine> g_shared;
+QPointer<QQmlEngine> g_course;
 
-// The engine goes while the application can still stop the engine's loader threads; left to
-// the application's own teardown, the picture loader thread never hears that it should end.
+// The engines go while the application can still stop their loader threads; left to the
+// application's own teardown, the picture loader thread never hears that it should end.
 void dropSharedEngine()
 {
     delete g_shared.data();
 }
+void dropCourseEngine()
+{
+    delete g_course.data();
+}
+
+constexpr auto COURSE_ENGINE = "lecternCourseEngine";
 } // namespace
 
 QQmlEngine *QmlEngines::shared()
@@ -188,6 +197,33 @@ QQmlEngine *QmlEngines::shared()
         qAddPostRoutine(dropSharedEngine);
     }
     return g_shared;
+}
+
+QQmlEngine *QmlEngines::course()
+{
+    if (!g_course) {
+        g_course = new QQmlEngine(QCoreApplication::instance());
+        configureCourse(g_course);
+        qAddPostRoutine(dropCourseEngine);
+    }
+    return g_course;
+}
+
+void QmlEngines::configureCourse(QQmlEngine *engine)
+{
+    configure(engine);
+    engine->setProperty(COURSE_ENGINE, true);
+    ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled) {
+        const QString reason
+            = QStringLiteral("a handler or binding: %1").arg(ScriptWatchdog::errorText());
+        logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("watchdog"), reason);
+        ContentLoader::abandonMovies(stalled, reason);
+    });
+}
+
+bool QmlEngines::isCourseEngine(const QJSEngine *engine)
+{
+    return engine && engine->property(COURSE_ENGINE).toBool();
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QJSEngine;
 class QObject;
 class QQmlEngine;
 
@@ -22,8 +23,17 @@ public:
 
     static constexpr auto IMPORT_PATH = "qrc:/qt/qml";
 
-    // The player's engine for layouts and content movies, made on first use (owned by the app).
+    // The player's engine for its own layouts, made on first use (owned by the app).
     static QQmlEngine *shared();
+    // The engine content movies run in, made on first use (owned by the app). Apart from the
+    // player's own, so that stopping course code (ScriptWatchdog) never stops the player's.
+    // Its event loop is guarded: course code that Qt calls by itself and that does not come
+    // back gets the movies of this engine given up (ContentLoader::abandonMovies).
+    static QQmlEngine *course();
+    // Whether the engine runs course content (course(), or one set up with configureCourse()).
+    static bool isCourseEngine(const QJSEngine *engine);
+    // Sets up an engine made elsewhere as course() is.
+    static void configureCourse(QQmlEngine *engine);
     // A new engine set up as above.
     static std::unique_ptr<QQmlEngine> create(QObject *parent = nullptr);
     // Sets up an engine made elsewhere.

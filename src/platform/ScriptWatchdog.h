@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QJSEngine;
 
 namespace platform {
@@ -32,6 +34,16 @@ public:
 
     // The text callers report for an interrupted call.
     static QString errorText();
+
+    // Course code that Qt calls by itself from the event loop (a QML Timer's or MouseArea's
+    // handler, Qt.callLater, a ScriptAction, Component.onDestruction, a binding) runs in no
+    // Scope. For an engine guarded here the watchdog also watches the event loop of the calling
+    // thread: when the loop has not come back for longer than limit() while the engine is
+    // running script code outside any Scope, the engine is interrupted. When the loop is back,
+    // the interruption is cleared and `stalled` is called there with the engine. A stall in
+    // C++ code alone (no script of the engine on the stack) interrupts nothing.
+    static void guardEventLoop(QJSEngine *engine, std::function<void(QJSEngine *)> stalled);
+    static void unguardEventLoop(QJSEngine *engine);
 
     class Scope
     {

@@ -1,0 +1,75 @@
+#include "RoomDrive.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What the code a course brings (content movies, click scripts) may do to the room: walked in
+// the room program, headless, on virtual time.
+class TestCourseCode : public QObject
+{
+    Q_OBJECT
+
+    static QString fixture(const char *name)
+    {
+        return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
+    }
+
+    static RoomDrive drive(const QString &course, const QString &screen, const QString &script)
+    {
+        return RoomDrive::run(
+            QStringLiteral(ROOM_BINARY),
+            {"--course", fixture(course.toUtf8().constData()), "--reload-to", screen}, script);
+    }
+
+private Q_SLOTS:
+    // Qt calls these by itself, outside every call the room makes into the movie; the movie is
+    // given up and the learner goes on.
+    void codeQtRunsByItselfIsCutOff_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("endsOn");
+        QTest::addColumn<bool>("abandoned");
+        QTest::newRow("a timer's handler") << "2"
+                                           << "wait 1000\n"
+                                           << "2" << true;
+        QTest::newRow("Qt.callLater") << "3"
+                                      << "wait 1000\n"
+                                      << "3" << true;
+        QTest::newRow("an animation's script") << "4"
+                                               << "wait 1000\n"
+                                               << "4" << true;
+        QTest::newRow("a binding") << "5"
+                                   << "wait 1000\n"
+                                   << "5" << true;
+        QTest::newRow("a pointer handler") << "6"
+                                           << "wait 500\npress spinArea\nwait 500\n"
+                                           << "6" << true;
+        // Its movie is already going when it hangs.
+        QTest::newRow("leaving the screen") << "7"
+                                            << "wait 500\nkey shift+right\nwait 500\n"
+                                            << "8" << false;
+    }
+    void codeQtRunsByItselfIsCutOff()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, script);
+        QFETCH(QString, endsOn);
+        QFETCH(bool, abandoned);
+        const RoomDrive run = drive("broken-movie-loops", screen, script + "state\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QString log = run.log().join('\n');
+        QVERIFY2(log.contains("> QmlEngines > watchdog > a handler or binding: script ran longer "
+                              "than 1000 ms and was stopped"),
+                 qPrintable(log));
+        QCOMPARE(log.contains("movie abandoned"), abandoned);
+        QCOMPARE(run.states.first().value("screenID").toString(), endsOn);
+        QVERIFY(!log.contains("> Driver > error"));
+    }
+};
+
+QTEST_MAIN(TestCourseCode)
+#include "tst_coursecode.moc"
