@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -24,6 +25,47 @@ QList<ContentLoader *> &allLoaders()
 {
     static QList<ContentLoader *> loaders;
     return loaders;
+}
+
+// Qt Quick makes all of a Repeater's or an Instantiator's items at once, in C++ code that the
+// watchdog cannot stop: a movie whose models ask for more is refused before they are made.
+constexpr qint64 MAX_MODEL_ITEMS = 10000;
+
+qint64 modelSize(const QVariant &model)
+{
+    if (model.metaType() == QMetaType::fromType<QJSValue>()) {
+        const QJSValue value = model.value<QJSValue>();
+        return value.isArray() ? qint64(value.property(QStringLiteral("length")).toNumber())
+                               : modelSize(value.toVariant());
+    }
+    if (model.canConvert<QVariantList>() && model.metaType().id() != QMetaType::QString)
+        return model.value<QVariantList>().size();
+    bool number = false;
+    const double count = model.toDouble(&number);
+    return number && count > 0 ? qint64(std::min(count, 1e18)) : 0;
+}
+
+// The first Repeater or Instantiator under root whose model is too large, described; every such
+// model is emptied, so that completing the movie makes none of their items.
+QString emptyOversizedModels(QObject *root)
+{
+    QString found;
+    QList<QObject *> objects = root->findChildren<QObject *>();
+    objects.prepend(root);
+    for (QObject *object : std::as_const(objects)) {
+        if (!object->inherits("QQuickRepeater") && !object->inherits("QQmlInstantiator"))
+            continue;
+        const qint64 size = modelSize(object->property("model"));
+        if (size <= MAX_MODEL_ITEMS)
+            continue;
+        if (found.isEmpty())
+            found = QStringLiteral("a %1 of %2 items (at most %3)")
+                        .arg(object->inherits("QQuickRepeater") ? u"Repeater" : u"Instantiator")
+                        .arg(size)
+                        .arg(MAX_MODEL_ITEMS);
+        object->setProperty("model", 0);
+    }
+    return found;
 }
 
 QString errorText(const QList<QQmlError> &errors)
@@ -181,6 +223,8 @@ void ContentLoader::finishMovie(QQmlComponent *component)
         return;
     }
     _context = new QQmlContext(component->engine()->rootContext(), this);
+    // The course engine's memory budget counts from here while the movie is shown.
+    ScriptWatchdog::markMemory(component->engine());
     // The movie's bindings and Component.onCompleted handlers run while it is made.
     std::optional<ScriptWatchdog::Scope> scope;
     scope.emplace(component->engine());
@@ -198,13 +242,22 @@ void ContentLoader::finishMovie(QQmlComponent *component)
                  .arg(_url.toString()));
         return;
     }
+    if (const QString oversized = emptyOversizedModels(clip); !oversized.isEmpty()) {
+        component->completeCreate();
+        scope.reset();
+        clip->unloadAndStop();
+        clip->deleteLater();
+        fail(QStringLiteral("%1: refused %2").arg(_url.toString(), oversized));
+        return;
+    }
     component->completeCreate();
     const bool interrupted = scope->interrupted();
+    const QString reason = scope->reason();
     scope.reset();
     if (interrupted) {
         clip->unloadAndStop();
         clip->deleteLater();
-        fail(QStringLiteral("%1: %2").arg(_url.toString(), ScriptWatchdog::errorText()));
+        fail(QStringLiteral("%1: %2").arg(_url.toString(), reason));
         return;
     }
     if (component->isError()) {

@@ -358,7 +358,7 @@ void MovieClip::guarded(const QString &operation, Call &&call)
     ScriptWatchdog::Scope scope(qmlEngine(this));
     call();
     if (self && scope.interrupted())
-        abandon(operation + QStringLiteral(": ") + ScriptWatchdog::errorText());
+        abandon(operation + QStringLiteral(": ") + scope.reason());
 }
 
 void MovieClip::goTo(int frame, bool play)

@@ -79,7 +79,7 @@ QVariant call(QObject *object, const QString &name, const QVariantList &argument
     ScriptWatchdog::Scope scope(engine);
     const QJSValue result = function.callWithInstance(self, jsArguments);
     if (scope.interrupted()) {
-        const QString reason = name + QStringLiteral(": ") + ScriptWatchdog::errorText();
+        const QString reason = name + QStringLiteral(": ") + scope.reason();
         logDebug(lcPlatform(), QStringLiteral("objectAccess"), QStringLiteral("call"), reason);
         // A movie whose operation never returns is given up like one whose frame never ends.
         if (auto *clip = qobject_cast<MovieClip *>(alive.data()))

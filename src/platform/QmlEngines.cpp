@@ -1,5 +1,6 @@
 #include "platform/QmlEngines.h"
 #include "platform/ContentLoader.h"
+#include "platform/CourseBuiltins.h"
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
 #include "platform/Log.h"
@@ -213,11 +214,13 @@ void QmlEngines::configureCourse(QQmlEngine *engine)
 {
     configure(engine);
     engine->setProperty(COURSE_ENGINE, true);
-    ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled) {
-        const QString reason
-            = QStringLiteral("a handler or binding: %1").arg(ScriptWatchdog::errorText());
+    CourseBuiltins::install(engine);
+    ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled, const QString &why) {
+        const QString reason = QStringLiteral("a handler or binding: %1").arg(why);
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("watchdog"), reason);
         ContentLoader::abandonMovies(stalled, reason);
+        // What the given-up movies kept goes once they are deleted.
+        QTimer::singleShot(0, stalled, [stalled] { stalled->collectGarbage(); });
     });
 }
 

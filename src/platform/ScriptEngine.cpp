@@ -1,4 +1,5 @@
 #include "platform/ScriptEngine.h"
+#include "platform/CourseBuiltins.h"
 #include "platform/ScriptWatchdog.h"
 #include "platform/TypeAnnotations.h"
 
@@ -20,6 +21,7 @@ QString ScriptEngine::Result::describe() const
 
 ScriptEngine::ScriptEngine()
 {
+    CourseBuiltins::install(&_engine);
     QJSValue global = _engine.globalObject();
     _function = global.property(QStringLiteral("Function"));
     _defineProperty
@@ -91,18 +93,22 @@ ScriptEngine::Result ScriptEngine::call(const QJSValue &function, const QJSValue
         list.setProperty(quint32(i), arguments.at(i));
     QJSValue outcome;
     bool interrupted = false;
+    QString reason;
     {
         ScriptWatchdog::Scope scope(&_engine);
         outcome = _guardedCall.call({function, list});
         interrupted = scope.interrupted();
+        reason = scope.reason();
     }
     if (interrupted) {
+        // What a script stopped for its memory kept is given back now, not at some later call.
+        _engine.collectGarbage();
         // Out of reach of the script's own catch: the watchdog's stop ends everything.
         Result result;
         result.outcome = Outcome::Interrupted;
         result.value = outcome;
         result.name = QStringLiteral("Error");
-        result.message = ScriptWatchdog::errorText();
+        result.message = reason;
         return result;
     }
     if (!outcome.property(QStringLiteral("ok")).toBool())
@@ -127,7 +133,23 @@ int ScriptEngine::sourceLine(const QJSValue &error)
     if (!error.isObject())
         return 0;
     ScriptWatchdog::Scope scope(&_engine);
-    const int line = error.property(QStringLiteral("lineNumber")).toInt() - _lineOffset;
+    int line = error.property(QStringLiteral("lineNumber")).toInt();
+    // A refusal of a replaced built-in (CourseBuiltins) points at the script's call of it: the
+    // first frame of the stack ("name@file:line") that is not the built-ins' own.
+    if (error.property(QStringLiteral("fileName")).toString().endsWith(u"coursebuiltins.js")) {
+        line = 0;
+        const QStringList frames
+            = error.property(QStringLiteral("stack")).toString().split(QLatin1Char('\n'));
+        for (const QString &frame : frames) {
+            bool number = false;
+            const int at = frame.mid(frame.lastIndexOf(QLatin1Char(':')) + 1).toInt(&number);
+            if (frame.contains(u"coursebuiltins.js") || !number)
+                continue; // the built-ins' frames, and "[elided tail calls]"
+            line = at;
+            break;
+        }
+    }
+    line -= _lineOffset;
     return line > 0 ? line : 0;
 }
 

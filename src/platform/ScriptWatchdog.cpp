@@ -3,6 +3,14 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <QTimer>
+#include <QtGlobal>
+
+#if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+#include <fcntl.h>
+#include <unistd.h>
+#elif defined(Q_OS_DARWIN)
+#include <mach/mach.h>
+#endif
 
 // Only to see whether an engine is running script code at the moment (EngineBase's first
 // member, which the engine's JIT relies on too).
@@ -12,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +33,10 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 std::atomic<int> g_limit {ScriptWatchdog::DEFAULT_LIMIT_MS};
+std::atomic<qint64> g_budget {ScriptWatchdog::DEFAULT_MEMORY_BUDGET};
+
+// How often the monitor measures the process while a guarded call runs.
+constexpr auto MEMORY_LOOK = std::chrono::milliseconds(20);
 
 // One engine's outermost running call. Lives in an unordered_map, whose elements keep their
 // address, so a Scope may hold on to it until that call ends.
@@ -31,7 +44,9 @@ struct Watch
 {
     int depth = 0;
     SteadyClock::time_point deadline;
+    qint64 baseline = 0; // resident bytes when the call began
     std::atomic<bool> fired {false};
+    std::atomic<bool> overBudget {false};
 };
 
 SteadyClock::rep ticks(SteadyClock::time_point time)
@@ -53,9 +68,11 @@ bool runsScript(QJSEngine *engine)
 // marks stop while the engine runs script code.
 struct Guard
 {
-    std::function<void(QJSEngine *)> stalled;
+    std::function<void(QJSEngine *, const QString &)> stalled;
     std::atomic<SteadyClock::rep> lastBeat {0};
+    qint64 baseline = 0; // resident bytes at markMemory()
     bool fired = false;
+    bool overBudget = false;
     QPointer<QTimer> beat; // lives in the engine's thread
 };
 
@@ -88,12 +105,15 @@ public:
 
     Watch *enter(QJSEngine *engine)
     {
+        const qint64 size = ScriptWatchdog::residentBytes();
         std::unique_lock lock(_mutex);
         Watch &watch = _watches[engine];
         if (watch.depth++ > 0)
             return &watch;
         watch.deadline = SteadyClock::now() + std::chrono::milliseconds(g_limit.load());
+        watch.baseline = size;
         watch.fired = false;
+        watch.overBudget = false;
         if (!_thread.joinable())
             _thread = std::thread([this] { run(); });
         // The thread sleeps until the earliest deadline it knows; only an earlier one wakes it
@@ -116,7 +136,7 @@ public:
         _watches.erase(engine);
     }
 
-    void guard(QJSEngine *engine, std::function<void(QJSEngine *)> stalled)
+    void guard(QJSEngine *engine, std::function<void(QJSEngine *, const QString &)> stalled)
     {
         auto *timer = new QTimer;
         {
@@ -127,7 +147,9 @@ public:
             Guard &entry = *slot;
             entry.stalled = std::move(stalled);
             entry.lastBeat = ticks(SteadyClock::now());
+            entry.baseline = ScriptWatchdog::residentBytes();
             entry.fired = false;
+            entry.overBudget = false;
             if (entry.beat)
                 entry.beat->deleteLater();
             entry.beat = timer;
@@ -141,6 +163,14 @@ public:
         QObject::connect(engine, &QObject::destroyed, timer, &QObject::deleteLater);
         QObject::connect(engine, &QObject::destroyed, [this, engine] { unguard(engine); });
         timer->start();
+    }
+
+    void markMemory(QJSEngine *engine)
+    {
+        const qint64 size = ScriptWatchdog::residentBytes();
+        std::lock_guard lock(_mutex);
+        if (const auto found = _guards.find(engine); found != _guards.end())
+            found->second->baseline = size;
     }
 
     void unguard(QJSEngine *engine)
@@ -158,7 +188,8 @@ private:
     // On the engine's thread, each time its event loop comes round.
     void beat(QJSEngine *engine)
     {
-        std::function<void(QJSEngine *)> stalled;
+        std::function<void(QJSEngine *, const QString &)> stalled;
+        QString reason;
         {
             std::lock_guard lock(_mutex);
             const auto found = _guards.find(engine);
@@ -172,19 +203,33 @@ private:
                 return;
             guard.fired = false;
             engine->setInterrupted(false);
+            reason = guard.overBudget ? ScriptWatchdog::memoryErrorText()
+                                      : ScriptWatchdog::errorText();
+            if (guard.overBudget)
+                guard.baseline = ScriptWatchdog::residentBytes();
+            guard.overBudget = false;
             stalled = guard.stalled;
         }
         if (stalled)
-            stalled(engine);
+            stalled(engine, reason);
     }
 
     // Under the lock: interrupts the guarded engines whose loop has been away too long.
-    void checkGuards(SteadyClock::time_point now)
+    void checkGuards(SteadyClock::time_point now, qint64 size)
     {
         const auto limit = std::chrono::milliseconds(g_limit.load());
         for (auto &[engine, guard] : _guards) {
             if (guard->fired || _watches.count(engine) > 0)
                 continue;
+            // Grown by course code that ran a little at a time (a timer keeping more and more):
+            // the loop is told at its next turn, and a script running now is stopped.
+            if (size > 0 && guard->baseline > 0 && size - guard->baseline > g_budget.load()) {
+                guard->fired = true;
+                guard->overBudget = true;
+                if (runsScript(engine))
+                    engine->setInterrupted(true);
+                continue;
+            }
             const auto away = now - SteadyClock::time_point(SteadyClock::duration(guard->lastBeat));
             if (away > limit + beatInterval() && runsScript(engine)) {
                 guard->fired = true;
@@ -199,18 +244,23 @@ private:
         while (!_stop) {
             const auto now = SteadyClock::now();
             auto next = SteadyClock::time_point::max();
+            const qint64 size
+                = _watches.empty() && _guards.empty() ? 0 : ScriptWatchdog::residentBytes();
             for (auto &[engine, watch] : _watches) {
                 if (watch.fired)
                     continue;
-                if (watch.deadline <= now) {
+                const bool overBudget
+                    = size > 0 && watch.baseline > 0 && size - watch.baseline > g_budget.load();
+                if (watch.deadline <= now || overBudget) {
+                    watch.overBudget = overBudget && watch.deadline > now;
                     watch.fired = true;
                     engine->setInterrupted(true);
-                } else if (watch.deadline < next) {
-                    next = watch.deadline;
+                } else {
+                    next = std::min({next, watch.deadline, now + MEMORY_LOOK});
                 }
             }
             if (!_guards.empty()) {
-                checkGuards(now);
+                checkGuards(now, size);
                 next = std::min(next, now + beatInterval());
             }
             _sleepingUntil = next;
@@ -260,6 +310,56 @@ QString ScriptWatchdog::errorText()
     return QStringLiteral("script ran longer than %1 ms and was stopped").arg(limit());
 }
 
+qint64 ScriptWatchdog::memoryBudget()
+{
+    return g_budget.load();
+}
+
+void ScriptWatchdog::setMemoryBudget(qint64 bytes)
+{
+    g_budget.store(std::max<qint64>(1, bytes));
+}
+
+QString ScriptWatchdog::memoryErrorText()
+{
+    return QStringLiteral("script took more than %1 MB of memory and was stopped")
+        .arg(memoryBudget() >> 20);
+}
+
+qint64 ScriptWatchdog::residentBytes()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+    // The second number of statm: resident pages.
+    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[128];
+    const ssize_t length = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (length <= 0)
+        return 0;
+    text[length] = 0;
+    unsigned long long total = 0, resident = 0;
+    if (std::sscanf(text, "%llu %llu", &total, &resident) != 2)
+        return 0;
+    return qint64(resident) * ::sysconf(_SC_PAGESIZE);
+#elif defined(Q_OS_DARWIN)
+    mach_task_basic_info_data_t info;
+    mach_msg_type_number_t count = MACH_TASK_BASIC_INFO_COUNT;
+    if (task_info(mach_task_self(), MACH_TASK_BASIC_INFO, task_info_t(&info), &count)
+        != KERN_SUCCESS)
+        return 0;
+    return qint64(info.resident_size);
+#else
+    return 0;
+#endif
+}
+
+void ScriptWatchdog::markMemory(QJSEngine *engine)
+{
+    Monitor::instance().markMemory(engine);
+}
+
 ScriptWatchdog::Scope::Scope(QJSEngine *engine)
     : _engine(engine)
 {
@@ -291,7 +391,8 @@ ScriptWatchdog::Scope::~Scope()
     Monitor::instance().leave(_engine, static_cast<Watch *>(_watch));
 }
 
-void ScriptWatchdog::guardEventLoop(QJSEngine *engine, std::function<void(QJSEngine *)> stalled)
+void ScriptWatchdog::guardEventLoop(QJSEngine *engine,
+                                    std::function<void(QJSEngine *, const QString &)> stalled)
 {
     if (engine)
         Monitor::instance().guard(engine, std::move(stalled));
@@ -305,6 +406,12 @@ void ScriptWatchdog::unguardEventLoop(QJSEngine *engine)
 bool ScriptWatchdog::Scope::interrupted() const
 {
     return _watch && static_cast<Watch *>(_watch)->fired.load();
+}
+
+QString ScriptWatchdog::Scope::reason() const
+{
+    return _watch && static_cast<Watch *>(_watch)->overBudget.load() ? memoryErrorText()
+                                                                     : errorText();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -27,6 +28,7 @@ public:
     ScriptWatchdog() = delete;
 
     static constexpr int DEFAULT_LIMIT_MS = 1000;
+    static constexpr qint64 DEFAULT_MEMORY_BUDGET = qint64(256) << 20;
 
     // How long one guarded call may run, in milliseconds (a setting of the player).
     static int limit();
@@ -35,6 +37,17 @@ public:
     // The text callers report for an interrupted call.
     static QString errorText();
 
+    // How much the process may grow (resident memory) while one guarded call runs, or while a
+    // guarded event loop's engine has content (since markMemory()), in bytes. Growing more is
+    // stopped like running too long, with memoryErrorText().
+    static qint64 memoryBudget();
+    static void setMemoryBudget(qint64 bytes);
+    static QString memoryErrorText();
+    // The process's resident memory in bytes; 0 where it cannot be read (no memory watch then).
+    static qint64 residentBytes();
+    // From now on, a guarded event loop's engine is measured from the process's present size.
+    static void markMemory(QJSEngine *engine);
+
     // Course code that Qt calls by itself from the event loop (a QML Timer's or MouseArea's
     // handler, Qt.callLater, a ScriptAction, Component.onDestruction, a binding) runs in no
     // Scope. For an engine guarded here the watchdog also watches the event loop of the calling
@@ -42,7 +55,9 @@ public:
     // running script code outside any Scope, the engine is interrupted. When the loop is back,
     // the interruption is cleared and `stalled` is called there with the engine. A stall in
     // C++ code alone (no script of the engine on the stack) interrupts nothing.
-    static void guardEventLoop(QJSEngine *engine, std::function<void(QJSEngine *)> stalled);
+    // `stalled` gets the reason (errorText() or memoryErrorText()).
+    static void guardEventLoop(QJSEngine *engine,
+                               std::function<void(QJSEngine *, const QString &)> stalled);
     static void unguardEventLoop(QJSEngine *engine);
 
     class Scope
@@ -55,6 +70,8 @@ public:
 
         // Whether the watchdog cut this call (or the call it is nested in) off so far.
         bool interrupted() const;
+        // Why: errorText() or memoryErrorText().
+        QString reason() const;
 
     private:
         QJSEngine *_engine;

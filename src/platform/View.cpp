@@ -581,7 +581,7 @@ void View::dispatchMouse(const QString &type, const QPointF &localPosition,
         if (self && scope.interrupted()) {
             for (QQuickItem *item = this; item; item = item->parentItem()) {
                 if (auto *clip = qobject_cast<MovieClip *>(item)) {
-                    clip->abandon(type + QStringLiteral(": ") + ScriptWatchdog::errorText());
+                    clip->abandon(type + QStringLiteral(": ") + scope.reason());
                     break;
                 }
             }

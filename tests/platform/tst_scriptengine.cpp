@@ -17,7 +17,11 @@ class TestScriptEngine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { ScriptWatchdog::setLimit(ScriptWatchdog::DEFAULT_LIMIT_MS); }
+    void cleanup()
+    {
+        ScriptWatchdog::setLimit(ScriptWatchdog::DEFAULT_LIMIT_MS);
+        ScriptWatchdog::setMemoryBudget(ScriptWatchdog::DEFAULT_MEMORY_BUDGET);
+    }
 
     void annotationsAreStripped_data()
     {
@@ -101,6 +105,41 @@ private Q_SLOTS:
             << "import('file:///etc/hosts');" << Outcome::SyntaxError << "SyntaxError" << 1 << "";
         QTest::newRow("no module import")
             << "import x from 'y';" << Outcome::SyntaxError << "SyntaxError" << 1 << "";
+        // The built-ins that are replaced (CourseBuiltins) keep their meaning...
+        QTest::newRow("sort as texts")
+            << "var a = [3, undefined, 10, , 2, 1]; a.sort();\n"
+               "return a.join() + '|' + a.length + '|' + (4 in a) + (5 in a);"
+            << Outcome::Done << "" << 0 << "1,10,2,3,,|6|truefalse";
+        QTest::newRow("sort with a comparison, stable")
+            << "return [{k: 2, n: 'a'}, {k: 1, n: 'b'}, {k: 2, n: 'c'}, {k: 1, n: 'd'}]"
+               ".sort(function (x, y) { return x.k - y.k; }).map(function (o) { return o.n; })"
+               ".join('');"
+            << Outcome::Done << "" << 0 << "bdac";
+        QTest::newRow("replace")
+            << "return 'a-b-c'.replace(/(\\w)-/g, '$1$$[$&]') + '|' + 'xax'.replace('a', "
+               "function (m, at) { return m.toUpperCase() + at; }) + '|' + 'aa'.replace(/a/g, "
+               "'$`');"
+            << Outcome::Done << "" << 0 << "a$[a-]b$[b-]c|xA1x|a";
+        QTest::newRow("split, repeat, join") << "return 'a,b'.split(',').concat(['c']).join('-') + "
+                                                "'x'.repeat(3) + 'y'.padStart(3, '.');"
+                                             << Outcome::Done << "" << 0 << "a-b-cxxx..y";
+        // ...and refuse to build what would take the device's memory in one step.
+        QTest::newRow("repeat too long") << "return 'ab'.repeat(1e9).length;" << Outcome::Error
+                                         << "RangeError" << 1 << "Invalid string length";
+        QTest::newRow("replace too long")
+            << "return 'a'.repeat(1e4).replace(/a/g, 'b'.repeat(1e5)).length;" << Outcome::Error
+            << "RangeError" << 1 << "Invalid string length";
+        QTest::newRow("replace by a function too long")
+            << "var big = 'x'.repeat(1e7);\nreturn 'aaaa'.replace(/a/g, function () { return big; "
+               "});"
+            << Outcome::Error << "RangeError" << 2 << "Invalid string length";
+        QTest::newRow("join of a sparse array")
+            << "return new Array(1e9).join('-').length;" << Outcome::Error << "RangeError" << 1
+            << "Invalid array length";
+        QTest::newRow("pad too long") << "return 'a'.padEnd(2e9, 'b').length;" << Outcome::Error
+                                      << "RangeError" << 1 << "Invalid string length";
+        QTest::newRow("a huge buffer") << "return new Float64Array(1e9).length;" << Outcome::Error
+                                       << "RangeError" << 1 << "Invalid array buffer length";
     }
 
     void scriptsRun()
@@ -159,20 +198,30 @@ private Q_SLOTS:
     void endlessScriptsAreStopped_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::newRow("loop") << "while (true) {}";
-        QTest::newRow("caught loop") << "try { for (;;) {} } catch (e) { } return 'caught';";
+        QTest::addColumn<bool>("memory"); // stopped for its memory, well before the time limit
+        QTest::newRow("loop") << "while (true) {}" << false;
+        QTest::newRow("caught loop")
+            << "try { for (;;) {} } catch (e) { } return 'caught';" << false;
         QTest::newRow("recursion in a loop")
-            << "function f(n) { return n > 0 ? f(n - 1) : 0; } for (;;) f(50);";
+            << "function f(n) { return n > 0 ? f(n - 1) : 0; } for (;;) f(50);" << false;
+        // The built-in sort runs as script code, so the limit holds inside it.
+        QTest::newRow("sorting three million numbers")
+            << "var a = []; for (var i = 0; i < 3e6; ++i) a.push(Math.random()); a.sort();"
+            << false;
+        QTest::newRow("keeping more and more")
+            << "var kept = []; for (;;) kept.push(new Array(1e5).fill(1.5));" << true;
     }
 
     void endlessScriptsAreStopped()
     {
         QFETCH(QString, source);
-        ScriptWatchdog::setLimit(100);
+        QFETCH(bool, memory);
+        ScriptWatchdog::setLimit(memory ? 60000 : 100);
         ScriptEngine engine;
         const ScriptEngine::Result result = engine.evaluate(source);
         QCOMPARE(result.outcome, Outcome::Interrupted);
-        QCOMPARE(result.message, ScriptWatchdog::errorText());
+        QCOMPARE(result.message,
+                 memory ? ScriptWatchdog::memoryErrorText() : ScriptWatchdog::errorText());
         // The engine runs the next script as usual.
         QCOMPARE(engine.evaluate(QStringLiteral("return 'next';")).value.toString(),
                  QStringLiteral("next"));

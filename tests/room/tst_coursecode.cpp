@@ -58,7 +58,7 @@ private Q_SLOTS:
         QFETCH(QString, script);
         QFETCH(QString, endsOn);
         QFETCH(bool, abandoned);
-        const RoomDrive run = drive("broken-movie-loops", screen, script + "state\nquit\n");
+        const RoomDrive run = drive("broken-movie-code", screen, script + "state\nquit\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.states.size(), 1);
         const QString log = run.log().join('\n');
@@ -68,6 +68,31 @@ private Q_SLOTS:
         QCOMPARE(log.contains("movie abandoned"), abandoned);
         QCOMPARE(run.states.first().value("screenID").toString(), endsOn);
         QVERIFY(!log.contains("> Driver > error"));
+    }
+
+    // Qt Quick would make a Repeater's items at once, out of the watchdog's reach: the movie is
+    // refused before; a movie that keeps more and more is given up past the budget.
+    void memoryIsBounded_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("ten million items")
+            << "9"
+            << "repeater.qml: refused a Repeater of 10000000 items (at most 10000)";
+        QTest::newRow("a timer keeping more")
+            << "10"
+            << "movie abandoned: a handler or binding: script took more than 256 MB";
+    }
+    void memoryIsBounded()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, logged);
+        const RoomDrive run = drive("broken-movie-code", screen, "wait 3000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QString log = run.log().join('\n');
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        QCOMPARE(run.states.first().value("screenID").toString(), screen);
     }
 };
 
