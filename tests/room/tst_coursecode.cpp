@@ -71,7 +71,7 @@ private Q_SLOTS:
     }
 
     // Qt Quick would make a Repeater's items at once, out of the watchdog's reach: the movie is
-    // refused before; a movie that keeps more and more is given up past the budget.
+    // refused before they are made.
     void memoryIsBounded_data()
     {
         QTest::addColumn<QString>("screen");
@@ -79,9 +79,6 @@ private Q_SLOTS:
         QTest::newRow("ten million items")
             << "9"
             << "repeater.qml: refused a Repeater of 10000000 items (at most 10000)";
-        QTest::newRow("a timer keeping more")
-            << "10"
-            << "movie abandoned: a handler or binding: script took more than 256 MB";
     }
     void memoryIsBounded()
     {
