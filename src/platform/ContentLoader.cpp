@@ -164,12 +164,25 @@ void ContentLoader::start(const QUrl &url)
                              .arg(_url.toString()));
                     return;
                 }
+                if (QFileInfo(file).size() > MAX_FILE_SIZE) {
+                    fail(QStringLiteral("%1: larger than %2 MB, not read")
+                             .arg(_url.toString())
+                             .arg(MAX_FILE_SIZE >> 20));
+                    return;
+                }
                 if (!file.open(QIODevice::ReadOnly)) {
                     fail(QStringLiteral("Error #2035: URL Not Found. %1: %2")
                              .arg(_url.toString(), file.errorString()));
                     return;
                 }
-                const QByteArray bytes = file.readAll();
+                // At most the cap, should the file have grown since.
+                const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
+                if (bytes.size() > MAX_FILE_SIZE) {
+                    fail(QStringLiteral("%1: larger than %2 MB, not read")
+                             .arg(_url.toString())
+                             .arg(MAX_FILE_SIZE >> 20));
+                    return;
+                }
                 _bytesLoaded = _bytesTotal = bytes.size();
                 Q_EMIT progress(_bytesLoaded, _bytesTotal);
                 if (generation == _generation)
@@ -179,6 +192,7 @@ void ContentLoader::start(const QUrl &url)
         return;
     }
     _http = new HttpLoader(this);
+    _http->setMaximumSize(MAX_FILE_SIZE);
     connect(_http, &HttpLoader::progress, this, [this](qint64 loaded, qint64 total) {
         _bytesLoaded = loaded;
         _bytesTotal = total;

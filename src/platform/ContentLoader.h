@@ -28,6 +28,9 @@ public:
     enum class Status { Empty, Fetching, Instantiating, Ready, Failed };
     Q_ENUM(Status)
 
+    // The largest file a loader reads (a movie or a picture); a larger one fails unread.
+    static constexpr qint64 MAX_FILE_SIZE = qint64(64) << 20;
+
     explicit ContentLoader(QQuickItem *parent = nullptr);
     ~ContentLoader() override;
 

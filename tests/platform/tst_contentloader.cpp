@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace platform;
@@ -410,6 +411,23 @@ private Q_SLOTS:
         QVERIFY(failed.wait(5000));
         QVERIFY2(missing.errorString().contains("Missing.qml"), qPrintable(missing.errorString()));
         QVERIFY(relay->asked.contains("Missing.qml"));
+    }
+
+    // The size is read before the file: a course cannot make the player read a huge one whole.
+    void aFileTooLargeIsNotRead()
+    {
+        QTemporaryDir course;
+        QFile big(course.filePath("Big.qml"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(ContentLoader::MAX_FILE_SIZE + 1)); // sparse: nothing is written
+        big.close();
+        CourseFiles::setCurrent(CourseFiles(course.path()));
+        ContentLoader loader;
+        QVERIFY(!loadAndWait(loader, "Big.swf"));
+        QVERIFY2(loader.errorString().endsWith("Big.qml: larger than 64 MB, not read"),
+                 qPrintable(loader.errorString()));
+        QVERIFY(loader.failedFetching());
+        QVERIFY(loader.bytes().isEmpty());
     }
 
     void contentStaysInsideItsCourse()
