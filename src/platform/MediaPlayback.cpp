@@ -4,6 +4,7 @@
 #include <QAudioOutput>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -320,13 +321,38 @@ void MediaPlayback::onFrame(const QVideoFrame &frame)
     _hasPicture = true;
     if (_loaded)
         setBusy(false);
+    // Qt's GStreamer sink hands the picture over from its streaming thread, which waits (at most
+    // 300 ms) for this to return and fails the stream when it does not: a seek from here would
+    // wait for that thread in turn. Seeks asked for meanwhile go once this has returned.
+    const bool outer = !_inFrame;
+    _inFrame = true;
+    const QPointer<MediaPlayback> self(this);
     Q_EMIT videoFrame(frame.toImage());
+    if (!self)
+        return;
+    if (outer)
+        _inFrame = false;
     if (_pictureSeek.isValid()) {
         _pictureSeek.invalidate();
         setFetchingPicture(false);
         if (_pictureWanted != _pictureAt)
-            showPictureAt(_pictureWanted);
+            queuePictureSeek();
     }
+}
+
+void MediaPlayback::queuePictureSeek()
+{
+    if (_seekQueued)
+        return;
+    _seekQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _seekQueued = false;
+            if (!_source.isEmpty() && _pictureWanted >= 0 && _pictureWanted != _pictureAt)
+                showPictureAt(_pictureWanted);
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaPlayback::onClockFrame()
@@ -355,6 +381,10 @@ void MediaPlayback::showPictureAt(qint64 ms)
     if (const qint64 length = duration(); length > LAST_PICTURE_MS)
         ms = std::min(ms, length - LAST_PICTURE_MS);
     _pictureWanted = ms;
+    if (_inFrame) {
+        queuePictureSeek();
+        return;
+    }
     // Qt does nothing for a seek to where the player stands: no picture would come.
     if (ms == _player->position())
         return;

@@ -78,6 +78,7 @@ private:
     void setBusy(bool busy);
     void setFetchingPicture(bool fetching);
     void showPictureAt(qint64 ms);
+    void queuePictureSeek();
     void stopClockWatch();
     void onRelayed(const QUrl &url);
     // Whether the player holds this source (not the last one, while a relayed file comes).
@@ -103,6 +104,9 @@ private:
     qint64 _pictureAt = -1; // the position of the picture asked for last
     qint64 _pictureWanted = -1;
     QElapsedTimer _pictureSeek; // running while a picture is being fetched
+    // While the sink hands a picture over (onFrame), and whether a seek waits for it to end.
+    bool _inFrame = false;
+    bool _seekQueued = false;
     Clock::TimerId _clockWatch = 0;
 };
 
