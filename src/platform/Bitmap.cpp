@@ -20,7 +20,7 @@ void Bitmap::setImage(const QImage &image)
 {
     _image = image;
     setImplicitSize(image.width(), image.height());
-    update();
+    repaint();
 }
 
 void Bitmap::paint(QPainter &painter)

@@ -43,25 +43,65 @@ void applyTint(QImage &image, const ColorTint &tint)
 
 namespace {
 
-void blurLine(uchar *data, int count, int stride, int radius, std::vector<int> &buffer)
+// Each sum of a window of `window` values divided by the window, cut to a whole number.
+std::vector<uchar> quotients(int window)
+{
+    std::vector<uchar> table(size_t(255 * window + 1));
+    for (size_t sum = 0; sum < table.size(); ++sum)
+        table[sum] = uchar(sum / size_t(window));
+    return table;
+}
+
+// A box blur along the line: each value becomes the mean of the 2 * radius + 1 values around
+// it, those beyond the ends counting as 0.
+void blurLine(uchar *data, int count, int radius, const std::vector<uchar> &divided,
+              std::vector<int> &buffer)
 {
     if (radius <= 0 || count <= 0)
         return;
-    buffer.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-        buffer[size_t(i)] = data[i * stride];
-    const int window = 2 * radius + 1;
+    buffer.assign(data, data + count);
     int sum = 0;
     for (int i = 0; i <= std::min(radius, count - 1); ++i)
         sum += buffer[size_t(i)];
     for (int i = 0; i < count; ++i) {
-        data[i * stride] = uchar(sum / window);
+        data[i] = divided[size_t(sum)];
         const int add = i + radius + 1;
         const int drop = i - radius;
         if (add < count)
             sum += buffer[size_t(add)];
         if (drop >= 0)
             sum -= buffer[size_t(drop)];
+    }
+}
+
+// The same blur down every column at once, a row at a time, so that memory is read in order.
+void blurColumns(QImage &alpha, int radius, const std::vector<uchar> &divided)
+{
+    const int width = alpha.width();
+    const int height = alpha.height();
+    if (radius <= 0 || height <= 0 || width <= 0)
+        return;
+    const QImage source = alpha.copy();
+    std::vector<int> sums(size_t(width), 0);
+    for (int y = 0; y <= std::min(radius, height - 1); ++y) {
+        const uchar *line = source.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            sums[size_t(x)] += line[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar *out = alpha.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = divided[size_t(sums[size_t(x)])];
+        if (y + radius + 1 < height) {
+            const uchar *line = source.constScanLine(y + radius + 1);
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] += line[x];
+        }
+        if (y - radius >= 0) {
+            const uchar *line = source.constScanLine(y - radius);
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] -= line[x];
+        }
     }
 }
 
@@ -94,14 +134,18 @@ QImage colourised(const QImage &alpha, const QColor &color, qreal opacity)
 {
     QImage result(alpha.size(), QImage::Format_ARGB32_Premultiplied);
     const int scale = std::clamp(int(std::lround(opacity * 256)), 0, 256 * 16);
+    // The premultiplied pixel of every alpha value.
+    QRgb pixels[256];
+    const int red = color.red(), green = color.green(), blue = color.blue();
+    for (int value = 0; value < 256; ++value) {
+        const int a = std::min(255, (value * scale) >> 8);
+        pixels[value] = qRgba(red * a / 255, green * a / 255, blue * a / 255, a);
+    }
     for (int y = 0; y < alpha.height(); ++y) {
         const uchar *from = alpha.constScanLine(y);
         auto *to = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < alpha.width(); ++x) {
-            const int a = std::min(255, (from[x] * scale) >> 8);
-            to[x]
-                = qRgba(color.red() * a / 255, color.green() * a / 255, color.blue() * a / 255, a);
-        }
+        for (int x = 0; x < alpha.width(); ++x)
+            to[x] = pixels[from[x]];
     }
     return result;
 }
@@ -111,12 +155,12 @@ QImage colourised(const QImage &alpha, const QColor &color, qreal opacity)
 void blurAlpha(QImage &alpha, int radiusX, int radiusY, int passes)
 {
     std::vector<int> buffer;
+    const std::vector<uchar> acrossDivided = quotients(2 * std::max(radiusX, 0) + 1);
+    const std::vector<uchar> downDivided = quotients(2 * std::max(radiusY, 0) + 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < alpha.height(); ++y)
-            blurLine(alpha.scanLine(y), alpha.width(), 1, radiusX, buffer);
-        const int stride = int(alpha.bytesPerLine());
-        for (int x = 0; x < alpha.width(); ++x)
-            blurLine(alpha.bits() + x, alpha.height(), stride, radiusY, buffer);
+            blurLine(alpha.scanLine(y), alpha.width(), radiusX, acrossDivided, buffer);
+        blurColumns(alpha, radiusY, downDivided);
     }
 }
 

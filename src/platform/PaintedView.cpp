@@ -14,8 +14,9 @@ PaintedView::PaintedView(QQuickItem *parent)
     , _tint(new ColorTint(this))
 {
     setFlag(ItemHasContents, true);
-    connect(_shadow, &DropShadow::changed, this, &QQuickItem::update);
-    connect(_tint, &ColorTint::changed, this, &QQuickItem::update);
+    connect(_shadow, &DropShadow::changed, this, &PaintedView::repaint);
+    connect(_tint, &ColorTint::changed, this, &PaintedView::repaint);
+    connect(this, &QQuickItem::smoothChanged, this, &PaintedView::repaint);
 }
 
 PaintedView::~PaintedView() = default;
@@ -70,6 +71,12 @@ QImage PaintedView::render(qreal scale) const
 QSGNode *PaintedView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(oldNode);
+    const qreal scale = pixelScale();
+    // Drawing, and a shadow above all, is dear: the texture stands until what it shows changes.
+    if (node && !_dirty && scale == _drawnScale)
+        return node;
+    _dirty = false;
+    _drawnScale = scale;
     QImage image;
     QRectF rect;
     if (!_shadow->enabled && !_tint->isActive())
@@ -77,7 +84,7 @@ QSGNode *PaintedView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     if (!image.isNull()) {
         rect = QRectF(0, 0, width(), height());
     } else {
-        image = render(pixelScale());
+        image = render(scale);
         rect = effectBounds();
     }
     if (image.isNull() || rect.isEmpty()) {
@@ -97,15 +104,15 @@ QSGNode *PaintedView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 void PaintedView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     View::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        update();
+    if (newGeometry.size() != oldGeometry.size() && !isApplyingClip())
+        repaint();
 }
 
 void PaintedView::itemChange(ItemChange change, const ItemChangeData &value)
 {
     View::itemChange(change, value);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        update();
+        repaint();
 }
 
 } // namespace platform

@@ -34,8 +34,13 @@ protected:
     // A picture that can be shown as it is when there are no effects (pictures); null otherwise.
     virtual QImage directImage() const { return {}; }
 
-    // Call when what paint() draws has changed.
-    void repaint() { update(); }
+    // Call when what paint() draws has changed: the picture is drawn again for the next frame.
+    // Until then the view shows the picture it has, effects and all.
+    void repaint()
+    {
+        _dirty = true;
+        update();
+    }
 
     bool hitsOwnContent(const QPointF &point) const override;
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
@@ -48,6 +53,8 @@ private:
 
     DropShadow *_shadow;
     ColorTint *_tint;
+    bool _dirty = true;
+    qreal _drawnScale = 0; // the pixel scale of the picture the node shows
 };
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 ShapeView::ShapeView(QQuickItem *parent)
     : PaintedView(parent)
 {
-    connect(this, &ShapeView::shapeChanged, this, &QQuickItem::update);
+    connect(this, &ShapeView::shapeChanged, this, &ShapeView::repaint);
 }
 
 void ShapeView::changed()

@@ -18,7 +18,8 @@
 namespace platform {
 
 namespace {
-// Painted views draw at the scale they are shown at, so a new scale means drawing again.
+// Painted views draw at the scale they are shown at, so a new scale means drawing again (each
+// compares the scale it drew at).
 void repaintAll(QQuickItem *item)
 {
     if (auto *painted = qobject_cast<PaintedView *>(item))

@@ -72,6 +72,15 @@ void TextField::createEditor()
     connect(_edit, SIGNAL(linkActivated(QString)), this, SLOT(onLinkActivated(QString)));
 }
 
+void TextField::showTextInView()
+{
+    if (!_edit)
+        return;
+    const qreal height = _edit->height();
+    _edit->setHeight(height + 1);
+    _edit->setHeight(height);
+}
+
 QTextDocument *TextField::document() const
 {
     if (!_edit)
@@ -345,7 +354,7 @@ void TextField::fitToText()
 void TextField::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     View::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size() && !isApplyingClip())
         fitToText();
 }
 

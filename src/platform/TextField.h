@@ -129,6 +129,10 @@ public:
     QTextDocument *document() const;
     // The HTML the document was last given.
     QString documentHtml() const { return _documentHtml; }
+    // Call when the field has moved under a clip around it: Qt Quick draws only the part of a
+    // long text that was in view, and finds the part in view again only when its editor's size
+    // changes, so the editor's height changes and comes back (no layout needs that).
+    void showTextInView();
 
 Q_SIGNALS:
     void htmlTextChanged();

@@ -1,9 +1,11 @@
 #include "platform/View.h"
+
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/ScriptWatchdog.h"
 #include "platform/Stage.h"
+#include "platform/TextField.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -423,10 +425,14 @@ void View::applyClip()
     const QRectF area = clipped ? clipRect() : QRectF();
     if (clipped && clip() && area != _appliedClip) {
         // Qt Quick reads clipRect() again only when the item's size changes: change it and put
-        // it back, which leaves the geometry as it was.
+        // it back, unseen (geometryChange() passes neither change on), so that nothing lays
+        // itself out for it.
         const qreal w = width();
+        _applyingClip = true;
         setWidth(w + 1);
         setWidth(w);
+        _applyingClip = false;
+        showTextInView(this);
     }
     _appliedClip = area;
     // A clip the layout set itself stays when the window and the mask go.
@@ -437,6 +443,24 @@ void View::applyClip()
         _clipForWindow = false;
         setClip(false);
     }
+}
+
+// The text fields inside a view whose clip moved show what is in view now.
+void View::showTextInView(QQuickItem *item)
+{
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (auto *field = qobject_cast<TextField *>(child))
+            field->showTextInView();
+        showTextInView(child);
+    }
+}
+
+void View::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    if (_applyingClip)
+        return;
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
 }
 
 bool View::contains(const QPointF &point) const

@@ -150,6 +150,10 @@ protected:
 
     EventTarget *parentEventTarget() const override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // While the view's clip is set, its width changes and comes back at once (Qt Quick reads a
+    // clip again only then); subclasses take no notice of that change.
+    bool isApplyingClip() const { return _applyingClip; }
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -177,6 +181,7 @@ private:
     static void refreshBelow(QQuickItem *item, bool plainTakes, bool inside);
     void applyAccessibility();
     void applyClip();
+    static void showTextInView(QQuickItem *item);
     void releaseMask();
     bool isClipped() const { return !_scrollRect.isNull() || _mask; }
 
@@ -198,6 +203,7 @@ private:
     QList<QMetaObject::Connection> _maskConnections;
     QRectF _appliedClip;
     bool _clipForWindow = false;
+    bool _applyingClip = false;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +36,29 @@ public:
 protected:
     void onAddedToStage() override { ++added; }
     void onRemovedFromStage() override { ++removed; }
+};
+
+// A shadowed view that counts how often it is drawn.
+class CountingPaint : public PaintedView
+{
+public:
+    using PaintedView::PaintedView;
+    int paints = 0;
+    void setColor(const QColor &color)
+    {
+        _color = color;
+        repaint();
+    }
+
+protected:
+    void paint(QPainter &painter) override
+    {
+        ++paints;
+        painter.fillRect(QRectF(0, 0, width(), height()), _color);
+    }
+
+private:
+    QColor _color = Qt::black;
 };
 
 // Colours are compared with a little room for anti-aliasing and rounding.
@@ -474,6 +498,43 @@ private Q_SLOTS:
         delete shape;
     }
 
+    // A drawing and its shadow are made once and shown until the view, its effects or the
+    // scale it is shown at change.
+    void drawingsAreKeptUntilTheyChange()
+    {
+        auto *view = new CountingPaint(_stage);
+        view->setPosition(QPointF(100, 100));
+        view->setSize(QSizeF(100, 100));
+        view->shadow()->enabled = true;
+        view->shadow()->distance = 10;
+        view->shadow()->blurX = view->shadow()->blurY = 4;
+        Q_EMIT view->shadow()->changed();
+        frame();
+        QCOMPARE(view->paints, 1);
+        view->update();
+        view->setPosition(QPointF(120, 100));
+        view->setOpacity(0.9);
+        QImage image = frame();
+        QCOMPARE(view->paints, 1);
+        QVERIFY(near(image.pixel(170, 150), QColor(26, 26, 26), 8));
+        view->setColor(Qt::red);
+        image = frame();
+        QCOMPARE(view->paints, 2);
+        QVERIFY(qRed(image.pixel(170, 150)) > 200 && qGreen(image.pixel(170, 150)) < 60);
+        view->setSize(QSizeF(50, 100));
+        frame();
+        QCOMPARE(view->paints, 3);
+        view->shadow()->distance = 2;
+        Q_EMIT view->shadow()->changed();
+        frame();
+        QCOMPARE(view->paints, 4);
+        _window->resize(2140, 1300);
+        QTRY_COMPARE(_stage->sceneScale(), 2.0);
+        frame();
+        QCOMPARE(view->paints, 5);
+        delete view;
+    }
+
     void shapesFollowTheStageScale()
     {
         // Painted views draw at the resolution they are shown at: no blurred edges when scaled.
@@ -572,15 +633,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("steps");
-        QTest::newRow("large text, several moves") << 30 << 7 << 8;
-        QTest::newRow("a line just out of the mask") << 15 << 18 << 1;
-        QTest::newRow("part of a line out") << 15 << 9 << 1;
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("large text, several moves") << 30 << 7 << 8 << 4;
+        QTest::newRow("a line just out of the mask") << 15 << 18 << 1 << 4;
+        QTest::newRow("part of a line out") << 15 << 9 << 1 << 4;
+        // Qt Quick draws only what is in view of a long text.
+        QTest::newRow("a long text, far down") << 15 << 25 << 40 << 160;
     }
     void maskClipsTextAsItScrolls()
     {
         QFETCH(int, size);
         QFETCH(int, step);
         QFETCH(int, steps);
+        QFETCH(int, paragraphs);
         auto *room = new View(_stage);
         room->setSize(QSizeF(1070, 650));
         room->setClip(true);
@@ -594,14 +659,22 @@ private Q_SLOTS:
         text->setAutoSize(TextField::Left);
         const QString line
             = QStringLiteral("<P><FONT SIZE=\"%1\">gggg yyyy pppp</FONT></P>").arg(size);
-        text->setHtmlText(line + line + line + line);
+        text->setHtmlText(line.repeated(paragraphs));
         body->setSize(text->size());
+        // A panel that passes its width on, as the screen's body does.
+        connect(body, &QQuickItem::widthChanged, text, [=] { text->setWidth(body->width()); });
         body->setMask(mask);
         frame();
+        // The clip follows without the body's size changing, so the text is not laid out.
+        QSignalSpy widths(body, &QQuickItem::widthChanged);
+        QSignalSpy heights(body, &QQuickItem::heightChanged);
+        QSignalSpy layouts(text, &TextField::textLayoutChanged);
         for (int n = 1; n <= steps; ++n) {
             body->setY(100 - n * step);
             frame();
         }
+        QCOMPARE(widths.count() + heights.count() + layouts.count(), 0);
+        QCOMPARE(body->width(), text->width());
         const QImage shot = frame();
         int inked = 0;
         for (int y = 40; y < 100; ++y) {
@@ -609,6 +682,13 @@ private Q_SLOTS:
                 inked += !near(shot.pixel(x, y), Qt::white);
         }
         QCOMPARE(inked, 0);
+        // What has come into the mask shows.
+        int shown = 0;
+        for (int y = 100; y < 160; ++y) {
+            for (int x = 100; x < 400; ++x)
+                shown += !near(shot.pixel(x, y), Qt::white);
+        }
+        QVERIFY(shown > 100);
         delete room;
     }
 
