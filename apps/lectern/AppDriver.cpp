@@ -1,6 +1,8 @@
 #include "AppDriver.h"
 
 #include "shell/App.h"
+#include "shell/CoursesDatagrid.h"
+#include "shell/LaunchCell.h"
 #include "shell/LoginState.h"
 #include "shell/NativeText.h"
 #include "shell/ReachabilityMonitor.h"
@@ -34,12 +36,13 @@ QStringList &logLines()
 }
 
 constexpr qsizetype MAX_LOG_LINES = 1000;
+constexpr size_t MAX_ROWS_SHOWN = 50;
 
 // The parts whose showing the walk follows, by the name the layouts give them.
 const char *const NOTICES[]
-    = {"no_internet", "missing",      "error",         "invalid",      "loginOverlay",
-       "spinner",     "offline_note", "logoutOverlay", "closeOverlay", "no_show_my_courses",
-       "back"};
+    = {"no_internet", "missing",       "error",         "invalid",      "loginOverlay",
+       "spinner",     "offline_note",  "logoutOverlay", "closeOverlay", "no_show_my_courses",
+       "back",        "offline_alert", "empty"};
 
 bool shownOnScreen(const QQuickItem *item)
 {
@@ -423,6 +426,26 @@ QJsonObject AppDriver::state() const
         fields[QLatin1String(name)] = about;
     }
     json["fields"] = fields;
+    // The course list as the grid holds it, with the label of each row's button where it is
+    // drawn.
+    if (auto *grid
+        = qobject_cast<shell::CoursesDatagrid *>(findNamed(_app->currentView(), "coursesGrid"))) {
+        const auto &rows = grid->model()->rows();
+        QJsonArray shown;
+        for (size_t i = 0; i < rows.size() && i < MAX_ROWS_SHOWN; ++i) {
+            const auto &row = rows[i];
+            QJsonArray texts;
+            for (const QString &text : row.texts)
+                texts.append(text.size() > 200 ? text.left(200) + QStringLiteral("...") : text);
+            QJsonObject about {{"id", row.courseId}, {"texts", texts}};
+            auto *button = qobject_cast<shell::LaunchCell *>(
+                findNamed(grid, QStringLiteral("launch%1").arg(i + 1)));
+            if (button && shownOnScreen(button))
+                about["button"] = button->label();
+            shown.append(about);
+        }
+        json["courses"] = QJsonObject {{"count", int(rows.size())}, {"rows", shown}};
+    }
     json["log"] = QJsonArray::fromStringList(logLines());
     logLines().clear();
     return json;

@@ -1,5 +1,6 @@
 #include "shell/State.h"
 #include "shell/Addresses.h"
+#include "shell/CoursesRequest.h"
 #include "shell/LoginState.h"
 
 #include "common/utils/trim.h"
@@ -59,13 +60,26 @@ QString State::DEFAULT_URL()
 }
 
 State::State()
-    : _login(std::make_unique<LoginState>())
+    : _coursesRequest(std::make_unique<CoursesRequest>())
+    , _login(std::make_unique<LoginState>())
 {
     _login->loginUrl = [this] {
         return QUrl(Addresses::loginUrl(_projectUrl));
     };
     _login->signalSet().changeUserUrl().add([this] { onChangeUserUrl(); });
     _login->signalSet().changeStatus().add([this] { onChangeStatus(); });
+    // A confirmed logout takes the learner's list with it, and the answer still to come.
+    _login->signalSet().confirmLogout().add([this](bool confirmed) {
+        if (confirmed)
+            forgetCourses();
+    });
+    _coursesRequest->address = [this] {
+        return QUrl(Addresses::coursesUrl(_projectUrl, _login->sessionId()));
+    };
+    QObject::connect(_coursesRequest.get(), &CoursesRequest::loaded,
+                     [this](const QVariantList &list) { onCoursesResponse(list); });
+    QObject::connect(_coursesRequest.get(), &CoursesRequest::failed,
+                     [this] { setCoursesStatus(COURSES_ERROR); });
 }
 
 State::~State() = default;
@@ -119,7 +133,22 @@ QString State::onXMLComplete(const QByteArray &xml)
 void State::onCoursesResponse(const QVariantList &list)
 {
     _courses = list;
+    _coursesOwner = _login->email();
     setCoursesStatus(COURSES_LOADED);
+}
+
+void State::requestCourses()
+{
+    _coursesRequest->load();
+}
+
+void State::forgetCourses()
+{
+    _coursesRequest->cancel();
+    _courses.clear();
+    _coursesOwner.clear();
+    // Not "loading" any more, so the next showing of the list asks again.
+    setCoursesStatus(0);
 }
 
 QString State::apiUrl() const
@@ -163,6 +192,8 @@ void State::onChangeStatus()
 {
     // The first view is chosen once the configuration is read (App's "load"); from then on a
     // login nobody holds, or one the server rejected, brings the login form.
+    if (!_courses.isEmpty() && _login->email() != _coursesOwner)
+        forgetCourses();
     if (_view.isEmpty())
         return;
     const int status = _login->status();

@@ -10,6 +10,7 @@
 
 namespace shell {
 
+class CoursesRequest;
 class LoginState;
 
 // All of the shell's state: the app configuration, the current view, the course list and its
@@ -51,6 +52,9 @@ public:
     QString onXMLComplete(const QByteArray &xml);
     // Keeps the course list and sets the status "loaded".
     void onCoursesResponse(const QVariantList &list);
+    // Requests the course list of the learner signed in (a request under way is dropped);
+    // it ends in onCoursesResponse or the status "error".
+    void requestCourses();
 
     const QString &courseId() const { return _courseId; }
     const QString &courseTitle() const { return _courseTitle; }
@@ -66,7 +70,10 @@ public:
     void setView(const QString &view);
     int coursesStatus() const { return _coursesStatus; }
     void setCoursesStatus(int status);
+    // The last list received, for the learner signed in (a confirmed logout, or a login of
+    // somebody else, forgets it).
     const QVariantList &courses() const { return _courses; }
+    CoursesRequest &coursesRequest() const { return *_coursesRequest; }
     bool connectionStatus() const { return _connectionStatus; }
     void setConnectionStatus(bool reachable);
 
@@ -76,6 +83,7 @@ public:
 private:
     void onChangeUserUrl();
     void onChangeStatus();
+    void forgetCourses();
 
     QString _courseId;
     QString _courseTitle;
@@ -86,6 +94,9 @@ private:
     QString _view;
     int _coursesStatus = 0;
     QVariantList _courses;
+    // Whose list it is (the e-mail signed in when it came).
+    QString _coursesOwner;
+    std::unique_ptr<CoursesRequest> _coursesRequest;
     bool _connectionStatus = false;
     std::unique_ptr<LoginState> _login;
     common::StateSignalSet _signals;

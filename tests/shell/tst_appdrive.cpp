@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +53,8 @@ class TestAppDrive : public QObject
         file.open(QIODevice::WriteOnly);
         file.write(QStringLiteral("<app><id>1</id><name>Lectern</name><url>%1</url>"
                                   "<is_public>%2</is_public><apps><app><id>1</id>"
-                                  "<name>Course 1</name></app></apps></app>")
+                                  "<name>Course 1</name></app><app><id>2</id>"
+                                  "<name>Course 2</name></app></apps></app>")
                        .arg(url)
                        .arg(isPublic ? 1 : 0)
                        .toUtf8());
@@ -329,6 +331,60 @@ private Q_SLOTS:
         QVERIFY(run.notices().contains("error"));
         QVERIFY(run.last().value("texts").toObject().value("message").toString().contains(
             "not secure"));
+    }
+
+    void theCourseListShowsTheServersMarks()
+    {
+        // The learner passed course 1 elsewhere.
+        const QString sid = _server->login();
+        QCOMPARE(httpRequest("POST", QUrl(_server->scormUrl("1", sid)),
+                             "cmi__core__lesson_status=passed&cmi__core__score__raw=85")
+                     .status,
+                 200);
+        const QString script = loginScript("learner", HostingServerProcess::PASSWORD)
+            + "click launch/no_show_my_courses\nstate\n"
+              "click courses/coursesGrid/launch2\nclick courses/coursesGrid/launch3\nstate\n"
+              "app background\nwait 60000\nstate\napp foreground\nwait 20000\nstate\n";
+        const Walk run = walk(script, config(project()));
+        QCOMPARE(run.states.size(), 5);
+        const QJsonObject list = run.states[1];
+        QCOMPARE(list.value("view").toString(), "courses");
+        QCOMPARE(list.value("coursesStatus").toInt(), 1);
+        const QJsonArray rows = list.value("courses").toObject().value("rows").toArray();
+        QCOMPARE(rows.size(), 3);
+        const auto texts = [&rows](int row) {
+            QStringList all;
+            for (const QJsonValue &text : rows[row].toObject().value("texts").toArray())
+                all << text.toString();
+            return all.join('|') + " / " + rows[row].toObject().value("button").toString();
+        };
+        QCOMPARE(texts(0), "1|Course 1|completed|passed|85|Launch / Launch");
+        QCOMPARE(texts(1), "2|Course 2|not attempted|||Launch / Launch");
+        QCOMPARE(texts(2), "3|Course 3|not attempted|||Launch / Web Access");
+        // Both other courses open in the browser on the web player, without the session.
+        const QJsonArray opened = run.states[2].value("openedUrls").toArray();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0].toObject().value("url").toString(),
+                 project() + "/scorm/play_scorm.php?a=2&scoid=2");
+        QCOMPARE(opened[1].toObject().value("url").toString(),
+                 project() + "/scorm/play_scorm.php?a=3&scoid=3");
+        QCOMPARE(run.states[2].value("view").toString(), "courses");
+
+        // In the background a minute passes without a probe or a request; back in front, the
+        // monitor runs again and the list stays as it was.
+        const QJsonObject away = run.states[3];
+        QCOMPARE(away.value("active").toBool(), false);
+        QCOMPARE(away.value("monitoring").toBool(), false);
+        QCOMPARE(run.last().value("active").toBool(), true);
+        QCOMPARE(run.last().value("monitoring").toBool(), true);
+        QCOMPARE(run.last().value("view").toString(), "courses");
+        QCOMPARE(run.last().value("courses").toObject().value("count").toInt(), 3);
+        const QStringList requests = _server->requests();
+        QCOMPARE(requests.filter("/demo/api/index.php/mycourses").size(), 1);
+        // Probes at the start, on coming back and every 5 s in front (the 20 s at the end), none
+        // in the minute away (which would have made 12).
+        const qsizetype probes = requests.filter(QRegularExpression("^HEAD / ")).size();
+        QVERIFY2(probes >= 5 && probes < 10, qPrintable(requests.join('\n')));
     }
 
     void configurationsThatCannotServe_data()

@@ -145,7 +145,7 @@ void HostingServerProcess::readRequestLog()
     // The server writes a request's line before its answer: what was answered is in the pipe.
     while (_process->state() == QProcess::Running && _process->waitForReadyRead(20)) { }
     static const QRegularExpression line(
-        QStringLiteral("^hosting-server: (GET|POST) (\\S+) (\\d+)( cookie)?$"));
+        QStringLiteral("^hosting-server: (GET|POST|HEAD) (\\S+) (\\d+)( cookie)?$"));
     const QStringList lines = QString::fromUtf8(_process->readAllStandardError()).split(u'\n');
     for (const QString &text : lines) {
         const auto match = line.match(text);
