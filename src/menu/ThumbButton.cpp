@@ -2,11 +2,11 @@
 #include "menu/Log.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Caption.h"
 #include "platform/ContentLoader.h"
 #include "platform/Layouts.h"
 #include "platform/Log.h"
 #include "platform/ShapeView.h"
-#include "platform/TextField.h"
 
 #include <cmath>
 
@@ -39,18 +39,14 @@ void ThumbButton::componentComplete()
 
 void ThumbButton::findParts()
 {
-    _label = child<platform::TextField>(QStringLiteral("label"));
+    _label = child<platform::Caption>(QStringLiteral("label"));
     if (!_label) {
-        _label = new platform::TextField(this);
+        _label = new platform::Caption(this);
         _label->setObjectName(QStringLiteral("label"));
         _label->setFontFamily(QStringLiteral("Arial"));
     }
-    _label->setWordWrap(true);
-    _label->setMultiline(true);
-    _label->setAutoSize(platform::TextField::Center);
-    _label->setAlign(platform::TextField::AlignCenter);
     _label->setIgnoresPointer(true);
-    connect(_label, &platform::TextField::textLayoutChanged, this, &ThumbButton::placeLabel);
+    connect(_label, &platform::Caption::textLayoutChanged, this, &ThumbButton::placeLabel);
 }
 
 void ThumbButton::setUp(int menuIndex, const QString &labelText)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/Caption.h"
 #include "platform/ContentLoader.h"
 #include "platform/ShapeView.h"
-#include "platform/TextField.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -10,9 +10,9 @@
 namespace menu {
 
 // One thumbnail of the menu: a drawing layer behind the picture, the picture's loader and a
-// label over it. The button's origin is the centre of its picture, and its width is the
-// picture's. Whenever a child is added, the label goes back on top, as wide as the button less
-// 10 and centred on the origin.
+// caption over it (a light label: a menu may hold a thousand thumbnails twice). The button's origin
+// is the centre of its picture, and its width is the picture's. Whenever a child is added, the
+// label goes back on top, as wide as the button less 10 and centred on the origin.
 class ThumbButton : public platform::View
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
 
     platform::RectangleShape *back() const { return _back; }
     platform::ContentLoader *image() const { return _image; }
-    platform::TextField *label() const { return _label; }
+    platform::Caption *label() const { return _label; }
 
     // Fits the loaded picture to `height` (proportions kept, width rounded down), centres it on
     // the origin, dims it to `alpha`, clears the back layer and shows back layer then picture.
@@ -58,7 +58,7 @@ private:
 
     QPointer<platform::RectangleShape> _back;
     QPointer<platform::ContentLoader> _image;
-    QPointer<platform::TextField> _label;
+    QPointer<platform::Caption> _label;
     QSizeF _pictureSize;
     bool _placing = false;
 };

@@ -4,7 +4,7 @@ import Lectern.Menu
 
 // A thumbnail's label: a caption band across the middle of the picture.
 ThumbButton {
-    TextField {
+    Caption {
         objectName: "label"
         fontFamily: "Arial"
         fontSize: 10
