@@ -21,7 +21,8 @@
 #include "quiz/QuizReport.h"
 #include "quiz/QuizSettingsData.h"
 #include "quiz/Quizometer.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
+#include "room/Screen.h"
 #include "tracking/SCORM.h"
 
 namespace quiz {
@@ -39,6 +40,10 @@ void log(const QString &operation, const QString &detail)
 
 Quiz::Quiz(QQuickItem *parent)
     : View(parent)
+    , _narration([this]() -> media::Narrator * {
+        room::RoomContext *context = room();
+        return context ? context->narrator() : nullptr;
+    })
 { }
 
 Quiz::~Quiz()
@@ -50,6 +55,16 @@ Quiz::~Quiz()
 Quiz *Quiz::create(QQuickItem *parent)
 {
     return platform::Layouts::create<Quiz>(QLatin1String(LAYOUT), parent);
+}
+
+void Quiz::setScreen(room::Screen *screen)
+{
+    _screen = screen;
+}
+
+room::RoomContext *Quiz::room() const
+{
+    return _screen ? _screen->room() : nullptr;
 }
 
 void Quiz::componentComplete()
@@ -108,8 +123,8 @@ void Quiz::wireButtons()
         _next->addEventListener(click, [this](platform::Event &) {
             if (!_next->isVisible())
                 return;
-            if (room::Room::self)
-                room::Room::self->playClickSound();
+            if (room::RoomContext *context = room())
+                context->playClickSound();
             setQuestionIndex(_questionIndex + 1);
         });
     }
@@ -297,6 +312,7 @@ QuizQuestion *Quiz::viewFor(int index)
     view->setParent(this);
     view->addEventListener(QLatin1String(QuizQuestion::COMPLETE),
                            [this](platform::Event &) { onQuestionComplete(); });
+    view->setNarration(_narration);
     view->setData(_questions.at(index));
     view->setSettings(_settingsData);
     _views.insert(index, view);
@@ -316,7 +332,7 @@ void Quiz::setQuestionIndex(int index)
     if (_feedback)
         _feedback->setVisible(false);
     if (_questionIndex >= 0 && _questionIndex < _questions.size()) {
-        QuizNarration::stop();
+        _narration.stop();
         if (!isScreenLevel())
             reportQuestion(_questionIndex);
     }
@@ -335,7 +351,7 @@ void Quiz::setQuestionIndex(int index)
     if (record->hasCommentBox) {
         if (_next)
             _next->setVisible(true);
-        QuizNarration::stop();
+        _narration.stop();
         if (_quizometer)
             _quizometer->setProgress(index + 1, int(_questions.size()));
     } else if (_next) {
@@ -360,7 +376,7 @@ void Quiz::onQuestionComplete()
     QuizQuestion *view = currentQuestion();
     if (!view)
         return;
-    QuizNarration::stop();
+    _narration.stop();
     if (_quizometer)
         _quizometer->setProgress(_questionIndex + 1, int(_questions.size()));
     if (_next)
@@ -384,7 +400,7 @@ void Quiz::onQuestionComplete()
         _feedback->setVisible(false);
     }
     if (answer && answer->narrator)
-        QuizNarration::play(answer->narrator);
+        _narration.play(answer->narrator);
 }
 
 // The feedback takes the picture's place when the question has none, and its panel fits its
@@ -533,7 +549,7 @@ void Quiz::announceComplete()
     if (_completed)
         return;
     _completed = true;
-    QuizNarration::stop();
+    _narration.stop();
     dispatchEvent(platform::Event(QLatin1String(COMPLETE)));
 }
 
@@ -558,8 +574,15 @@ void Quiz::retake()
 
 void Quiz::printCertificate()
 {
-    QuizCertificate::print(this, room::Room::courseName, _ratio,
-                           [this](const QString &path) { _certificatePath = path; });
+    room::RoomContext *context = room();
+    const QPointer<Quiz> guard(this);
+    QuizCertificate::print(
+        this, context ? context->courseName() : QString(), _ratio,
+        [this](const QString &path) { _certificatePath = path; },
+        [guard](const QString &message) {
+            if (room::RoomContext *where = guard ? guard->room() : nullptr)
+                where->print({QStringLiteral("Certificate:"), message});
+        });
 }
 
 QVariantMap Quiz::describe() const

@@ -6,6 +6,7 @@
 #include "quiz/QuizDefinition.h"
 #include "quiz/QuizIndicator.h"
 #include "quiz/QuizIntro.h"
+#include "quiz/QuizNarration.h"
 #include "quiz/QuizReport.h"
 #include "quiz/QuizResult.h"
 #include "quiz/QuizSelection.h"
@@ -20,6 +21,11 @@
 namespace platform {
 class HttpLoader;
 }
+
+namespace room {
+class RoomContext;
+class Screen;
+} // namespace room
 
 namespace quiz {
 
@@ -48,6 +54,10 @@ public:
     ~Quiz() override;
 
     static Quiz *create(QQuickItem *parent = nullptr);
+
+    // The screen the quiz is shown on: its room gives the click sound, the narrator, the course
+    // name and the message field. Without one the quiz goes on silently.
+    void setScreen(room::Screen *screen);
 
     // The settings element of the quiz screen (null when it has none: then no question matches).
     void setSettings(pugi::xml_node settings);
@@ -125,7 +135,10 @@ private:
     QuizQuestion *viewFor(int index);
     bool isScreenLevel() const;
     void announceComplete();
+    room::RoomContext *room() const;
 
+    QPointer<room::Screen> _screen;
+    QuizNarration _narration;
     QString _id;
     QString _type;
     QVariant _source;

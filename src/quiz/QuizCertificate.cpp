@@ -5,7 +5,6 @@
 #include "quiz/CertificatePrinter.h"
 #include "quiz/Log.h"
 #include "quiz/QuizCompletionCertificate.h"
-#include "room/Room.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -16,30 +15,30 @@ namespace quiz {
 
 namespace {
 
-void reportError(const QString &message)
+void reportError(const QuizCertificate::Failed &failed, const QString &message)
 {
     platform::logDebug(lcQuiz(), QStringLiteral("QuizCertificate"), QStringLiteral("print"),
                        message);
-    if (room::Room::self)
-        room::Room::self->print({QStringLiteral("Certificate:"), message});
+    if (failed)
+        failed(message);
 }
 
 } // namespace
 
 void QuizCertificate::print(platform::View *host, const QString &courseName, int ratio,
-                            std::function<void(const QString &)> done)
+                            std::function<void(const QString &)> done, Failed failed)
 {
     std::shared_ptr<CertificatePrinter> printer = CertificatePrinter::create(courseName);
     if (!printer->start()) {
         if (!printer->errorString().isEmpty())
-            reportError(printer->errorString());
+            reportError(failed, printer->errorString());
         return;
     }
     platform::Stage *stage = host ? platform::Stage::of(host) : nullptr;
     QuizCompletionCertificate *certificate = QuizCompletionCertificate::create();
     if (!stage || !certificate) {
         delete certificate;
-        reportError(QStringLiteral("the certificate cannot be made"));
+        reportError(failed, QStringLiteral("the certificate cannot be made"));
         return;
     }
     certificate->setResult(courseName, ratio);
@@ -50,15 +49,15 @@ void QuizCertificate::print(platform::View *host, const QString &courseName, int
     const QSizeF points = certificate->size() * QuizCompletionCertificate::SCALE;
     const QPointer<QuizCompletionCertificate> view(certificate);
     certificate->snapshot(
-        [printer, points, view, done = std::move(done)](const QImage &picture) {
+        [printer, points, view, done = std::move(done), failed](const QImage &picture) {
             if (view)
                 view->deleteLater();
             if (picture.isNull()) {
-                reportError(QStringLiteral("the certificate cannot be pictured"));
+                reportError(failed, QStringLiteral("the certificate cannot be pictured"));
                 return;
             }
             if (!printer->addPage(picture, points) || !printer->send()) {
-                reportError(printer->errorString());
+                reportError(failed, printer->errorString());
                 return;
             }
             if (done)

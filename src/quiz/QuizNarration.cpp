@@ -4,16 +4,16 @@
 
 namespace quiz {
 
-void QuizNarration::play(pugi::xml_node element)
+void QuizNarration::play(pugi::xml_node element) const
 {
-    if (media::Narrator *narrator = media::Narrator::self())
-        narrator->setup(element);
+    if (media::Narrator *voice = narrator())
+        voice->setup(element);
 }
 
-void QuizNarration::stop()
+void QuizNarration::stop() const
 {
-    if (media::Narrator *narrator = media::Narrator::self())
-        narrator->stopAndHide();
+    if (media::Narrator *voice = narrator())
+        voice->stopAndHide();
 }
 
 } // namespace quiz

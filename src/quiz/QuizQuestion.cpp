@@ -277,7 +277,7 @@ void QuizQuestion::onAddedToStage()
     if (_data->isFreeText() && _commentField)
         QMetaObject::invokeMethod(this, &QuizQuestion::focusCommentField, Qt::QueuedConnection);
     if (_data->narrator)
-        QuizNarration::play(_data->narrator);
+        _narration.play(_data->narrator);
 }
 
 } // namespace quiz

@@ -4,6 +4,7 @@
 #include "platform/TextFormat.h"
 #include "platform/View.h"
 #include "quiz/ChoiceEvaluation.h"
+#include "quiz/QuizNarration.h"
 
 #include <QPointer>
 
@@ -42,6 +43,8 @@ public:
     // The view fills itself once it has both.
     void setData(std::shared_ptr<QuizQuestionData> data);
     void setSettings(std::shared_ptr<const QuizSettingsData> settings);
+    // The narrator the question's narration plays on.
+    void setNarration(QuizNarration narration) { _narration = std::move(narration); }
     void init();
 
     const std::shared_ptr<QuizQuestionData> &data() const { return _data; }
@@ -76,6 +79,7 @@ private:
 
     std::shared_ptr<QuizQuestionData> _data;
     std::shared_ptr<const QuizSettingsData> _settingsData;
+    QuizNarration _narration;
     ChoiceEvaluation _evaluation;
     platform::TextFormat _format;
     QList<QPointer<QuizCheckBox>> _checkBoxes;

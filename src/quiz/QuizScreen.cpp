@@ -7,7 +7,7 @@
 #include "quiz/QuizDefinition.h"
 #include "quiz/QuizKeeper.h"
 #include "quiz/QuizSettingsData.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
 #include "tracking/SCORM.h"
 
@@ -36,6 +36,7 @@ void QuizScreen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subDa
     }
     if (!_quiz)
         return;
+    _quiz->setScreen(this);
     _quiz->setObjectName(QStringLiteral("quiz"));
     _quiz->setParentItem(this);
     _quiz->setY(QUIZ_Y);
@@ -49,6 +50,7 @@ void QuizScreen::releaseQuiz()
         return;
     _quiz->removeEventListener(_completeListener);
     _completeListener = 0;
+    _quiz->setScreen(nullptr);
     // The next quiz screen takes it over; until then it hangs off this one, off the stage.
     _quiz = nullptr;
 }
@@ -80,7 +82,9 @@ void QuizScreen::init()
     _quiz->setSettings(QuizSettingsData::findIn(data()));
     if (_quiz->settingsData()->loadsQuizAtScreenLevel) {
         // The questions are part of the course definition, which the room keeps alive.
-        _quiz->setQuizData(QuizDefinition(QuizDefinition::findIn(data()), room::Room::xmlData));
+        room::RoomContext *context = room();
+        _quiz->setQuizData(
+            QuizDefinition(QuizDefinition::findIn(data()), context ? context->xmlData() : nullptr));
     } else {
         _quiz->setSource(QString::fromLatin1(QuizDefinition::FILE_NAME));
     }

@@ -1,8 +1,7 @@
 #include "room/Background.h"
 #include "room/Log.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
-#include "room/VariablesView.h"
 
 #include "common/events/MenuEvent.h"
 #include "course/MenuXMLData.h"
@@ -124,19 +123,19 @@ void Background::init()
     _loaderSource = root;
     _thumbsListener = addEventListener(QLatin1String(MenuEvent::THUMBS_LOADED),
                                        [this](platform::Event &) { onThumbsLoaded(); });
-    root->setInsideTessel(Room::insideTessel);
+    root->setInsideTessel(_room && _room->insideTessel());
     root->addEventListener(QLatin1String(MenuEvent::SELECT), [this](platform::Event &event) {
         if (auto *select = dynamic_cast<MenuEvent *>(&event))
             onSelect(select->index);
     });
-    root->setShowSecondMenu(Room::showSecondMenu);
-    if (Room::xmlData) {
-        const auto configured = Room::xmlData->intro().getLoadingScreenConfig();
+    root->setShowSecondMenu(_room && _room->showSecondMenu());
+    if (const auto course = _room ? _room->xmlData() : nullptr) {
+        const auto configured = course->intro().getLoadingScreenConfig();
         root->setLoadingScreenConfig(
             {configured.text1, configured.text2, configured.image1, configured.image2});
     }
-    root->setScreenIndexLookup([](const QString &id) {
-        const ScreenNavigator *navigator = ScreenNavigator::instance();
+    root->setScreenIndexLookup([self = QPointer<Background>(this)](const QString &id) {
+        const ScreenNavigator *navigator = self ? self->navigator() : nullptr;
         return navigator && navigator->screensList()
             ? navigator->screensList()->getScreenIndexByID(id)
             : -1;
@@ -167,11 +166,7 @@ void Background::onThumbsLoaded()
         });
         SCORM::load();
     }
-    // The variables show when tracking has given their values by now.
-    if (Room::self) {
-        if (auto *variables = Room::self->child<VariablesView>(QStringLiteral("variables")))
-            variables->thumbsLoaded();
-    }
+    Q_EMIT thumbsLoaded();
     if (!backend)
         onTrackingLoaded(false);
 }
@@ -183,7 +178,7 @@ void Background::onTrackingLoaded(bool success)
     _courseStarted = true;
     if (!success)
         media::Alerts::SCORMLoadError();
-    if (ScreenNavigator *navigator = ScreenNavigator::instance())
+    if (ScreenNavigator *navigator = this->navigator())
         navigator->restoreProgress();
     if (_loaderSource && _loaderSource->navigator())
         _loaderSource->navigator()->removeLoadingScreen();
@@ -192,7 +187,7 @@ void Background::onTrackingLoaded(bool success)
 
 void Background::onSelect(int menuIndex)
 {
-    ScreenNavigator *navigator = ScreenNavigator::instance();
+    ScreenNavigator *navigator = this->navigator();
     if (!_menuData || !navigator || !navigator->screensList())
         return;
     const pugi::xml_node item = _menuData->getItem(menuIndex);
@@ -211,6 +206,11 @@ void Background::onSelect(int menuIndex)
     if (position == navigator->mainScreenIndex())
         return;
     navigator->setScreenIndex(position, true);
+}
+
+ScreenNavigator *Background::navigator() const
+{
+    return _room ? _room->screenNavigator() : nullptr;
 }
 
 void Background::onScreenIndexSet(int screenIndex)

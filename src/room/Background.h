@@ -13,6 +13,9 @@ class MenuXMLData;
 
 namespace room {
 
+class RoomContext;
+class ScreenNavigator;
+
 // The menu coordinator: turns the course's menu section into the thumbnail menu's data,
 // creates the menu and starts the course once the menu is ready: tracking is loaded, the
 // navigator restores the stored progress, and the menu's loading screen goes. From then on it
@@ -24,6 +27,9 @@ class Background : public platform::View
 public:
     explicit Background(QQuickItem *parent = nullptr);
     ~Background() override;
+
+    // The room whose course and navigator the menu serves; its room gives it.
+    void setRoom(RoomContext *room) { _room = room; }
 
     // The menu section; it shares the ownership of the course document.
     void setMenuData(std::shared_ptr<const course::MenuXMLData> menu)
@@ -51,6 +57,8 @@ public:
 
 Q_SIGNALS:
     void started();
+    // The menu's thumbnails are in and the tracking data is asked for.
+    void thumbsLoaded();
     // Progress has been restored and the first screen entered.
     void courseStarted();
 
@@ -61,7 +69,9 @@ private:
     void onThumbsLoaded();
     void onTrackingLoaded(bool success);
     void onSelect(int menuIndex);
+    ScreenNavigator *navigator() const;
 
+    RoomContext *_room = nullptr;
     std::shared_ptr<const course::MenuXMLData> _menuData;
     QPointer<menu::MainApplication> _loaderSource;
     quint64 _thumbsListener = 0;

@@ -85,16 +85,10 @@ Room::~Room()
     if (_started && !_removed)
         onRemovedFromStage();
     stopFollowingOfflineData();
-    if (self == this)
-        self = nullptr;
+    unwireParts();
     // What the room kept for the run: content movies kept on iOS, the click scripts' evaluators.
     media::LoaderManager::reset();
     media::Evaluator::reset();
-}
-
-QString Room::absoluteCoursePath()
-{
-    return CourseFiles::current().absoluteCoursePath();
 }
 
 Room *Room::create()
@@ -209,18 +203,7 @@ void Room::onAddedToStage()
 
 void Room::onLoadComplete()
 {
-    self = this;
-    if (auto *voice = narrator()) {
-        media::Narrator::Host host;
-        host.xmlData = []() -> std::shared_ptr<const course::XMLData> {
-            return xmlData;
-        };
-        host.sync = [this](const QString &label) {
-            if (auto *navigator = screenNavigator())
-                navigator->sync(label);
-        };
-        voice->setHost(std::move(host));
-    }
+    wireParts();
     setPhase(Phase::Loading);
     for (const char *name : HIDDEN_AT_START) {
         if (auto *view = part(name))
@@ -235,7 +218,7 @@ void Room::onLoadComplete()
 
     SCORM::initialize(apiUrl, learner);
     followOfflineData();
-    stage = Stage::of(this);
+    _stage = Stage::of(this);
     if (screenSelectionEventHandler) {
         addEventListener(QString::fromLatin1(common::ScreenEvent::SCREEN_SELECTED),
                          [this](Event &event) {
@@ -248,14 +231,14 @@ void Room::onLoadComplete()
 
     setClip(true);
     loadCourseDocument();
-    if (stage && !insideTessel) {
-        stage->setScaleMode(Stage::ScaleMode::ShowAll);
-        stage->setAlign(Stage::Align::Top);
+    if (_stage && !_insideTessel) {
+        _stage->setScaleMode(Stage::ScaleMode::ShowAll);
+        _stage->setAlign(Stage::Align::Top);
     }
-    if (stage) {
-        _stageListeners << stage->addEventListener(QString::fromLatin1(Stage::RESIZE),
-                                                   [this](Event &) { onResize(); });
-        _stageListeners << stage->addEventListener(
+    if (_stage) {
+        _stageListeners << _stage->addEventListener(QString::fromLatin1(Stage::RESIZE),
+                                                    [this](Event &) { onResize(); });
+        _stageListeners << _stage->addEventListener(
             QString::fromLatin1(platform::KeyboardEvent::KEY_UP), [this](Event &event) {
                 if (auto *key = dynamic_cast<platform::KeyboardEvent *>(&event))
                     onKeyUp(key->keyCode());
@@ -269,18 +252,69 @@ void Room::onLoadComplete()
     }
 
     wireControls();
-    if (platform::RuntimeFacts::current().manufacturer == u"Google Pepper" && !insideTessel)
+    if (platform::RuntimeFacts::current().manufacturer == u"Google Pepper" && !_insideTessel)
         addKeepAliveDot();
+}
+
+// The parts are given the room to ask of and tell it what they do through their signals.
+void Room::wireParts()
+{
+    if (auto *voice = narrator()) {
+        media::Narrator::Host host;
+        host.xmlData = [this] {
+            return xmlData();
+        };
+        host.sync = [this](const QString &label) {
+            if (auto *navigator = screenNavigator())
+                navigator->sync(label);
+        };
+        voice->setHost(std::move(host));
+    }
+    if (auto *navigator = screenNavigator()) {
+        navigator->setRoom(this);
+        navigator->setReloadToId(reloadToId);
+        connect(navigator, &ScreenNavigator::progressChanged, this, &Room::setProgress);
+        connect(navigator, &ScreenNavigator::screenEntered, this, &Room::onScreenIndexSet);
+        connect(navigator, &ScreenNavigator::mainScreenSelected, this, [this](const QString &id) {
+            dispatchEvent(
+                common::ScreenEvent(QLatin1String(common::ScreenEvent::SCREEN_SELECTED), id));
+        });
+        connect(navigator, &ScreenNavigator::sectionEntered, this, &Room::setSectionTitle);
+        connect(navigator, &ScreenNavigator::menuPositionRestored, this, [this](int position) {
+            if (auto *coordinator = background())
+                coordinator->srollMenuToIndex(position);
+        });
+    }
+    if (auto *coordinator = background()) {
+        coordinator->setRoom(this);
+        // The variables show when tracking has given their values by then.
+        connect(coordinator, &Background::thumbsLoaded, this, [this] {
+            if (auto *variables = child<VariablesView>(QStringLiteral("variables")))
+                variables->thumbsLoaded();
+        });
+    }
+}
+
+// A room that goes while its parts are still on the display leaves them nothing to ask of.
+void Room::unwireParts()
+{
+    if (auto *navigator = screenNavigator())
+        navigator->setRoom(nullptr);
+    if (auto *coordinator = background())
+        coordinator->setRoom(nullptr);
+    if (auto *voice = narrator())
+        voice->setHost({});
 }
 
 void Room::applyCoursePath()
 {
-    insideTessel = !_coursePath.isEmpty();
-    setAbsoluteCoursePath(insideTessel ? _coursePath + QLatin1Char('/') : QString());
+    _insideTessel = !_coursePath.isEmpty();
+    setAbsoluteCoursePath(_insideTessel ? _coursePath + QLatin1Char('/') : QString());
 }
 
 void Room::setAbsoluteCoursePath(const QString &path)
 {
+    _absoluteCoursePath = path;
     CourseFiles files = CourseFiles::current();
     files.setAbsoluteCoursePath(path);
     CourseFiles::setCurrent(files);
@@ -330,10 +364,10 @@ void Room::onCourseDocument(const QByteArray &bytes)
         media::Alerts::XMLLoadError(problem);
         return;
     }
-    xmlData = std::make_shared<course::XMLData>(parsed.xmlData());
-    tracking::Variables::setDeclarations(xmlData->getVariables());
-    courseName = xmlData->scorm().getCourseName();
-    if (const auto color = xmlData->settings().titleColor()) {
+    _xmlData = std::make_shared<course::XMLData>(parsed.xmlData());
+    tracking::Variables::setDeclarations(_xmlData->getVariables());
+    _courseName = _xmlData->scorm().getCourseName();
+    if (const auto color = _xmlData->settings().titleColor()) {
         if (auto *title = sectionTitle()) {
             if (auto *bg = qobject_cast<platform::PaintedView *>(title->bg())) {
                 bg->tint()->color = QColor::fromRgb(*color & 0xFFFFFF);
@@ -348,14 +382,14 @@ void Room::onCourseDocument(const QByteArray &bytes)
 void Room::onCourseDocumentReady()
 {
     if (auto *navigator = screenNavigator()) {
-        navigator->setScreensList({xmlData, &xmlData->screensList()});
+        navigator->setScreensList({_xmlData, &_xmlData->screensList()});
         // The course runs from the first main screen the navigator builds.
         connect(navigator, &ScreenNavigator::mainScreenBuilt, this,
                 [this] { setPhase(Phase::Running); });
     }
     const bool introWanted
-        = xmlData->intro().showIntro() && !insideTessel && !common::SystemInfo::isAppPlayer();
-    showSecondMenu = insideTessel || xmlData->showSecondMenu();
+        = _xmlData->intro().showIntro() && !_insideTessel && !common::SystemInfo::isAppPlayer();
+    _showSecondMenu = _insideTessel || _xmlData->showSecondMenu();
     if (introWanted)
         startIntro();
     else
@@ -377,7 +411,7 @@ void Room::startIntro()
         movie->addEventListenerOnce(QStringLiteral("complete"), [this](Event &) { onIntroDone(); });
         if (platform::objectAccess::hasOperation(movie, QStringLiteral("setData"))) {
             std::ostringstream xml;
-            xmlData->intro().rawXML().print(xml);
+            _xmlData->intro().rawXML().print(xml);
             platform::objectAccess::call(movie, QStringLiteral("setData"),
                                          {QString::fromStdString(xml.str())});
         }
@@ -398,8 +432,8 @@ void Room::onIntroDone()
     removeIntro();
     if (_removed)
         return;
-    const QStringList videos = xmlData->settings().preloader()
-        ? xmlData->screensList().getNarratorVideos()
+    const QStringList videos = _xmlData->settings().preloader()
+        ? _xmlData->screensList().getNarratorVideos()
         : QStringList();
     if (videos.isEmpty())
         startMenu();
@@ -475,7 +509,7 @@ void Room::startMenu()
         return;
     setPhase(Phase::Menu);
     if (auto *coordinator = background()) {
-        coordinator->setMenuData({xmlData, &xmlData->menu()});
+        coordinator->setMenuData({_xmlData, &_xmlData->menu()});
         coordinator->init();
     }
 }
@@ -550,9 +584,9 @@ void Room::onResize()
             content->setHeight(DEFAULT_SCENE_HEIGHT);
         }
     }
-    if (auto *panel = moduleEnd(); panel && stage) {
-        panel->setPlace(QPointF(stage->stageWidth() - panel->width() + 10,
-                                stage->stageHeight() - panel->height() + 27));
+    if (auto *panel = moduleEnd(); panel && _stage) {
+        panel->setPlace(QPointF(_stage->stageWidth() - panel->width() + 10,
+                                _stage->stageHeight() - panel->height() + 27));
     }
 }
 
@@ -775,8 +809,8 @@ void Room::showLoadingScreen(const QString &caption, const QString &progressText
     removeLoadingScreen();
     note(QStringLiteral("showLoadingScreen"), caption);
     media::LoadingScreenConfig config;
-    if (xmlData) {
-        const auto configured = xmlData->intro().getLoadingScreenConfig();
+    if (_xmlData) {
+        const auto configured = _xmlData->intro().getLoadingScreenConfig();
         config = {configured.text1, configured.text2, configured.image1, configured.image2};
     }
     _loadingScreen = media::LoadingScreen::create(caption, config);
@@ -806,10 +840,10 @@ void Room::addKeepAliveDot()
 
 void Room::moveKeepAliveDot()
 {
-    if (!_pepper || !stage)
+    if (!_pepper || !_stage)
         return;
     _pepper->setY(0);
-    platform::Tween::to(_pepper, 60, {{QStringLiteral("y"), stage->stageHeight()}},
+    platform::Tween::to(_pepper, 60, {{QStringLiteral("y"), _stage->stageHeight()}},
                         QEasingCurve::Linear, 0, [this] { moveKeepAliveDot(); });
 }
 
@@ -818,9 +852,9 @@ void Room::onRemovedFromStage()
     ErrorFilter::remove();
     removeEventListeners(QString::fromLatin1(common::MobileAppEvent::PAUSE));
     removeEventListeners(QString::fromLatin1(common::MobileAppEvent::RESUME));
-    if (stage) {
+    if (_stage) {
         for (const auto id : std::as_const(_stageListeners))
-            stage->removeEventListener(id);
+            _stage->removeEventListener(id);
     }
     _stageListeners.clear();
     // The learner closed the course: what is recorded goes out, as on a pause.
@@ -838,10 +872,8 @@ void Room::onRemovedFromStage()
     removeLoadingScreen();
     if (_pepper)
         platform::Tween::kill(_pepper);
-    stage = nullptr;
-    if (self == this)
-        self = nullptr;
-    xmlData.reset();
+    _stage = nullptr;
+    _xmlData.reset();
     setAbsoluteCoursePath(QString());
 }
 

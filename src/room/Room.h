@@ -3,6 +3,7 @@
 #include "media/LoadingScreen.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
+#include "room/RoomContext.h"
 #include "widgets/ModuleEndPanel.h"
 
 #include <QPointer>
@@ -48,8 +49,9 @@ class VariablesView;
 
 // The course player's top view. It owns the scene and the fixed controls around the screens,
 // and runs the start-up: tracking, course document, intro, narrator preloading, menu. From there
-// the menu coordinator and the navigator take over.
-class Room : public platform::View
+// the menu coordinator and the navigator take over; the room wires them to itself (it is their
+// RoomContext, and it follows the navigator's signals).
+class Room : public platform::View, public RoomContext
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,18 +63,6 @@ public:
 
     // Where the start-up stands (the drive mode's `phase`).
     enum class Phase { Waiting, Loading, Intro, Preloading, Menu, Running };
-
-    // Class-wide values of the one running room.
-    static inline Room *self = nullptr;
-    static inline QPointer<platform::Stage> stage;
-    static inline std::shared_ptr<course::XMLData> xmlData;
-    static inline QString courseName;
-    static inline bool insideTessel = false;
-    static inline bool showSecondMenu = false;
-
-    // The course path: "" or a folder path ending in "/". CourseFiles keeps it and puts it in
-    // front of every course file path it resolves.
-    static QString absoluteCoursePath();
 
     explicit Room(QQuickItem *parent = nullptr);
     ~Room() override;
@@ -94,11 +84,20 @@ public:
     // How help pages open; the desktop's browser unless the host says otherwise.
     std::function<void(const QUrl &)> openPage;
 
-    // For the other parts of the player.
+    // The values of this room's run (RoomContext). The course path is "" or a folder path
+    // ending in "/"; CourseFiles keeps it too and puts it in front of every course file path it
+    // resolves.
+    std::shared_ptr<const course::XMLData> xmlData() const override { return _xmlData; }
+    QString absoluteCoursePath() const override { return _absoluteCoursePath; }
+    QString courseName() const override { return _courseName; }
+    bool insideTessel() const override { return _insideTessel; }
+    bool showSecondMenu() const override { return _showSecondMenu; }
+
+    // What the navigator's signals show.
     void setProgress(double percent);
     void setSectionTitle(const QString &title);
     void onScreenIndexSet(int screenIndex);
-    void print(const QStringList &values);
+    void print(const QStringList &values) override;
 
     // Host commands.
     void suspend();
@@ -115,20 +114,20 @@ public:
     bool isFetching() const;
 
     // The room's click sound (buttons, jumps, the template's next).
-    void playClickSound();
+    void playClickSound() override;
 
-    ScreenNavigator *screenNavigator() const;
-    media::BackgroundImages *backgroundImages() const;
-    platform::View *videoScreen() const;
+    ScreenNavigator *screenNavigator() const override;
+    media::BackgroundImages *backgroundImages() const override;
+    platform::View *videoScreen() const override;
     Background *background() const;
-    media::Narrator *narrator() const;
+    media::Narrator *narrator() const override;
     // The screen video's player, inside videoScreen().
-    media::VideoPlayer *videoPlayer() const;
+    media::VideoPlayer *videoPlayer() const override;
     SectionTitle *sectionTitle() const;
-    platform::MovieClip *toggleNarrator() const;
+    platform::MovieClip *toggleNarrator() const override;
     media::LoadingScreen *loadingScreen() const { return _loadingScreen; }
     platform::View *introHolder() const;
-    widgets::ModuleEndPanel *moduleEnd() const;
+    widgets::ModuleEndPanel *moduleEnd() const override;
     // The notice that tracked values wait for a server that could not be reached.
     platform::View *offlineDataAlert() const;
     QString progressText() const;
@@ -144,8 +143,10 @@ protected:
 
 private:
     void onLoadComplete();
+    void wireParts();
+    void unwireParts();
     void applyCoursePath();
-    static void setAbsoluteCoursePath(const QString &path);
+    void setAbsoluteCoursePath(const QString &path);
     void loadCourseDocument();
     void onCourseDocument(const QByteArray &bytes);
     void onCourseDocumentReady();
@@ -175,6 +176,12 @@ private:
 
     Phase _phase = Phase::Waiting;
     QString _coursePath;
+    QPointer<platform::Stage> _stage;
+    std::shared_ptr<course::XMLData> _xmlData;
+    QString _absoluteCoursePath;
+    QString _courseName;
+    bool _insideTessel = false;
+    bool _showSecondMenu = false;
     bool _started = false;
     bool _introDone = false;
     bool _removed = false;

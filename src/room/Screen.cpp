@@ -1,6 +1,6 @@
 #include "room/Screen.h"
 #include "room/Log.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
 
 #include "common/utils/SystemInfo.h"
@@ -13,7 +13,6 @@ namespace room {
 
 Screen::Screen(QQuickItem *parent)
     : View(parent)
-    , _sn(ScreenNavigator::instance())
 { }
 
 Screen::~Screen() = default;
@@ -21,6 +20,16 @@ Screen::~Screen() = default;
 ScreenNavigator *Screen::sn() const
 {
     return _sn;
+}
+
+void Screen::setNavigator(ScreenNavigator *navigator)
+{
+    _sn = navigator;
+}
+
+RoomContext *Screen::room() const
+{
+    return _sn ? _sn->room() : nullptr;
 }
 
 void Screen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subData)
@@ -45,8 +54,8 @@ void Screen::navigateToTarget(const QString &id)
                            QStringLiteral("nonexistant TargetId ") + id);
         return;
     }
-    if (Room::self)
-        Room::self->playClickSound();
+    if (RoomContext *context = room())
+        context->playClickSound();
     // Going to the screen already shown changes nothing, so its text stays. From one of its own
     // sub-screens the main screen is built again, so that its template starts from the beginning
     // rather than leaving the screen without text.

@@ -13,6 +13,7 @@ class ContentLoader;
 
 namespace room {
 
+class RoomContext;
 class ScreenNavigator;
 
 // The base of every screen template and, used as it is, the plain screen. The navigator creates
@@ -45,8 +46,11 @@ public:
 
     pugi::xml_node data() const { return _data; }
     const QList<pugi::xml_node> &subData() const { return _subData; }
-    // The room's navigator, taken at construction and dropped on removal.
+    // The navigator that created the template (given before setData), dropped on removal.
     ScreenNavigator *sn() const;
+    void setNavigator(ScreenNavigator *navigator);
+    // The room the template is shown in, through its navigator; null without one.
+    RoomContext *room() const;
 
     // The template's loader of its content movie or picture; the navigator's sync() moves this
     // loader's movie to narrator cue labels.

@@ -1,7 +1,7 @@
 #include "room/ScreenNavigator.h"
 #include "room/ContentWrapper.h"
 #include "room/Log.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/Screen.h"
 #include "room/TemplateRegistry.h"
 
@@ -113,16 +113,12 @@ QString ScreenNavigator::templateNameFor(int t)
 
 ScreenNavigator::ScreenNavigator(QQuickItem *parent)
     : View(parent)
-{
-    s_instance = this;
-}
+{ }
 
 ScreenNavigator::~ScreenNavigator()
 {
     Clock::instance().cancel(_delayTimer);
     Clock::instance().cancel(_setupNarratorID);
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 // ---- parts of the layout ----
@@ -203,7 +199,6 @@ void ScreenNavigator::componentComplete()
 
 void ScreenNavigator::onAddedToStage()
 {
-    s_instance = this;
     platform::Stage *surface = stage();
     if (!surface)
         return;
@@ -239,11 +234,8 @@ void ScreenNavigator::onRemovedFromStage()
     }
     _stageListeners.clear();
     _listenedStage = nullptr;
-    Room::stage = nullptr;
-    if (s_instance == this)
-        s_instance = nullptr;
     removeScrolling();
-    if (auto *voice = media::Narrator::self())
+    if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
         voice->pause();
 }
 
@@ -281,11 +273,8 @@ void ScreenNavigator::setScreenIndex(int p, bool fromBackground, bool fromRestor
     _curMainScreenIndex = _screensList->getMainScreenIndex(m) + 1;
 
     // 4. Progress: sub-screens show their main screen's percentage.
-    if (Room::self) {
-        const double percent
-            = _numMainScreens > 0 ? std::ceil(100.0 * _curMainScreenIndex / _numMainScreens) : 0;
-        Room::self->setProgress(percent);
-    }
+    Q_EMIT progressChanged(
+        _numMainScreens > 0 ? std::ceil(100.0 * _curMainScreenIndex / _numMainScreens) : 0);
 
     // 5. Visited main screens (the restore adds its own).
     if (m == p && !fromRestore && !_visitedScreens.contains(p))
@@ -293,8 +282,7 @@ void ScreenNavigator::setScreenIndex(int p, bool fromBackground, bool fromRestor
 
     // 6.
     _screenIndex = p;
-    if (Room::self)
-        Room::self->onScreenIndexSet(p);
+    Q_EMIT screenEntered(p);
 
     // 7. Buttons.
     if (p <= 0) {
@@ -353,9 +341,7 @@ void ScreenNavigator::buildMainScreen(int m, bool fromBackground)
             surface->dispatchEvent(
                 common::MenuEvent(QLatin1String(common::MenuEvent::CHANGE), _menuIndex));
     }
-    if (Room::self)
-        Room::self->dispatchEvent(common::ScreenEvent(
-            QLatin1String(common::ScreenEvent::SCREEN_SELECTED), _mainScreenID));
+    Q_EMIT mainScreenSelected(_mainScreenID);
 
     prepareBackground(mainNode);
     setPosition(offsetOf(mainNode));
@@ -363,8 +349,7 @@ void ScreenNavigator::buildMainScreen(int m, bool fromBackground)
     const QString section = mainNode.child("Section")
         ? course::values::text(mainNode.child("Section"))
         : course::values::text(mainNode.child("Section_Title"));
-    if (Room::self)
-        Room::self->setSectionTitle(section);
+    Q_EMIT sectionEntered(section);
     note("setScreenIndex",
          QStringLiteral("main screen %1 (%2)")
              .arg(_mainScreenID,
@@ -397,6 +382,7 @@ void ScreenNavigator::createTemplate(pugi::xml_node mainNode,
         screen->setTemplateName(name);
     else
         screen = new Screen;
+    screen->setNavigator(this);
     screen->setData(mainNode, subScreens);
     // Below the navigator's text and picture layers.
     addChildAt(screen, 0);
@@ -407,7 +393,7 @@ void ScreenNavigator::prepareBackground(pugi::xml_node screen)
 {
     Clock::instance().cancel(_delayTimer);
     _delayTimer = 0;
-    media::BackgroundImages *pictures = Room::self ? Room::self->backgroundImages() : nullptr;
+    media::BackgroundImages *pictures = _room ? _room->backgroundImages() : nullptr;
     if (pictures)
         pictures->hide();
     const QString path = firstChildText(screen, {"Background", "photos"});
@@ -445,21 +431,19 @@ void ScreenNavigator::handleRoomAnimation()
 
 void ScreenNavigator::checkCompletion()
 {
-    if (!_currentScreen || !_screensList || !Room::xmlData)
+    const auto course = _room ? _room->xmlData() : nullptr;
+    if (!_currentScreen || !_screensList || !course)
         return;
     const int menuPosition = getMenuIndexByScreenID(_mainScreenID) + 1;
-    const int finish = Room::xmlData->scorm().getFinishScreen();
+    const int finish = course->scorm().getFinishScreen();
     if (menuPosition < finish)
         return;
     note("handleRoomAnimation", QStringLiteral("the course is complete"));
     SCORM::completeLesson();
-    if (Room::self) {
-        // It rises once; the screens after the finish find it in its place.
-        if (widgets::ModuleEndPanel *panel = Room::self->moduleEnd();
-            panel && !panel->isVisible()) {
-            panel->setVisible(true);
-            panel->show();
-        }
+    // It rises once; the screens after the finish find it in its place.
+    if (widgets::ModuleEndPanel *panel = _room->moduleEnd(); panel && !panel->isVisible()) {
+        panel->setVisible(true);
+        panel->show();
     }
     if (auto *nextButton = nextScreenButton())
         nextButton->setVisible(false);
@@ -470,9 +454,10 @@ void ScreenNavigator::checkCompletion()
 
 void ScreenNavigator::next()
 {
-    if (_delayTimer || !Room::xmlData)
+    const auto course = _room ? _room->xmlData() : nullptr;
+    if (_delayTimer || !course)
         return;
-    const pugi::xml_node item = Room::xmlData->menu().getItem(_menuIndex + 1);
+    const pugi::xml_node item = course->menu().getItem(_menuIndex + 1);
     if (!item || !_screensList)
         return;
     const int position
@@ -483,9 +468,10 @@ void ScreenNavigator::next()
 
 void ScreenNavigator::previous()
 {
-    if (_delayTimer || !Room::xmlData)
+    const auto course = _room ? _room->xmlData() : nullptr;
+    if (_delayTimer || !course)
         return;
-    const pugi::xml_node item = Room::xmlData->menu().getItem(_menuIndex - 1);
+    const pugi::xml_node item = course->menu().getItem(_menuIndex - 1);
     if (!item || !_screensList)
         return;
     const int position
@@ -497,8 +483,8 @@ void ScreenNavigator::previous()
 void ScreenNavigator::navigationClickHandler(Event &event)
 {
     setCanGoForward(false);
-    if (Room::self)
-        Room::self->playClickSound();
+    if (_room)
+        _room->playClickSound();
     View *target = dynamic_cast<View *>(event.currentTarget());
     if (target && target == prevScreenButton()) {
         previous();
@@ -582,10 +568,11 @@ void ScreenNavigator::resetScreen()
 
 int ScreenNavigator::getMenuIndexByScreenID(const QString &id) const
 {
-    if (!Room::xmlData)
+    const auto course = _room ? _room->xmlData() : nullptr;
+    if (!course)
         return -1;
     const QString mainId = _screensList ? _screensList->getMainScreenId(id).value_or(id) : id;
-    return Room::xmlData->menu().getItemIndex(mainId);
+    return course->menu().getItemIndex(mainId);
 }
 
 // ---- keys ----
@@ -594,7 +581,7 @@ void ScreenNavigator::onKey(const platform::KeyboardEvent &event, bool pressed)
 {
     const int key = event.keyCode();
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        if (!(event.shiftKey() || event.ctrlKey()) || Room::insideTessel)
+        if (!(event.shiftKey() || event.ctrlKey()) || (_room && _room->insideTessel()))
             return;
         pressButton(key == Qt::Key_Left ? prevScreenButton() : nextScreenButton(), pressed);
         return;

@@ -32,6 +32,7 @@ class ScrollBar;
 namespace room {
 
 class ContentWrapper;
+class RoomContext;
 
 // The layer of the room that shows one screen at a time. Navigation: which list position is
 // current, how a main screen is entered (template, tracking, progress, menu and banner, the
@@ -93,8 +94,11 @@ public:
     explicit ScreenNavigator(QQuickItem *parent = nullptr);
     ~ScreenNavigator() override;
 
-    // The one navigator of the running room.
-    static ScreenNavigator *instance() { return s_instance; }
+    // The room the navigator works in: its course, its fixed parts and its services. The room
+    // gives itself when it wires its parts and takes itself back when it goes; the templates
+    // ask it through their navigator.
+    void setRoom(RoomContext *room) { _room = room; }
+    RoomContext *room() const { return _room; }
 
     // The list shares the ownership of the course document, so its screen elements stay valid
     // after the room has let the document go.
@@ -130,6 +134,8 @@ public:
     // The screen's background is in place: the template starts, and the course may complete.
     void handleRoomAnimation();
 
+    // The host's screen to open when no progress is stored (an ID; empty for the first screen).
+    void setReloadToId(const QString &id) { _reloadToId = id; }
     // Opens navigation; until then setScreenIndex() does nothing. The restore of stored
     // progress opens it.
     void openNavigation() { _notBuildYet = false; }
@@ -219,6 +225,16 @@ public:
     bool isBodyScrolling() const { return _bodyScrolling; }
 
 Q_SIGNALS:
+    // The progress bar's percentage of the screen entered (a sub-screen shows its main
+    // screen's).
+    void progressChanged(double percent);
+    // A list position was made current (before its main screen is built).
+    void screenEntered(int position);
+    // A main screen is being built: its ID, and its section's title.
+    void mainScreenSelected(const QString &id);
+    void sectionEntered(const QString &title);
+    // The restore of the host's screen puts the menu's strip at this menu position.
+    void menuPositionRestored(int menuPosition);
     // A main screen was built (after its template was created).
     void mainScreenBuilt();
     // The current screen's title and body were laid out.
@@ -256,7 +272,8 @@ private:
     // Fades the screen video out while moving it `slide` to the left (at once without fades).
     void hideVideoScreen(platform::View *videoScreen, double slide);
 
-    static inline ScreenNavigator *s_instance = nullptr;
+    RoomContext *_room = nullptr;
+    QString _reloadToId;
     std::shared_ptr<const course::ScreensList> _screensList;
 
     int _screenIndex = -1;

@@ -3,7 +3,7 @@
 
 #include "room/ContentWrapper.h"
 #include "room/Log.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/Screen.h"
 #include "room/ScreenNavigator.h"
 
@@ -390,10 +390,11 @@ void ScreenNavigator::contentChangedHandler()
     ContentWrapper *body = contentField();
     const bool hasContent = (body && !body->text().isEmpty())
         || (_subcontHolder && !_subcontHolder->childItems().isEmpty());
-    const platform::MovieClip *toggle = Room::self ? Room::self->toggleNarrator() : nullptr;
+    const platform::MovieClip *toggle = _room ? _room->toggleNarrator() : nullptr;
     const bool toggleOn = !toggle || toggle->currentFrame() == 1;
     const bool wanted = toggleOn && (_template == MULTI_CONTENT || hasContent);
-    const bool fileVisible = Room::xmlData && Room::xmlData->video().getFileVisible();
+    const auto course = _room ? _room->xmlData() : nullptr;
+    const bool fileVisible = course && course->video().getFileVisible();
 
     Clock::instance().cancel(_setupNarratorID);
     _setupNarratorID = 0;
@@ -512,11 +513,11 @@ void ScreenNavigator::stopAndHideVideo()
     // A narration still to start belongs to the screen that is being left.
     Clock::instance().cancel(_setupNarratorID);
     _setupNarratorID = 0;
-    if (media::VideoPlayer *player = Room::self ? Room::self->videoPlayer() : nullptr)
+    if (media::VideoPlayer *player = _room ? _room->videoPlayer() : nullptr)
         player->pause();
-    if (View *videoScreen = Room::self ? Room::self->videoScreen() : nullptr)
+    if (View *videoScreen = _room ? _room->videoScreen() : nullptr)
         hideVideoScreen(videoScreen, 0);
-    if (auto *voice = media::Narrator::self())
+    if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
         voice->stopAndHide();
 }
 
@@ -543,9 +544,8 @@ void ScreenNavigator::hideVideoScreen(View *videoScreen, double slide)
 
 void ScreenNavigator::setupVideo()
 {
-    Room *room = Room::self;
-    media::VideoPlayer *player = room ? room->videoPlayer() : nullptr;
-    View *videoScreen = room ? room->videoScreen() : nullptr;
+    media::VideoPlayer *player = _room ? _room->videoPlayer() : nullptr;
+    View *videoScreen = _room ? _room->videoScreen() : nullptr;
     if (!player || !videoScreen)
         return;
     const pugi::xml_node screen = _screenNode;
@@ -554,10 +554,10 @@ void ScreenNavigator::setupVideo()
     const QString path = values::text(video);
     player->keepAspectRatio = false;
     player->clearExplicitSize();
-    if (Room::xmlData && !Room::xmlData->settings().videoFadesIn())
+    const auto course = _room->xmlData();
+    if (course && !course->settings().videoFadesIn())
         _fadeVideo = false;
-    const bool slides
-        = Room::xmlData && Room::xmlData->video().getSlidesIn() == QLatin1String("true");
+    const bool slides = course && course->video().getSlidesIn() == QLatin1String("true");
     const double slide = slides ? VIDEO_SLIDE : 0;
 
     if (path.isEmpty()) {
@@ -616,7 +616,7 @@ void ScreenNavigator::setupVideo()
 void ScreenNavigator::setupNarrator(pugi::xml_node element)
 {
     note("setupNarrator", element ? QString::fromUtf8(element.name()) : QStringLiteral("none"));
-    if (auto *voice = media::Narrator::self())
+    if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
         voice->setup(element);
 }
 

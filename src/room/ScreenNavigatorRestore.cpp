@@ -1,7 +1,6 @@
 // The navigator's restore of stored progress.
-#include "room/Background.h"
 #include "room/Log.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
 
 #include "common/events/MenuEvent.h"
@@ -81,7 +80,7 @@ void ScreenNavigator::restoreProgress()
     // Nothing stored, the first screen stored, or a screen the course no longer has.
     openNavigation();
     _visitedScreens = {0};
-    const QString reloadToId = Room::self ? Room::self->reloadToId : QString();
+    const QString &reloadToId = _reloadToId;
     if (reloadToId.isEmpty()) {
         setScreenIndex(0);
         return;
@@ -97,9 +96,10 @@ void ScreenNavigator::restoreProgress()
     // The menu position is the ID's number less one; a sub-screen's "s" ID gives none.
     const QString number = reloadToId.startsWith(QLatin1Char('s')) ? reloadToId.mid(1) : reloadToId;
     const int menuPosition = tracking::locationToInt(number) - 1;
-    const int items = Room::xmlData ? int(Room::xmlData->menu().getItemsList().size()) : 0;
-    if (menuPosition >= 0 && menuPosition < items && Room::self && Room::self->background())
-        Room::self->background()->srollMenuToIndex(menuPosition);
+    const auto course = _room ? _room->xmlData() : nullptr;
+    const int items = course ? int(course->menu().getItemsList().size()) : 0;
+    if (menuPosition >= 0 && menuPosition < items)
+        Q_EMIT menuPositionRestored(menuPosition);
 }
 
 void ScreenNavigator::restoreMenu()

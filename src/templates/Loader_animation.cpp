@@ -9,7 +9,7 @@
 #include "platform/ContentLoader.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
 
 namespace templates {
@@ -88,7 +88,9 @@ void Loader_animation::loader_completeHandler(ContentLoader *loaded)
                  + QStringLiteral(" has no label step0: it plays to its last frame"));
     watch(true);
     if (movie->readProperty(QStringLiteral("pathPrefix")).isValid()) {
-        movie->writeProperty(QStringLiteral("pathPrefix"), room::Room::absoluteCoursePath());
+        room::RoomContext *context = room();
+        movie->writeProperty(QStringLiteral("pathPrefix"),
+                             context ? context->absoluteCoursePath() : QString());
         movie->callOperation(QStringLiteral("init"));
     }
     if (!_movie)

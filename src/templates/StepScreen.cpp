@@ -8,7 +8,7 @@
 #include "platform/Stage.h"
 #include "platform/Tween.h"
 #include "room/ContentWrapper.h"
-#include "room/Room.h"
+#include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
 
 namespace templates {
@@ -155,8 +155,8 @@ void StepScreen::hideTitleAndContent()
 
 void StepScreen::playClickSound()
 {
-    if (room::Room::self)
-        room::Room::self->playClickSound();
+    if (room::RoomContext *context = room())
+        context->playClickSound();
 }
 
 void StepScreen::removeImageSteps()

@@ -49,11 +49,16 @@ using platform::RuntimeFacts;
 using room::Room;
 
 namespace {
-// Notes what the loading screen shows as each narrator file is asked for.
+// Notes what the room's loading screen shows as each narrator file is asked for.
 class RecordingNetwork : public QNetworkAccessManager
 {
 public:
+    // The test's room, made after the network is.
+    explicit RecordingNetwork(const QPointer<Room> &room)
+        : room(room)
+    { }
     QStringList videoRequests;
+    const QPointer<Room> &room;
 
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
@@ -61,7 +66,7 @@ protected:
     {
         const QString name = request.url().fileName();
         if (name.endsWith(QLatin1String(".mp4")) || name.endsWith(QLatin1String(".flv"))) {
-            media::LoadingScreen *screen = Room::self ? Room::self->loadingScreen() : nullptr;
+            media::LoadingScreen *screen = room ? room->loadingScreen() : nullptr;
             videoRequests << name + QLatin1Char(' ')
                     + (screen ? screen->preloader()->percentText() : QStringLiteral("-"));
         }
@@ -191,8 +196,8 @@ private Q_SLOTS:
         Room *room = start(fixture("ok-room-intro"));
         QVERIFY(room);
         QCOMPARE(room->phase(), Room::Phase::Running);
-        QVERIFY(Room::xmlData);
-        QVERIFY(Room::xmlData->intro().showIntro());
+        QVERIFY(room->xmlData());
+        QVERIFY(room->xmlData()->intro().showIntro());
     }
 
     void introPlaysInTheStandalonePlayer()
@@ -259,7 +264,7 @@ private Q_SLOTS:
         Clock::instance().advance(2000); // the intro would have completed by now
         settle();
         QCOMPARE(int(room->phase()), phase);
-        QVERIFY(!Room::xmlData);
+        QVERIFY(!room->xmlData());
         QVERIFY(!room->background()->isStarted());
     }
 
@@ -277,7 +282,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, folder);
         QFETCH(QStringList, requests);
-        RecordingNetwork network;
+        RecordingNetwork network(_room);
         platform::HttpLoader::setNetwork(&network);
         const auto restore = qScopeGuard([] { platform::HttpLoader::setNetwork(nullptr); });
         Room *room = start(fixture(qPrintable(folder)));
@@ -295,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(hostilecourse::writeRefusedNarrators(course.path(), 40000,
                                                      fixture("ok-room-preload/video/intro.mp4")));
 
-        RecordingNetwork network;
+        RecordingNetwork network(_room);
         platform::HttpLoader::setNetwork(&network);
         const auto restore = qScopeGuard([] { platform::HttpLoader::setNetwork(nullptr); });
         Room *room = start(course.path());
@@ -364,7 +369,7 @@ private Q_SLOTS:
         else
             QVERIFY(QFile::link(dir.filePath("outside/" + file), target));
 
-        RecordingNetwork network;
+        RecordingNetwork network(_room);
         platform::HttpLoader::setNetwork(&network);
         const auto restore = qScopeGuard([] { platform::HttpLoader::setNetwork(nullptr); });
         Room *room = start(dir.filePath("course"));
@@ -385,9 +390,9 @@ private Q_SLOTS:
         const QString folder = fixture("ok-room-intro");
         Room *room = start(folder, folder);
         QVERIFY(room);
-        QCOMPARE(Room::absoluteCoursePath(), folder + QLatin1Char('/'));
-        QVERIFY(Room::insideTessel);
-        QVERIFY(Room::showSecondMenu);
+        QCOMPARE(room->absoluteCoursePath(), folder + QLatin1Char('/'));
+        QVERIFY(room->insideTessel());
+        QVERIFY(room->showSecondMenu());
         QCOMPARE(room->phase(), Room::Phase::Running); // no intro inside the authoring tool
     }
 
@@ -641,19 +646,17 @@ private Q_SLOTS:
         QVERIFY(!view->isVisible());
     }
 
-    void removalClearsTheClassWideValues()
+    void removalLetsTheRoomsValuesGo()
     {
         const QString folder = fixture("ok-room-preload");
         Room *room = start(folder, folder);
         QVERIFY(room);
-        QCOMPARE(Room::self, room);
-        QVERIFY(Room::stage);
-        const std::weak_ptr<course::XMLData> document = Room::xmlData;
+        QVERIFY(room->stage());
+        const std::weak_ptr<const course::XMLData> document = room->xmlData();
         room->setParentItem(nullptr);
-        QVERIFY(!Room::self);
-        QVERIFY(!Room::stage);
-        QVERIFY(!Room::xmlData);
-        QCOMPARE(Room::absoluteCoursePath(), QString());
+        QVERIFY(!room->stage());
+        QVERIFY(!room->xmlData());
+        QCOMPARE(room->absoluteCoursePath(), QString());
         QCOMPARE(platform::CourseFiles::current().absoluteCoursePath(), QString());
         // What the navigator and the menu coordinator were given outlives the room's document.
         QCOMPARE(room->screenNavigator()->screensList()->getScreenID(2), QStringLiteral("2"));
@@ -662,6 +665,28 @@ private Q_SLOTS:
         QVERIFY(!document.expired());
         delete room;
         QVERIFY(document.expired());
+    }
+
+    // A host may start a room while another is still there: each works on its own course, and
+    // the first one's removal leaves the second's alone.
+    void aSecondRoomOutlivesTheFirstsRemoval()
+    {
+        const QPointer<Room> first = start(fixture("ok-room-menu"));
+        QVERIFY(first);
+        Room *second = start(fixture("ok-room-menu"));
+        QVERIFY(second && second != first);
+        QCOMPARE(second->phase(), Room::Phase::Running);
+        delete first;
+        QVERIFY(second->xmlData());
+        room::ScreenNavigator *navigator = second->screenNavigator();
+        QCOMPARE(navigator->room(), static_cast<room::RoomContext *>(second));
+        Clock::instance().advance(1000); // the screen's start
+        settle();
+        const int menu = navigator->menuIndex();
+        navigator->next();
+        settle();
+        QCOMPARE(navigator->menuIndex(), menu + 1);
+        QVERIFY(second->progressText().endsWith(QLatin1Char('%')));
     }
 };
 

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(movie);
         QCOMPARE(screen->loader->position(), QPointF(30, 40));
         // The movie learns the course folder's path and is initialised before it starts.
-        QCOMPARE(movie->readProperty("pathPrefix").toString(), room::Room::absoluteCoursePath());
+        QCOMPARE(movie->readProperty("pathPrefix").toString(), _h->room()->absoluteCoursePath());
         QCOMPARE(movie->readProperty("initCount").toInt(), 1);
         QCOMPARE(nav()->screenIndex(), 0);
 
