@@ -11,6 +11,7 @@
 #include "media/ThumbsPreloader.h"
 #include "platform/Clock.h"
 #include "platform/MediaPlayback.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
@@ -100,6 +101,24 @@ QJsonValue moduleEndState(const widgets::ModuleEndPanel *panel)
     state[QStringLiteral("tab")] = QJsonObject {
         {"x", tab.x()}, {"y", tab.y()}, {"width", tab.width()}, {"height", tab.height()}};
     return state;
+}
+
+// The control the keyboard is on: its accessible name and description, and its box in the
+// window's pixels.
+QJsonValue focusState(const room::Room *room)
+{
+    platform::Stage *stage = room ? room::Room::stage.data() : nullptr;
+    platform::View *focused = stage ? stage->tabFocus() : nullptr;
+    if (!focused)
+        return QJsonValue();
+    const QRectF box = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+    return QJsonObject {{"name", focused->accessibleName()},
+                        {"description", focused->accessibleDescription()},
+                        {"objectName", focused->objectName()},
+                        {"x", qRound(box.x())},
+                        {"y", qRound(box.y())},
+                        {"width", qRound(box.width())},
+                        {"height", qRound(box.height())}};
 }
 
 int keyCode(const QString &name)
@@ -493,6 +512,7 @@ QJsonObject Driver::state() const
     state[QStringLiteral("tracking")] = tracking;
 
     state[QStringLiteral("menu")] = MenuDrive::state(room);
+    state[QStringLiteral("focus")] = focusState(room);
     QJsonArray log = QJsonArray::fromStringList(logLines());
     if (leftOutLines() > 0) {
         log.append(QStringLiteral("> Driver > log > %1 more lines left out").arg(leftOutLines()));

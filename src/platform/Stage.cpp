@@ -4,6 +4,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
 #include "platform/PaintedView.h"
+#include "platform/ShapeView.h"
 #include "platform/View.h"
 
 #include <QInputDevice>
@@ -246,7 +247,52 @@ bool Stage::moveTabFocus(bool backwards)
         next = views.size() - 1;
     _tabFocus = views.at(next);
     _tabFocus->forceActiveFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    placeFocusRing();
+    if (!_focusFrames)
+        _focusFrames = Clock::instance().onFrame(this, [this] { placeFocusRing(); });
     return true;
+}
+
+QQuickItem *Stage::focusRing() const
+{
+    return _focusRing && _focusRing->isVisible() ? _focusRing.data() : nullptr;
+}
+
+// A dark ring under a yellow one, so that the focus shows on the dark top bar and on white
+// cards alike.
+void Stage::placeFocusRing()
+{
+    View *focused = tabFocus();
+    if (!focused || !focused->isVisible()) {
+        if (_focusRing)
+            _focusRing->setVisible(false);
+        if (_focusFrames) {
+            Clock::instance().cancel(_focusFrames);
+            _focusFrames = 0;
+        }
+        return;
+    }
+    if (!_focusRing) {
+        _focusRing = new QQuickItem(this);
+        _focusRing->setObjectName(QStringLiteral("focusRing"));
+        _focusRing->setZ(1e6);
+        _focusRing->setEnabled(false);
+        for (const auto &[colour, width] : {std::pair {"#0b1220", 5.0}, {"#ffcc00", 2.5}}) {
+            auto *ring = new RectangleShape(_focusRing);
+            ring->setLineColor(QColor(QLatin1String(colour)));
+            ring->setLineWidth(width);
+            ring->setRadius(8);
+        }
+    }
+    const QRectF box
+        = focused->mapRectToItem(this, QRectF(0, 0, focused->width(), focused->height()))
+              .adjusted(-4, -4, 4, 4);
+    _focusRing->setPosition(box.topLeft());
+    _focusRing->setSize(box.size());
+    const auto rings = _focusRing->childItems();
+    for (QQuickItem *ring : rings)
+        ring->setSize(box.size());
+    _focusRing->setVisible(true);
 }
 
 void Stage::wheelEvent(QWheelEvent *event)

@@ -13,6 +13,7 @@ class QQuickWindow;
 
 namespace platform {
 
+class RectangleShape;
 class View;
 
 // The display surface: the scene of 1070 x 650 that the whole player is laid out on, scaled into
@@ -88,8 +89,10 @@ public:
     // Moves the keyboard focus to the next (or previous) view of the tab order; false when the
     // order is empty.
     bool moveTabFocus(bool backwards = false);
-    // The view the tab keys last gave the focus to, while it still has it.
+    // The view the tab keys last gave the focus to, while it still has it. A ring over the
+    // stage (`focusRing`) shows where it is, and follows it while it moves.
     View *tabFocus() const;
+    QQuickItem *focusRing() const;
     // The whole notches of the wheel turn being delivered now (positive away from the user);
     // small turns of precise wheels add up until they make a notch.
     int wheelNotches() const { return _wheelNotches; }
@@ -103,12 +106,15 @@ protected:
 private:
     void layout();
     bool handleTabKeys(const QKeyEvent *key);
+    void placeFocusRing();
     void windowPointer(QEvent *event);
     void dispatchPointer(const char *type, const QPointF &windowPosition,
                          Qt::KeyboardModifiers modifiers);
 
     QPointer<QQuickWindow> _window;
     QPointer<View> _tabFocus;
+    QPointer<QQuickItem> _focusRing;
+    quint64 _focusFrames = 0;
     ScaleMode _scaleMode = ScaleMode::ShowAll;
     Align _align = Align::Top;
     QSizeF _lastWindowSize;

@@ -83,6 +83,8 @@ void Quiz::findParts()
     _report = find<QuizReport>(QStringLiteral("report"));
     _feedback = find<platform::View>(QStringLiteral("feedback"));
     _feedbackField = _feedback ? _feedback->find<TextField>(QStringLiteral("textField")) : nullptr;
+    _verdictField = _feedback ? _feedback->find<TextField>(QStringLiteral("verdict")) : nullptr;
+    _questionNumber = find<TextField>(QStringLiteral("questionNumber"));
     _image = find<platform::View>(QStringLiteral("image"));
     _correctIndicator = find<QuizIndicator>(QStringLiteral("correctIndicator"));
     _incorrectIndicator = find<QuizIndicator>(QStringLiteral("incorrectIndicator"));
@@ -113,6 +115,28 @@ void Quiz::findParts()
         _feedbackField->setWordWrap(true);
         _feedbackField->setMultiline(true);
         _feedbackFieldHeight = _feedbackField->height();
+        _feedbackMargin = _feedback
+            ? std::max<qreal>(0, _feedback->height() - _feedbackField->y() - _feedbackFieldHeight)
+            : 0;
+    }
+    // Keyboard order on the card: the answers, then next, then the report's buttons.
+    if (_next) {
+        _next->setTabIndex(NEXT_TAB_INDEX);
+        _next->setAccessibleName(QStringLiteral("Next question"));
+    }
+    if (_report) {
+        int index = NEXT_TAB_INDEX + 1;
+        for (platform::View *button :
+             {_report->printSert(), _report->retake(), _report->no(), _report->yes()}) {
+            if (button)
+                button->setTabIndex(index++);
+        }
+        if (_report->printSert())
+            _report->printSert()->setAccessibleName(QStringLiteral("Print certificate"));
+        if (_report->retake())
+            _report->retake()->setAccessibleName(QStringLiteral("Retake quiz"));
+        if (_report->no())
+            _report->no()->setAccessibleName(QStringLiteral("Continue"));
     }
 }
 
@@ -339,6 +363,7 @@ void Quiz::setQuestionIndex(int index)
     if (index >= _questions.size()) {
         // Past the last question: a second call must not report the last one again.
         _questionIndex = int(_questions.size());
+        showQuestionNumber();
         if (_next)
             _next->setVisible(false);
         emptyHolder();
@@ -346,6 +371,7 @@ void Quiz::setQuestionIndex(int index)
         return;
     }
     _questionIndex = index;
+    showQuestionNumber();
     const std::shared_ptr<QuizQuestionData> &record = _questions.at(index);
     showPicture(record->image);
     if (record->hasCommentBox) {
@@ -360,6 +386,21 @@ void Quiz::setQuestionIndex(int index)
     emptyHolder();
     if (QuizQuestion *view = viewFor(index); view && _questionsHolder)
         _questionsHolder->addChild(view);
+}
+
+// "Question n of m" beside the progress bar.
+void Quiz::showQuestionNumber()
+{
+    if (!_questionNumber)
+        return;
+    const bool asking = _questionIndex >= 0 && _questionIndex < _questions.size();
+    _questionNumber->setText(asking ? questionNumberText(_questionIndex, int(_questions.size()))
+                                    : QString());
+}
+
+QString Quiz::questionNumberText(int index, int count)
+{
+    return QStringLiteral("Question %1 of %2").arg(index + 1).arg(count);
 }
 
 void Quiz::emptyHolder()
@@ -381,20 +422,38 @@ void Quiz::onQuestionComplete()
         _quizometer->setProgress(_questionIndex + 1, int(_questions.size()));
     if (_next)
         _next->setVisible(true);
-    if (view->data()->correct)
-        setCounters(_correctCount + 1, _incorrectCount);
-    else
-        setCounters(_correctCount, _incorrectCount + 1);
+    // A free-text answer is no one's to mark here: it counts on neither side.
+    const QuizQuestionData &record = *view->data();
+    if (!record.isFreeText()) {
+        if (record.correct)
+            setCounters(_correctCount + 1, _incorrectCount);
+        else
+            setCounters(_correctCount, _incorrectCount + 1);
+    }
     if (!_settingsData->showFeedback || !_feedback)
         return;
     const int last = view->lastChecked();
-    const QuizAnswerData *answer = last >= 0 ? &view->data()->answers.at(last) : nullptr;
-    if (answer && !answer->feedback.isEmpty() && _feedbackField) {
+    const QuizAnswerData *answer = last >= 0 ? &record.answers.at(last) : nullptr;
+    const Verdict verdict = record.isFreeText() ? Verdict::Recorded
+        : record.correct                        ? Verdict::Correct
+                                                : Verdict::Incorrect;
+    const bool withText = answer && !answer->feedback.isEmpty() && _feedbackField;
+    if (withText) {
         const int size = _settingsData->fontSize;
         _feedbackField->setTextFormat(size != 0 ? platform::TextFormat {qreal(size), {}, {}}
                                                 : platform::TextFormat());
         _feedbackField->setHtmlText(answer->feedback);
-        placeFeedback(view->data()->image.isEmpty());
+    } else if (_feedbackField) {
+        _feedbackField->setText(QString());
+    }
+    // The verdict is said in words, so that it does not rest on the colours of the answers; a
+    // layout without a verdict field keeps the feedback text alone.
+    if (_verdictField) {
+        showVerdict(verdict);
+        placeFeedback(record.image.isEmpty());
+        _feedback->setVisible(true);
+    } else if (withText) {
+        placeFeedback(record.image.isEmpty());
         _feedback->setVisible(true);
     } else {
         _feedback->setVisible(false);
@@ -411,17 +470,47 @@ void Quiz::placeFeedback(bool withoutPicture)
         return;
     const qreal top = withoutPicture && _image ? _image->y() : _feedbackY;
     _feedback->setY(top);
-    const qreal margin = _feedbackField->y();
+    // The text keeps its authored margin below; above it may stand the verdict.
+    const qreal margin = _feedbackMargin;
+    const qreal textTop = _feedbackField->y();
     const qreal bottom = _next ? _next->y() - FEEDBACK_SPACING : height();
-    const qreal room = std::max<qreal>(0, bottom - top - 2 * margin);
+    const qreal room = std::max<qreal>(0, bottom - top - textTop - margin);
+    const bool empty = _feedbackField->text().isEmpty();
     const qreal textHeight = std::min(_feedbackField->textHeight() + 4, room);
-    _feedbackField->setHeight(std::max(textHeight, _feedbackFieldHeight));
-    const qreal panelHeight = _feedbackField->height() + 2 * margin;
+    _feedbackField->setHeight(empty ? 0 : std::max(textHeight, _feedbackFieldHeight));
+    const qreal panelHeight = textTop + _feedbackField->height() + margin;
     _feedback->setHeight(panelHeight);
     if (auto *panel = _feedback->find<platform::View>(QStringLiteral("feedbackBg")))
         panel->setHeight(panelHeight);
     if (auto *bar = _feedback->find<platform::View>(QStringLiteral("feedbackBar")))
-        bar->setHeight(_feedbackField->height());
+        bar->setHeight(panelHeight - bar->y() - margin);
+}
+
+QString Quiz::verdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Correct:
+        return QStringLiteral("Correct");
+    case Verdict::Incorrect:
+        return QStringLiteral("Incorrect");
+    case Verdict::Recorded:
+        return QStringLiteral("Answer recorded");
+    }
+    return {};
+}
+
+void Quiz::showVerdict(Verdict verdict)
+{
+    _verdictField->setText(verdictText(verdict));
+    static const QColor colours[] = {QColor(0x1f7a4d), QColor(0x990000), QColor(0x1d2b45)};
+    _verdictField->setColor(colours[int(verdict)]);
+    if (_feedback)
+        _feedback->setAccessibleName(verdictText(verdict));
+}
+
+QString Quiz::verdictShown() const
+{
+    return _verdictField && _feedback && _feedback->isVisible() ? _verdictField->text() : QString();
 }
 
 QString Quiz::feedbackText() const
@@ -492,10 +581,17 @@ void Quiz::finish()
         announceComplete();
         return;
     }
+    // Free-text answers are recorded as neutral: they are left out of the ratio on both sides,
+    // so a learner with every marked question right gets 100 %.
     int correct = 0;
-    for (const auto &record : std::as_const(_questions))
+    int marked = 0;
+    for (const auto &record : std::as_const(_questions)) {
+        if (record->isFreeText())
+            continue;
+        ++marked;
         correct += record->correct ? 1 : 0;
-    _ratio = QuizResult::ratio(correct, int(_questions.size()));
+    }
+    _ratio = QuizResult::ratio(correct, marked);
     if (!_report)
         return;
     if (TextField *field = _report->ratioField())
@@ -564,6 +660,7 @@ void Quiz::retake()
         _report->setVisible(false);
     }
     _questionIndex = -1;
+    showQuestionNumber();
     emptyHolder();
     setCounters(0, 0);
     if (_quizometer)
@@ -625,6 +722,9 @@ QVariantMap Quiz::describe() const
     state[QStringLiteral("bar")] = _quizometer ? _quizometer->barScale() : 0.0;
     state[QStringLiteral("intro")] = visible(_intro);
     state[QStringLiteral("feedback")] = orNull(feedbackText());
+    state[QStringLiteral("verdict")] = orNull(verdictShown());
+    state[QStringLiteral("questionNumber")] = orNull(
+        _questionNumber && _questionNumber->isVisible() ? _questionNumber->text() : QString());
     if (_report && _report->isVisible()) {
         const platform::TextFormat resultFormat
             = _report->issueField() ? _report->issueField()->textFormat() : platform::TextFormat();

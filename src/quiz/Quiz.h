@@ -49,6 +49,15 @@ public:
     static constexpr qreal NO_X_WITH_CERTIFICATE = 440;
     // Between the feedback panel and the next button below it.
     static constexpr qreal FEEDBACK_SPACING = 10;
+    // Keyboard order on the quiz card: the answers (QuizCheckBox::FIRST_TAB_INDEX on), next at
+    // NEXT_TAB_INDEX, then the report's buttons.
+    static constexpr int NEXT_TAB_INDEX = 80;
+
+    // What the feedback says of a completed question, in words.
+    enum class Verdict { Correct, Incorrect, Recorded };
+    static QString verdictText(Verdict verdict);
+    // "Question n of m" for the question at index (from 0).
+    static QString questionNumberText(int index, int count);
 
     explicit Quiz(QQuickItem *parent = nullptr);
     ~Quiz() override;
@@ -92,8 +101,11 @@ public:
     QuizQuestion *currentQuestion() const;
     // The feedback shown after the current question; empty when the view is hidden.
     QString feedbackText() const;
+    // "Correct", "Incorrect" or "Answer recorded" over the feedback; empty while it is hidden.
+    QString verdictShown() const;
     // What the learner sees, for the drive mode: {question, questionID, index, count, correct,
-    // incorrect, answers: [{text, chosen, state}], comment, next, bar, intro, feedback, report:
+    // incorrect, answers: [{text, chosen, state}], comment, next, bar, intro, feedback, verdict,
+    // questionNumber, report:
     // {ratio, ratioText, result, resultBold, resultColor, retake, leave, print}, certificate};
     // null for what is not shown.
     QVariantMap describe() const;
@@ -127,6 +139,8 @@ private:
     void onQuestionComplete();
     void reportQuestion(int index);
     void placeFeedback(bool withoutPicture);
+    void showVerdict(Verdict verdict);
+    void showQuestionNumber();
     void showPicture(const QString &path);
     void unloadPicture();
     void fitPicture();
@@ -158,12 +172,15 @@ private:
     QString _certificatePath;
     qreal _feedbackY = 0;
     qreal _feedbackFieldHeight = 0;
+    qreal _feedbackMargin = 0;
 
     platform::HttpLoader *_sourceLoader = nullptr;
     QPointer<QuizIntro> _intro;
     QPointer<QuizReport> _report;
     QPointer<platform::View> _feedback;
     QPointer<platform::TextField> _feedbackField;
+    QPointer<platform::TextField> _verdictField;
+    QPointer<platform::TextField> _questionNumber;
     QPointer<platform::View> _image;
     QPointer<platform::ContentLoader> _imageLoader;
     QPointer<QuizIndicator> _correctIndicator;

@@ -109,19 +109,26 @@ int QuizCheckBox::chosenFrame() const
     return labelFrame(3);
 }
 
+// The states are told in words too, for screen readers.
 void QuizCheckBox::showCorrect()
 {
     gotoAndStop(correctFrame());
+    if (_button)
+        _button->setAccessibleDescription(QStringLiteral("Correct answer"));
 }
 
 void QuizCheckBox::showWrong()
 {
     gotoAndStop(wrongFrame());
+    if (_button)
+        _button->setAccessibleDescription(QStringLiteral("Wrong answer"));
 }
 
 void QuizCheckBox::showChosen()
 {
     gotoAndStop(chosenFrame());
+    if (_button)
+        _button->setAccessibleDescription(QStringLiteral("Chosen"));
 }
 
 QString QuizCheckBox::stateName() const
@@ -160,6 +167,8 @@ void QuizCheckBox::showTitle()
         return;
     _titleField->setTextFormat(_format);
     _titleField->setHtmlText(titleIsBold() ? QStringLiteral("<b>%1</b>").arg(_title) : _title);
+    if (_button)
+        _button->setAccessibleName(_titleField->text());
     // One line stands centred on the button; more lines hang from the authored top.
     if (_button && _titleField->numLines() <= 1)
         _titleField->setY(_button->y() + (_button->height() - _titleField->height()) / 2);

@@ -26,6 +26,8 @@ public:
 
     // Below the answer's last line.
     static constexpr qreal CONTENT_MARGIN = 6;
+    // The keyboard reaches the answers from this tab index on, in answer order.
+    static constexpr int FIRST_TAB_INDEX = 30;
 
     explicit QuizCheckBox(QQuickItem *parent = nullptr);
 

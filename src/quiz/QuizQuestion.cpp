@@ -154,6 +154,8 @@ void QuizQuestion::layOutCheckBoxes()
         }
         box->setCorrect(answer.correct);
         box->setTitle(answer.text);
+        if (platform::MovieClip *button = box->button())
+            button->setTabIndex(QuizCheckBox::FIRST_TAB_INDEX + int(n));
         rowHeight = std::max(rowHeight, box->height());
         const int index = int(n);
         box->addClickListener([this, index] { onChoice(index); });

@@ -242,7 +242,9 @@ private Q_SLOTS:
         QCOMPARE(quiz->ratio(), 80);
     }
 
-    void freeTextIsIncorrectAndReportedOnce()
+    // A free-text answer cannot be marked by the player: it is recorded as neutral and counts on
+    // neither side, so an otherwise all-correct learner gets 100 %.
+    void freeTextIsNeutralAndReportedOnce()
     {
         const QByteArray text
             = quizxml::question("T1", "", "exam", "qType=\"TEXT\"").replace("qType=\"MC\" ", "");
@@ -252,15 +254,17 @@ private Q_SLOTS:
         TextField *comment = quiz->currentQuestion()->commentField();
         comment->takeFocus();
         typeKeys(_fixture->window(), QStringLiteral("Exits first"));
-        QCOMPARE(quiz->incorrectCount(), 1);
+        QCOMPARE(quiz->incorrectCount(), 0);
         QCOMPARE(quiz->correctCount(), 0);
+        QCOMPARE(quiz->incorrectIndicator()->countText(), QStringLiteral("0"));
         QVERIFY(quiz->next()->isVisible());
         click(quiz->next());
         answer(quiz.get(), true);
         QCOMPARE(backend()->interactions.size(), 2);
         QCOMPARE(fieldsOf(backend()->interactions.at(0)),
                  QStringLiteral("T1;null;fill-in;text;Exits first;neutral;"));
-        QCOMPARE(quiz->ratio(), 50);
+        QCOMPARE(quiz->correctCount(), 1);
+        QCOMPARE(quiz->ratio(), 100);
     }
 
     void aCommentedChoiceLeftUnanswered()
@@ -370,6 +374,8 @@ private Q_SLOTS:
         QVERIFY(!quiz->feedback()->isVisible());
         answer(quiz.get(), false, false);
         QCOMPARE(quiz->feedbackText(), QStringLiteral("The exit, because..."));
+        // The verdict is said in words over the feedback.
+        QCOMPARE(quiz->verdictShown(), QStringLiteral("Incorrect"));
         QCOMPARE(quiz->feedbackField()->textFormat().size, std::optional<qreal>(16));
         // Without a picture the feedback takes the picture's place.
         QCOMPARE(quiz->feedback()->y(), quiz->image()->y());
@@ -382,12 +388,15 @@ private Q_SLOTS:
         QVERIFY(quiz->feedback()->y() > quiz->image()->y() + quiz->image()->height() - 1);
         QVERIFY(quiz->feedback()->height() > shortHeight);
         QVERIFY(quiz->feedback()->y() + quiz->feedback()->height() <= quiz->next()->y());
-        QVERIFY(quiz->feedbackField()->height() + 2 * quiz->feedbackField()->y()
+        QVERIFY(quiz->feedbackField()->y() + quiz->feedbackField()->height()
                 <= quiz->feedback()->height() + 0.5);
+        QCOMPARE(quiz->verdictShown(), QStringLiteral("Correct"));
         click(quiz->next());
-        // An answer without feedback text shows none.
+        // An answer without feedback text shows no text, only its verdict on a short panel.
         answer(quiz.get(), true, false);
         QVERIFY(quiz->feedbackText().isEmpty());
+        QCOMPARE(quiz->verdictShown(), QStringLiteral("Correct"));
+        QVERIFY(quiz->feedback()->height() < shortHeight);
     }
 
     void nextOnlyOnceAQuestionIsDone()

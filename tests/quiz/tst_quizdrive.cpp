@@ -218,8 +218,11 @@ private Q_SLOTS:
         QVERIFY(!freeText.value("next").toBool());
         const QJsonObject typed = quizOf(run.states[1]);
         QVERIFY(typed.value("next").toBool());
-        QCOMPARE(typed.value("incorrect").toInt(), 1);
+        // Neutral: neither counter moves, and the verdict says it was recorded.
+        QCOMPARE(typed.value("incorrect").toInt(), 0);
         QCOMPARE(typed.value("correct").toInt(), 0);
+        QCOMPARE(typed.value("verdict").toString(), QStringLiteral("Answer recorded"));
+        QCOMPARE(freeText.value("questionNumber").toString(), QStringLiteral("Question 1 of 3"));
         // The choice question with a comment box offers next at once.
         const QJsonObject commented = quizOf(run.states[2]);
         QCOMPARE(commented.value("questionID").toString(), QStringLiteral("C1"));
@@ -228,12 +231,14 @@ private Q_SLOTS:
         // Left unanswered: the counters stay; the last question's feedback plays its narration.
         const QJsonObject last = quizOf(run.states[3]);
         QCOMPARE(last.value("questionID").toString(), QStringLiteral("C2"));
-        QCOMPARE(last.value("incorrect").toInt(), 1);
+        QCOMPARE(last.value("incorrect").toInt(), 0);
         QCOMPARE(last.value("correct").toInt(), 1);
+        QCOMPARE(last.value("questionNumber").toString(), QStringLiteral("Question 3 of 3"));
         QCOMPARE(last.value("feedback").toString(), QStringLiteral("Feedback C2"));
         // Its stop bookmark is the right answer's narration's.
         QCOMPARE(run.states[3].value("narrator").toObject().value("stop").toDouble(), 1.0);
-        QCOMPARE(quizOf(run.states[4]).value("report").toObject().value("ratio").toInt(), 33);
+        // The free-text answer is out of the ratio: one of the two choice questions was right.
+        QCOMPARE(quizOf(run.states[4]).value("report").toObject().value("ratio").toInt(), 50);
         QCOMPARE(quizOf(run.states[4]).value("report").toObject().value("result").toString(),
                  QStringLiteral("Some gaps"));
 
@@ -243,6 +248,37 @@ private Q_SLOTS:
         compareRecord(reported[1], {"C1", "null", "true-false", "t", "t", "wrong", ""});
         compareRecord(reported[2], {"C1", "null", "fill-in", "text", "Not sure", "neutral", ""});
         compareRecord(reported[3], {"C2", "null", "true-false", "f", "t", "correct", "10"});
+    }
+
+    // Tab reaches the answers in their order, after the room's own controls; Space chooses the
+    // focused answer, and Enter on next goes on.
+    void answersByKeyboard()
+    {
+        const RoomDrive walk
+            = drive("ok-quiz", "2", QStringLiteral("key tab\nstate\n").repeated(14));
+        QCOMPARE(walk.states.size(), 14);
+        const QJsonArray answers = quizOf(walk.states[0]).value("answers").toArray();
+        QVERIFY(answers.size() >= 2);
+        QStringList focused;
+        for (const QJsonObject &state : walk.states)
+            focused << state.value("focus").toObject().value("name").toString();
+        const qsizetype first = focused.indexOf(answers[0].toObject().value("text").toString());
+        QVERIFY2(first > 0, qPrintable(focused.join(", ")));
+        for (qsizetype n = 1; n < answers.size(); ++n)
+            QCOMPARE(focused.value(first + n), answers[n].toObject().value("text").toString());
+
+        const RoomDrive chosen
+            = drive("ok-quiz", "2",
+                    QStringLiteral("key tab\n").repeated(first + 1) + "key space\nstate\n"
+                        + QStringLiteral("key tab\n").repeated(answers.size())
+                        + "state\nkey enter\nstate\n");
+        QCOMPARE(chosen.states.size(), 3);
+        const QJsonObject afterSpace = quizOf(chosen.states[0]);
+        QVERIFY(afterSpace.value("answers").toArray()[0].toObject().value("chosen").toBool());
+        QVERIFY(afterSpace.value("next").toBool());
+        QCOMPARE(chosen.states[1].value("focus").toObject().value("name").toString(),
+                 QStringLiteral("Next question"));
+        QCOMPARE(quizOf(chosen.states[2]).value("index").toInt(), 1);
     }
 
     void screenLevelQuizReportsNothingAndCommitsNothing()

@@ -47,6 +47,12 @@ Quiz {
         }
     }
 
+    TextField {
+        objectName: "questionNumber"
+        x: 684; y: 44; width: 120; height: 20
+        fontFamily: "Arial"; fontSize: 13; bold: true; color: "#56617a"
+    }
+
     QuizIndicator {
         objectName: "correctIndicator"
         x: 812; y: 34; width: 96; height: 40
@@ -97,9 +103,15 @@ Quiz {
             fillColor: "#f2f6ff"; lineColor: "#c9d8fb"; lineWidth: 1
         }
         RectangleShape { objectName: "feedbackBar"; x: 0; y: 12; width: 4; height: 96; radius: 2; fillColor: "#2f6fed" }
+        // "Correct", "Incorrect" or "Answer recorded", in words over the answer's feedback.
+        TextField {
+            objectName: "verdict"
+            x: 16; y: 10; width: 250; height: 24
+            fontFamily: "Arial"; fontSize: 16; bold: true; color: "#1d2b45"
+        }
         TextField {
             objectName: "textField"
-            x: 16; y: 12; width: 250; height: 96
+            x: 16; y: 38; width: 250; height: 70
             wordWrap: true; multiline: true
             fontFamily: "Arial"; fontSize: 13; color: "#1d2b45"
         }
