@@ -2,12 +2,14 @@
 # Draws the sample course's pictures and records its narrator and video files. The results are
 # committed; run this only to remake them. Needs ImageMagick, espeak-ng, ffmpeg and the
 # DejaVu fonts (./dev setup installs all but ImageMagick).
-# usage: make-sample-media.sh [pictures] [media]   (both when neither is named)
+# usage: make-sample-media.sh [pictures] [media] [captions]   (pictures and media when none is
+# named; media writes the captions too, captions writes only them, beside the committed media)
 set -euo pipefail
 course=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sample-course
 mkdir -p "$course/images/thumbs" "$course/narrator" "$course/video" "$course/movies"
 cd "$course"
 parts=" ${*:-pictures media} "
+[[ $parts == *" media "* ]] && parts+="captions "
 
 if [[ $parts == *" pictures "* ]]; then
 
@@ -117,7 +119,10 @@ convert -size 150x150 xc:none -fill '#1F4E79' -draw 'roundrectangle 5,5 145,145 
 
 fi
 
-if [[ $parts == *" media "* ]]; then
+if [[ $parts == *" media "* || $parts == *" captions "* ]]; then
+# Only the captions: the speech is made again to time its sentences, and nothing is encoded.
+encoding=true
+[[ $parts == *" media "* ]] || encoding=false
 # Narration: speech from espeak-ng, encoded with ffmpeg. Each narration is made of sentences
 # joined with a short pause; the start of each sentence is printed, for the sync bookmarks of
 # the course definition (a sync bookmark moves the screen's content movie to the label of the
@@ -129,12 +134,20 @@ encode=(-hide_banner -loglevel error -y)
 
 length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1"; }
 
-# speak NAME SENTENCE...: $work/NAME.wav
+# vtt_time SECONDS: the WebVTT timestamp mm:ss.ttt (or hh:mm:ss.ttt).
+vtt_time() {
+    awk -v t="$1" 'BEGIN { ms = int(t * 1000 + 0.5); h = int(ms / 3600000); m = int(ms / 60000) % 60;
+        s = int(ms / 1000) % 60; if (h) printf "%02d:", h; printf "%02d:%02d.%03d", m, s, ms % 1000 }'
+}
+
+# speak NAME SENTENCE...: $work/NAME.wav, and $work/NAME.vtt with one cue a sentence (OFFSET in
+# seconds, when set, moves the cues later).
 speak() {
-    local name=$1 k=0 at=0
+    local name=$1 k=0 at=0 offset=${OFFSET:-0}
     local list=$work/$name.txt
     shift
     : > "$list"
+    printf 'WEBVTT\n' > "$work/$name.vtt"
     ffmpeg "${encode[@]}" -f lavfi -i anullsrc=r=22050:cl=mono -t 0.35 "$work/pause.wav"
     for sentence in "$@"; do
         espeak-ng -v en-gb -s 150 -p 40 -w "$work/$name.$k.wav" "$sentence"
@@ -142,16 +155,23 @@ speak() {
         printf '  %s: sentence %d at %.2f s\n' "$name" $((k + 1)) "$at"
         echo "file '$work/$name.$k.r.wav'" >> "$list"
         echo "file '$work/pause.wav'" >> "$list"
-        at=$(awk -v a="$at" -v b="$(length "$work/$name.$k.r.wav")" 'BEGIN { print a + b + 0.35 }')
+        local spoken
+        spoken=$(length "$work/$name.$k.r.wav")
+        printf '\n%s --> %s\n%s\n' "$(vtt_time "$(awk -v a="$at" -v o="$offset" 'BEGIN { print a + o }')")" \
+            "$(vtt_time "$(awk -v a="$at" -v b="$spoken" -v o="$offset" 'BEGIN { print a + b + o + 0.3 }')")" \
+            "$sentence" >> "$work/$name.vtt"
+        at=$(awk -v a="$at" -v b="$spoken" 'BEGIN { print a + b + 0.35 }')
         k=$((k + 1))
     done
     ffmpeg "${encode[@]}" -f concat -safe 0 -i "$list" -c copy "$work/$name.wav"
     printf '  %s: %.2f s long\n' "$name" "$(length "$work/$name.wav")"
 }
 
-# voice NAME SENTENCE...: narrator/NAME.mp3
+# voice NAME SENTENCE...: narrator/NAME.mp3 and its captions narrator/NAME.vtt
 voice() {
     speak "$@"
+    cp "$work/$1.vtt" "narrator/$1.vtt"
+    $encoding || return 0
     ffmpeg "${encode[@]}" -i "$work/$1.wav" -c:a libmp3lame -b:a 48k "narrator/$1.mp3"
 }
 
@@ -159,6 +179,8 @@ voice() {
 # voice) beside a board.
 presenter() {
     speak "$@"
+    cp "$work/$1.vtt" "narrator/$1.vtt"
+    $encoding || return 0
     convert -size 192x144 gradient:'#e8f0f9'-'#b9cfe8' \
         -fill '#d6e3f2' -draw 'roundrectangle 120,18 178,70 4,4' \
         -fill '#f4f8fc' -draw 'roundrectangle 124,22 174,66 3,3' \
@@ -207,6 +229,12 @@ presenter presenter_end "Well done." \
     "Keep floors and exits clear, wear the equipment the task needs, lift with your legs, know your way out, and report what happens." \
     "Thank you for taking part."
 
+# The voice comes in after three seconds of the alarm; the captions say so.
+OFFSET=3 speak drill "Stop work." "Walk calmly to the nearest exit." "Do not use the lifts." \
+    "Go to the assembly point, and wait there."
+{ printf 'WEBVTT\n\n00:00.000 --> 00:03.000\n[The fire alarm sounds]\n'; tail -n +2 "$work/drill.vtt"; } \
+    > video/fire_drill.vtt
+$encoding || exit 0
 # A screen video of the fire drill: the alarm, then the walk to the exit with its captions.
 convert -size 320x240 xc:'#e9e4da' -fill '#d9d2c5' -draw 'rectangle 0,170 320,240' \
     -fill '#bdb3a3' -draw 'line 0,170 320,170' \
@@ -220,8 +248,6 @@ convert -size 320x240 xc:'#e9e4da' -fill '#d9d2c5' -draw 'rectangle 0,170 320,24
 convert -size 28x64 xc:none -fill '#f2c9a0' -draw 'circle 14,9 14,1' \
     -fill '#1565c0' -draw 'roundrectangle 6,18 22,44 4,4' -fill '#ffd23f' -draw 'rectangle 6,26 22,30' \
     -fill '#263238' -draw 'rectangle 7,43 12,63' -draw 'rectangle 16,43 21,63' -strip "$work/person.png"
-speak drill "Stop work." "Walk calmly to the nearest exit." "Do not use the lifts." \
-    "Go to the assembly point, and wait there."
 caption() { echo "drawtext=fontfile=$font:fontsize=16:fontcolor=0x1f2937:x=(w-text_w)/2:y=196:text='$1':enable='$2'"; }
 ffmpeg "${encode[@]}" -loop 1 -framerate 25 -i "$work/corridor.png" -loop 1 -framerate 25 -i "$work/person.png" \
     -i "$work/drill.wav" -f lavfi -i "sine=frequency=880:sample_rate=22050" \

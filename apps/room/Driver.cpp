@@ -107,7 +107,7 @@ QJsonValue moduleEndState(const widgets::ModuleEndPanel *panel)
 // window's pixels.
 QJsonValue focusState(const room::Room *room)
 {
-    platform::Stage *stage = room ? room::Room::stage.data() : nullptr;
+    platform::Stage *stage = room ? room->stage() : nullptr;
     platform::View *focused = stage ? stage->tabFocus() : nullptr;
     if (!focused)
         return QJsonValue();
@@ -489,6 +489,9 @@ QJsonObject Driver::state() const
     }
     state[QStringLiteral("narrator")] = narratorState(room ? room->narrator() : nullptr);
     state[QStringLiteral("video")] = videoState(room);
+    const QJsonObject learnerMedia = learnerMediaState(room);
+    for (auto it = learnerMedia.begin(); it != learnerMedia.end(); ++it)
+        state[it.key()] = it.value();
 
     QJsonObject tracking;
     if (auto *backend = SCORM::getInterface()) {

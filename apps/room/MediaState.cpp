@@ -1,9 +1,11 @@
 #include "MediaState.h"
 
+#include "media/Captions.h"
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
 #include "platform/MovieButton.h"
 #include "platform/View.h"
+#include "room/MediaControls.h"
 #include "room/Room.h"
 
 #include <QJsonValue>
@@ -31,6 +33,7 @@ QJsonObject narratorState(const media::Narrator *narrator)
                 {"start", QJsonValue()},
                 {"stop", QJsonValue()}};
     return {{"playing", narrator->isPlaying()},
+            {"held", narrator->isHeld()},
             {"element", narrator->elementId()},
             {"position", number(narrator->mediaPosition())},
             {"start", number(narrator->startPosition())},
@@ -56,6 +59,31 @@ QJsonObject videoState(const room::Room *room)
             {"y", number(screen->y())},
             {"width", number(player->videoWidth())},
             {"height", number(player->videoHeight())}};
+}
+
+QJsonObject learnerMediaState(const room::Room *room)
+{
+    room::MediaControls *controls = room ? room->mediaControls() : nullptr;
+    const auto *captions = room ? qobject_cast<media::Captions *>(
+                               platform::View::findItem(room, QStringLiteral("captions")))
+                                : nullptr;
+    const auto shown = [room](const char *name) {
+        const QQuickItem *item
+            = room ? platform::View::findItem(room, QString::fromLatin1(name)) : nullptr;
+        return item && item->isVisible();
+    };
+    const QString text = captions ? captions->shownText() : QString();
+    return {{"captions",
+             QJsonObject {{"on", controls && controls->captionsOn()},
+                          {"button", shown("captionsBtn")},
+                          {"source",
+                           controls && !controls->captionSource().isEmpty()
+                               ? QJsonValue(controls->captionSource())
+                               : QJsonValue()},
+                          {"cues", captions ? int(captions->cues().size()) : 0},
+                          {"text", text.isEmpty() ? QJsonValue() : QJsonValue(text)}}},
+            {"pauseButton", shown("pauseNarrator")},
+            {"voiceSign", shown("voiceSign")}};
 }
 
 } // namespace roomhost

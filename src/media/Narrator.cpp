@@ -119,6 +119,7 @@ void Narrator::setup(pugi::xml_node element)
     if (!_videoPlayer)
         return;
     _element = element;
+    _held = false;
     readMarks();
     const auto data = xmlData();
     const QString serverKey = data ? data->video().getServer() : QString();
@@ -183,6 +184,7 @@ void Narrator::resume()
     // Media that failed has no stretch to play: the presenter stays out of sight.
     if (!_element || !_videoPlayer || _videoPlayer->failed())
         return;
+    _held = false;
     readMarks();
     // Without a stop bookmark the element has no narration: the player stays paused.
     if (_stop == 0 || std::isnan(_stop))
@@ -306,6 +308,48 @@ void Narrator::stopAndHide()
         setOpacity(0);
         setVisible(false);
     }
+}
+
+void Narrator::pauseNarration()
+{
+    if (!hasStretch() || _held)
+        return;
+    _held = true;
+    note("pauseNarration", QString::number(mediaPosition(), 'f', 2));
+    pause();
+}
+
+void Narrator::continueNarration()
+{
+    if (!_held)
+        return;
+    _held = false;
+    note("continueNarration", QString::number(mediaPosition(), 'f', 2));
+    if (!hasStretch())
+        return;
+    // A presenter paused while it faded in fades in the rest of the way first.
+    if (!_videoPlayer->videoURL().isEmpty() && opacity() < 1)
+        fadeIn();
+    else
+        _videoPlayer->resume();
+}
+
+bool Narrator::hasStretch() const
+{
+    return _listening && _element && _videoPlayer && !_videoPlayer->failed();
+}
+
+bool Narrator::isVoiceOnly() const
+{
+    return _videoPlayer && _videoPlayer->videoURL().isEmpty()
+        && !_videoPlayer->soundURL().isEmpty();
+}
+
+QString Narrator::mediaPath() const
+{
+    if (!_videoPlayer || _videoPlayer->isStreaming())
+        return {};
+    return _videoPlayer->videoURL().isEmpty() ? _videoPlayer->soundURL() : _videoPlayer->videoURL();
 }
 
 bool Narrator::isPlaying() const

@@ -69,6 +69,17 @@ public:
     void pause();
     // Closes the player and hides the view.
     void stopAndHide();
+    // The learner's pause: the stretch stops where it is, and continueNarration goes on from
+    // there (where resume starts it over). A new element, or resume, lets the hold go.
+    void pauseNarration();
+    void continueNarration();
+    bool isHeld() const { return _held; }
+    // A stretch is under way: started and not yet at its stop bookmark.
+    bool hasStretch() const;
+    // The narration is a voice without a presenter.
+    bool isVoiceOnly() const;
+    // The narration's media file (course-relative); empty for a stream and without media.
+    QString mediaPath() const;
     void onVideoPlayProgress(platform::Event &event);
 
     VideoPlayer *videoPlayer() const { return _videoPlayer; }
@@ -111,6 +122,7 @@ private:
     QList<QPair<QString, double>> _syncs;
     bool _fade = true;
     bool _listening = false;
+    bool _held = false;
     quint64 _progressListener = 0;
     platform::Clock::TimerId _delayedResume = 0;
 };

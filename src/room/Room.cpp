@@ -1,10 +1,12 @@
 #include "room/Room.h"
+#include "media/Captions.h"
 #include "media/Narrator.h"
 #include "media/VideoPlayer.h"
 #include "platform/MediaPlayback.h"
 #include "room/Background.h"
 #include "room/ErrorFilter.h"
 #include "room/Log.h"
+#include "room/MediaControls.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
 #include "room/VariablesView.h"
@@ -540,6 +542,15 @@ void Room::wireControls()
     });
     onPress("HomeBtn", [this] { goHome(); });
     onPress("toggleNarrator", [this] { flipNarrator(); });
+    if (!_mediaControls) {
+        _mediaControls
+            = new MediaControls({narrator(), videoPlayer(), videoScreen(),
+                                 child<media::Captions>(QStringLiteral("captions")),
+                                 child<platform::MovieClip>(QStringLiteral("captionsBtn")),
+                                 child<platform::MovieClip>(QStringLiteral("pauseNarrator")),
+                                 part("voiceSign"), toggleNarrator()},
+                                learner, this);
+    }
 }
 
 void Room::openCoursePage(const QString &path)

@@ -43,6 +43,7 @@ class SCORMInterface;
 namespace room {
 
 class Background;
+class MediaControls;
 class ScreenNavigator;
 class SectionTitle;
 class VariablesView;
@@ -131,6 +132,8 @@ public:
     // The notice that tracked values wait for a server that could not be reached.
     platform::View *offlineDataAlert() const;
     QString progressText() const;
+    // Narration pause, the voice-only sign and the captions.
+    MediaControls *mediaControls() const { return _mediaControls; }
 
 Q_SIGNALS:
     void phaseChanged();
@@ -195,6 +198,7 @@ private:
     QPointer<platform::EllipseShape> _pepper;
     QPointer<platform::TextField> _printField;
     std::unique_ptr<common::ClickSound> _clickSound;
+    MediaControls *_mediaControls = nullptr; // a child of the room
 
     QList<quint64> _stageListeners;
     // The tracking back-end whose offline-data signal the room follows, and its listener.

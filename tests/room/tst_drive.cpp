@@ -208,7 +208,7 @@ private Q_SLOTS:
         // The notice is drawn in the top bar: its spot differs from the bar beside it.
         const auto noticeShows = [](const QString &file) {
             const QImage image(file);
-            return image.pixelColor(700, 28) != image.pixelColor(466, 28);
+            return image.pixelColor(600, 28) != image.pixelColor(636, 28);
         };
         QVERIFY(noticeShows(shot));
 

@@ -43,6 +43,43 @@ Room {
         MediaLayouts.VideoPlayer { id: screenVideo; objectName: "videoPlayer" }
     }
     MediaLayouts.Narrator { objectName: "narrator"; x: 850; y: 430; opacity: 0 }
+    // Shown where a presenter would stand while a voice without one speaks.
+    View {
+        objectName: "voiceSign"
+        width: 150; height: 40
+        visible: false
+        accessibleName: "Narration playing"
+        RectangleShape {
+            width: 150; height: 40; radius: 20
+            fillColor: "#1d2b45"
+            shadow.enabled: true; shadow.distance: 2; shadow.angle: 90
+            shadow.blurX: 8; shadow.blurY: 8; shadow.alpha: 0.3; shadow.color: "#0b1220"
+        }
+        Image { x: 12; y: 9; source: "icons/narrator-on.svg"; sourceSize: Qt.size(22, 22) }
+        TextField {
+            x: 40; y: 10; width: 70; height: 20
+            fontFamily: "Arial"; fontSize: 13; bold: true; color: "#ffffff"
+            text: "Narration"
+        }
+        // Three bars that rise and fall while the voice speaks.
+        Repeater {
+            model: 3
+            RectangleShape {
+                id: bar
+                required property int index
+                x: 116 + index * 8; width: 4; radius: 2
+                height: 8; y: 20 - height / 2
+                fillColor: "#7fb3ff"
+                SequentialAnimation on height {
+                    running: bar.visible
+                    loops: Animation.Infinite
+                    PauseAnimation { duration: bar.index * 120 }
+                    NumberAnimation { from: 6; to: 18; duration: 300 }
+                    NumberAnimation { from: 18; to: 6; duration: 300 }
+                }
+            }
+        }
+    }
 
     // Top bar.
     RectangleShape {
@@ -55,11 +92,11 @@ Room {
     SectionTitle {
         objectName: "sectionTitle"
         x: 20; y: 10
-        width: 440; height: 36
-        RectangleShape { objectName: "bg"; width: 440; height: 36; radius: 18; fillColor: "#2f6fed" }
+        width: 380; height: 36
+        RectangleShape { objectName: "bg"; width: 380; height: 36; radius: 18; fillColor: "#2f6fed" }
         TextField {
             objectName: "titleField"
-            x: 18; y: 7; width: 404; height: 24
+            x: 18; y: 7; width: 344; height: 24
             fontFamily: "Arial"; fontSize: 15; bold: true; color: "#ffffff"
             text: ""
         }
@@ -68,23 +105,63 @@ Room {
     // the top bar, clear of the module end panel in the bottom right corner.
     RectangleShape {
         objectName: "offlineDataAlert"
-        x: 474; y: 15; width: 252; height: 26; radius: 13
+        x: 410; y: 15; width: 222; height: 26; radius: 13
         fillColor: "#fff3d6"; lineColor: "#e7b84a"; lineWidth: 1
         TextField {
-            x: 12; y: 5; width: 232; height: 18
+            x: 10; y: 5; width: 206; height: 18
             fontFamily: "Arial"; fontSize: 11; color: "#7a5800"
             text: "Offline: progress will be sent later"
         }
     }
-    RoomButton { objectName: "HelpBtn"; x: 738; y: 8; icon: "icons/help.svg"; accessibleName: "Help"; tabIndex: 10 }
-    RoomButton { objectName: "PrintableDocumentsBtn"; x: 786; y: 8; icon: "icons/documents.svg"; accessibleName: "Printable documents"; tabIndex: 11 }
-    RoomButton { objectName: "GlossaryBtn"; x: 834; y: 8; icon: "icons/glossary.svg"; accessibleName: "Glossary"; tabIndex: 12 }
-    RoomButton { objectName: "RefreshBtn"; x: 882; y: 8; icon: "icons/refresh.svg"; accessibleName: "Start this screen again"; tabIndex: 13 }
+    RoomButton { objectName: "HelpBtn"; x: 642; y: 8; icon: "icons/help.svg"; accessibleName: "Help"; tabIndex: 10 }
+    RoomButton { objectName: "PrintableDocumentsBtn"; x: 690; y: 8; icon: "icons/documents.svg"; accessibleName: "Printable documents"; tabIndex: 11 }
+    RoomButton { objectName: "GlossaryBtn"; x: 738; y: 8; icon: "icons/glossary.svg"; accessibleName: "Glossary"; tabIndex: 12 }
+    RoomButton { objectName: "RefreshBtn"; x: 786; y: 8; icon: "icons/refresh.svg"; accessibleName: "Start this screen again"; tabIndex: 13 }
+    // Captions of the narration and the screen video: frame 1 off, frame 2 on.
+    MovieClip {
+        id: captionsBtn
+        objectName: "captionsBtn"
+        accessibleName: "Captions"; tabIndex: 14
+        x: 834; y: 8; width: 40; height: 40
+        totalFrames: 2
+        visible: false
+        FrameScript { frame: 1; onEntered: captionsBtn.stop() }
+        RectangleShape {
+            Frames.from: 1; Frames.to: 1
+            width: 40; height: 40; radius: 20; fillColor: "#2b3b5e"
+            Image { anchors.centerIn: parent; source: "icons/captions.svg"; sourceSize: Qt.size(22, 22) }
+        }
+        RectangleShape {
+            Frames.from: 2; Frames.to: 2
+            width: 40; height: 40; radius: 20; fillColor: "#2f6fed"
+            Image { anchors.centerIn: parent; source: "icons/captions.svg"; sourceSize: Qt.size(22, 22) }
+        }
+    }
+    // Pausing the narration and going on from there: frame 1 pause, frame 2 continue.
+    MovieClip {
+        id: pauseNarrator
+        objectName: "pauseNarrator"
+        accessibleName: "Pause narration"; tabIndex: 15
+        x: 882; y: 8; width: 40; height: 40
+        totalFrames: 2
+        visible: false
+        FrameScript { frame: 1; onEntered: pauseNarrator.stop() }
+        RectangleShape {
+            Frames.from: 1; Frames.to: 1
+            width: 40; height: 40; radius: 20; fillColor: "#2b3b5e"
+            Image { anchors.centerIn: parent; source: "icons/pause.svg"; sourceSize: Qt.size(22, 22) }
+        }
+        RectangleShape {
+            Frames.from: 2; Frames.to: 2
+            width: 40; height: 40; radius: 20; fillColor: "#2f6fed"
+            Image { anchors.centerIn: parent; source: "icons/play.svg"; sourceSize: Qt.size(22, 22) }
+        }
+    }
     // Frame 1: the narrator speaks; frame 2: it is silent.
     MovieClip {
         id: toggleNarrator
         objectName: "toggleNarrator"
-        accessibleName: "Narrator on or off"; tabIndex: 14
+        accessibleName: "Narrator on or off"; tabIndex: 16
         x: 930; y: 8; width: 40; height: 40
         totalFrames: 2
         FrameScript { frame: 1; onEntered: toggleNarrator.stop() }
@@ -99,7 +176,7 @@ Room {
             Image { anchors.centerIn: parent; source: "icons/narrator-off.svg"; sourceSize: Qt.size(22, 22) }
         }
     }
-    RoomButton { objectName: "HomeBtn"; x: 1010; y: 8; icon: "icons/home.svg"; accessibleName: "Leave the course"; tabIndex: 15 }
+    RoomButton { objectName: "HomeBtn"; x: 1010; y: 8; icon: "icons/home.svg"; accessibleName: "Leave the course"; tabIndex: 17 }
 
     View {
         objectName: "progress"
@@ -129,12 +206,26 @@ Room {
             fontFamily: "Arial"; fontSize: 11; color: "#56617a"
         }
     }
+    // Captions of the narration or the screen video, along the scene's bottom edge above the
+    // bottom bar; the band grows upwards with the lines of the cue.
+    Captions {
+        objectName: "captions"
+        x: 150; y: 500; width: 700; height: 92
+        RectangleShape { objectName: "bg"; y: 52; width: 700; height: 40; radius: 10; fillColor: "#e60b1220" }
+        TextField {
+            objectName: "txt"
+            x: 16; y: 60; width: 668; height: 24
+            align: TextField.AlignCenter
+            fontFamily: "Arial"; fontSize: 16; bold: true; color: "#ffffff"
+        }
+    }
+
     // The quick menu's button: frame "off" while the grid is closed, "on" while it is open.
     MovieClip {
         id: fastMenuBtn
         objectName: "fastMenuBtn"
         x: 1024; y: 605; width: 40; height: 40
-        accessibleName: "All screens"; tabIndex: 16
+        accessibleName: "All screens"; tabIndex: 95
         totalFrames: 2
         labels: [ FrameLabel { name: "off"; frame: 1 }, FrameLabel { name: "on"; frame: 2 } ]
         FrameScript { frame: 1; onEntered: fastMenuBtn.stop() }

@@ -1,0 +1,103 @@
+#include "RoomDrive.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What a learner expects around the screens, walked through the room program on virtual time:
+// captions, pausing the narration, the sign of a voice that speaks.
+class TestLearner : public QObject
+{
+    Q_OBJECT
+
+    static QString sample() { return QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course"); }
+
+    static RoomDrive drive(const QString &script, const QStringList &more = {},
+                           const QString &dataDir = {})
+    {
+        return RoomDrive::run(QStringLiteral(ROOM_BINARY),
+                              QStringList {"--course", sample()} + more,
+                              script + QStringLiteral("quit\n"), dataDir);
+    }
+    static QJsonObject captions(const QJsonObject &state)
+    {
+        return state.value("captions").toObject();
+    }
+    static double position(const QJsonObject &state)
+    {
+        return state.value("narrator").toObject().value("position").toDouble();
+    }
+
+private Q_SLOTS:
+    // The welcome screen's presenter has two sentences: each shows as the voice says it, and
+    // the toggle is remembered for the next start on the same data folder.
+    void captionsFollowTheNarrationAndAreRemembered()
+    {
+        QTemporaryDir data;
+        const RoomDrive run = drive("wait 4500\nstate\nclick captionsBtn\nwait 2500\nstate\n"
+                                    "wait 4000\nstate\n",
+                                    {}, data.path());
+        QCOMPARE(run.states.size(), 3);
+        // Off at first: the track is loaded, nothing shows.
+        QCOMPARE(captions(run.states[0]).value("on").toBool(), false);
+        QVERIFY(captions(run.states[0]).value("button").toBool());
+        QVERIFY(captions(run.states[0]).value("text").isNull());
+        const QJsonObject early = captions(run.states[1]);
+        QCOMPARE(early.value("source").toString(), QStringLiteral("narrator"));
+        QCOMPARE(early.value("cues").toInt(), 2);
+        QCOMPARE(early.value("text").toString(),
+                 QStringLiteral("Hello, I'm Sam, and I look after safety here."));
+        QVERIFY(position(run.states[1]) < 4);
+        const QJsonObject later = captions(run.states[2]);
+        QVERIFY(position(run.states[2]) > 4.1);
+        QVERIFY2(later.value("text").toString().startsWith("In the next fifteen minutes"),
+                 qPrintable(later.value("text").toString()));
+
+        const RoomDrive again
+            = drive("wait 7000\nstate\nclick captionsBtn\nstate\n", {}, data.path());
+        QCOMPARE(again.states.size(), 2);
+        QVERIFY(captions(again.states[0]).value("on").toBool());
+        QVERIFY(!captions(again.states[0]).value("text").toString().isEmpty());
+        QVERIFY(!captions(again.states[1]).value("on").toBool());
+        QVERIFY(captions(again.states[1]).value("text").isNull());
+    }
+
+    // Pause holds the narration where it is; continue goes on from there, not from the start.
+    void pauseAndContinueTheNarration()
+    {
+        const RoomDrive run = drive("wait 8000\nstate\nclick pauseNarrator\nstate\nwait 3000\n"
+                                    "state\nclick pauseNarrator\nwait 1000\nstate\n");
+        QCOMPARE(run.states.size(), 4);
+        QVERIFY(run.states[0].value("pauseButton").toBool());
+        QVERIFY(run.states[0].value("narrator").toObject().value("playing").toBool());
+        const double at = position(run.states[1]);
+        QVERIFY(at > 2);
+        QVERIFY(run.states[1].value("narrator").toObject().value("held").toBool());
+        QVERIFY(!run.states[2].value("narrator").toObject().value("playing").toBool());
+        QCOMPARE(position(run.states[2]), at);
+        QVERIFY(run.states[3].value("narrator").toObject().value("playing").toBool());
+        QVERIFY(!run.states[3].value("narrator").toObject().value("held").toBool());
+        QVERIFY(qAbs(position(run.states[3]) - (at + 1)) < 0.2);
+    }
+
+    // The presenter needs no sign; a voice alone shows one where the presenter would stand, and
+    // with the narrator off neither the card, the sign nor the pause button is left.
+    void aVoiceAloneShowsItsSign()
+    {
+        const RoomDrive run = drive("wait 7000\nstate\nkey ctrl+right\nwait 3000\nstate\n"
+                                    "click toggleNarrator\nwait 1500\nstate\n");
+        QCOMPARE(run.states.size(), 3);
+        QVERIFY(!run.states[0].value("voiceSign").toBool());
+        QVERIFY(run.states[0].value("narrator").toObject().value("visible").toBool());
+        QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("2"));
+        QVERIFY(run.states[1].value("voiceSign").toBool());
+        QVERIFY(!run.states[1].value("narrator").toObject().value("visible").toBool());
+        QVERIFY(!run.states[2].value("voiceSign").toBool());
+        QVERIFY(!run.states[2].value("pauseButton").toBool());
+        QVERIFY(!run.states[2].value("narrator").toObject().value("playing").toBool());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLearner)
+#include "tst_learner.moc"
