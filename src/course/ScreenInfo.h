@@ -7,7 +7,8 @@
 namespace course {
 
 // The value record of one screen element, as the step and component templates keep it.
-// Everything is read once, at construction.
+// Everything is read once, at construction; the geometry by the navigator's rules
+// (course/geometry.h), corrections unnoted.
 class ScreenInfo
 {
 public:

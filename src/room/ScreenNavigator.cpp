@@ -9,6 +9,7 @@
 #include "common/events/ScreenEvent.h"
 #include "course/ScreensList.h"
 #include "course/XMLData.h"
+#include "course/geometry.h"
 #include "course/values.h"
 #include "media/BackgroundImages.h"
 #include "media/Narrator.h"
@@ -36,18 +37,6 @@ void note(const char *operation, const QString &detail = {})
 {
     platform::logDebug(lcRoom(), QStringLiteral("ScreenNavigator"), QString::fromLatin1(operation),
                        detail);
-}
-
-// The screen's offset: `screen_id`'s attributes x and y, else its children x and y.
-QPointF offsetOf(pugi::xml_node screen)
-{
-    const pugi::xml_node id = screen.child("screen_id");
-    const pugi::xml_attribute x = id.attribute("x");
-    const pugi::xml_attribute y = id.attribute("y");
-    using course::values::textUtf8;
-    return QPointF(
-        x ? course::values::toInt(x.value()) : course::values::toInt(textUtf8(screen.child("x"))),
-        y ? course::values::toInt(y.value()) : course::values::toInt(textUtf8(screen.child("y"))));
 }
 
 // The text of the first of these children that the element has; empty when it has none.
@@ -113,12 +102,17 @@ QString ScreenNavigator::templateNameFor(int t)
 
 ScreenNavigator::ScreenNavigator(QQuickItem *parent)
     : View(parent)
-{ }
+    , _presentation(std::make_unique<ScreenPresentation>(*this))
+    , _restore(std::make_unique<ProgressRestore>(*this))
+{
+    connect(_presentation.get(), &ScreenPresentation::laidOut, this, &ScreenNavigator::laidOut);
+    connect(_restore.get(), &ProgressRestore::menuPositionRestored, this,
+            &ScreenNavigator::menuPositionRestored);
+}
 
 ScreenNavigator::~ScreenNavigator()
 {
     Clock::instance().cancel(_delayTimer);
-    Clock::instance().cancel(_setupNarratorID);
 }
 
 // ---- parts of the layout ----
@@ -167,19 +161,6 @@ void ScreenNavigator::componentComplete()
         if (part)
             part->setVisible(false);
     }
-    if (auto *title = titleField()) {
-        title->setIgnoresPointer(true);
-        title->setChildrenIgnorePointer(true);
-    }
-    if (auto *content = contentField()) {
-        content->setIgnoresPointer(false);
-        // The scroll bar of a scrolling body shows only while the body does (a template may
-        // keep the body hidden until its movie comes to rest).
-        connect(content, &QQuickItem::visibleChanged, this, [this, content] {
-            if (widgets::ScrollBar *bar = scrollBar(); bar && _bodyScrolling)
-                bar->setVisible(content->isVisible());
-        });
-    }
     const auto onClick = [this](Event &event) {
         navigationClickHandler(event);
     };
@@ -189,12 +170,7 @@ void ScreenNavigator::componentComplete()
     if (prevScreenButton() && nextScreenButton())
         _navigationButtonsGap = nextScreenButton()->x() - prevScreenButton()->x();
     setCanGoForward(false);
-    _subcontHolder = new View(this);
-    _subcontHolder->setObjectName(QStringLiteral("subcontHolder"));
-    _subcontHolder->setVisible(false);
-    // The extra boxes stand over the body, under the scroll bar and the buttons.
-    if (ContentWrapper *body = contentField())
-        _subcontHolder->stackAfter(body);
+    _presentation->setUp();
 }
 
 void ScreenNavigator::onAddedToStage()
@@ -234,7 +210,7 @@ void ScreenNavigator::onRemovedFromStage()
     }
     _stageListeners.clear();
     _listenedStage = nullptr;
-    removeScrolling();
+    _presentation->removeScrolling();
     if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
         voice->pause();
 }
@@ -323,7 +299,7 @@ void ScreenNavigator::buildMainScreen(int m, bool fromBackground)
     if (tracking::screenNumber(_mainScreenID)
         > tracking::screenNumber(SCORM::getNewLessonLocation())) {
         SCORM::setNewLessonLocation(_mainScreenID, m);
-        rememberStoredLocation();
+        _restore->rememberStoredLocation();
     }
 
     const pugi::xml_node mainNode = _screensList->getScreenNode(m);
@@ -344,7 +320,7 @@ void ScreenNavigator::buildMainScreen(int m, bool fromBackground)
     Q_EMIT mainScreenSelected(_mainScreenID);
 
     prepareBackground(mainNode);
-    setPosition(offsetOf(mainNode));
+    setPosition(course::geometry::offset(mainNode));
 
     const QString section = mainNode.child("Section")
         ? course::values::text(mainNode.child("Section"))
@@ -589,7 +565,7 @@ void ScreenNavigator::onKey(const platform::KeyboardEvent &event, bool pressed)
     if (key == Qt::Key_Delete && pressed && event.ctrlKey() && event.shiftKey()) {
         note("onKey", QStringLiteral("the stored position is cleared"));
         SCORM::setNewLessonLocation(QString(), 0);
-        rememberStoredLocation();
+        _restore->rememberStoredLocation();
     }
 }
 
@@ -608,6 +584,31 @@ void ScreenNavigator::pressButton(View *button, bool pressed)
         button->dispatchEvent(MouseEvent(QLatin1String(MouseEvent::CLICK)));
 }
 
-// ---- progress ----
+// ---- what the presentation and the restore do ----
+
+void ScreenNavigator::setTitleAndContent()
+{
+    if (!_screensList)
+        return;
+    _screenNode = _screensList->getScreenNode(_screenIndex);
+    _presentation->layOut(_screenNode);
+}
+
+void ScreenNavigator::onContentMovieLoaded()
+{
+    _contentMovieLoaded = true;
+    setTitleAndContent();
+}
+
+void ScreenNavigator::hideContent()
+{
+    _presentation->stopAndHideVideo();
+    _presentation->hideText();
+    if (Screen *screen = _currentScreen) {
+        _currentScreen = nullptr;
+        screen->setParentItem(nullptr);
+        screen->deleteLater();
+    }
+}
 
 } // namespace room

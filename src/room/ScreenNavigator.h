@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
+#include "room/ProgressRestore.h"
 #include "room/Screen.h"
+#include "room/ScreenPresentation.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <pugixml.hpp>
 
 #include <memory>
-#include <optional>
 
 namespace course {
 class ScreensList;
@@ -34,12 +35,13 @@ namespace room {
 class ContentWrapper;
 class RoomContext;
 
-// The layer of the room that shows one screen at a time. Navigation: which list position is
+// The layer of the room that shows one screen at a time. It navigates: which list position is
 // current, how a main screen is entered (template, tracking, progress, menu and banner, the
 // background picture and then the template's start), the next and previous buttons with their
-// keys, jumps by screen ID and the completion of the course. Presentation: the title, body and
-// extra text boxes, the pictures and the video of the current screen, the narrator's start and
-// the body's scroll bar, and clearing all of that when the screen changes.
+// keys, jumps by screen ID and the completion of the course. What the screen shows is its
+// presentation's (ScreenPresentation), the restore of stored progress its restore's
+// (ProgressRestore); the navigator owns both and offers their operations, which the templates and
+// the room call on it.
 //
 // The course is walked main screen by main screen in the order of the menu items; a main
 // screen's template steps through its sub-screens by entering the following list positions.
@@ -135,49 +137,42 @@ public:
     void handleRoomAnimation();
 
     // The host's screen to open when no progress is stored (an ID; empty for the first screen).
-    void setReloadToId(const QString &id) { _reloadToId = id; }
+    void setReloadToId(const QString &id) { _restore->setReloadToId(id); }
     // Opens navigation; until then setScreenIndex() does nothing. The restore of stored
     // progress opens it.
     void openNavigation() { _notBuildYet = false; }
-    // Moves to the stored position of the learner: the furthest main screen reached, with the
-    // visited screens and the menu rebuilt up to it; the first screen (or the host's
-    // reloadToId) when nothing is stored.
-    void restoreProgress();
-    // The list position the stored progress leads to: the stored main screen's, -1 when the
-    // course does not have it, or the stored position when no main screen is stored.
-    int storedPosition() const;
-    // Moves the menu's current item forward over the visited screens.
-    void restoreMenu();
-    // Opens navigation and enters the main screen of the stored position (a list position); a
-    // completed course that was left on its last screen starts again at the beginning.
-    void restoreLastScreen(int position);
-    // Whether the stored position is the one this run last read or wrote: nothing new has come
-    // from another device or session since.
-    bool isStoredLocationKnown() const;
+    // The restore's (ProgressRestore): moves to the stored position of the learner; the list
+    // position it leads to; the menu and the last screen of a restore; whether the stored
+    // position is the one this run last read or wrote (nothing new has come since).
+    void restoreProgress() { _restore->restoreProgress(); }
+    int storedPosition() const { return _restore->storedPosition(); }
+    void restoreMenu() { _restore->restoreMenu(); }
+    void restoreLastScreen(int position) { _restore->restoreLastScreen(position); }
+    bool isStoredLocationKnown() const { return _restore->isStoredLocationKnown(); }
     // Host commands forwarded by the room; they do nothing.
     void suspend() { }
     void resume() { }
     void destroy() { }
 
-    // ---- presentation ----
+    // ---- presentation (ScreenPresentation) ----
 
     // Lays out the title, body, extra boxes and pictures of the screen at screenIndex.
     void setTitleAndContent();
     // A movie-first template's content movie has loaded: title and body follow.
     void onContentMovieLoaded();
     // Shows the laid-out content of a revealed-later template, once per screen.
-    void revealContent();
+    void revealContent() { _presentation->revealContent(); }
     // Starts or stops the narrator and gives the body its scroll bar when it needs one.
-    void contentChangedHandler();
+    void contentChangedHandler() { _presentation->contentChanged(); }
     // Moves the template's content movie and the screen's movie pictures to a frame label.
-    void sync(const QString &label);
-    // Clearing the previous screen.
-    void hideText();
+    void sync(const QString &label) { _presentation->sync(label); }
+    // Clearing the previous screen; hideContent also lets the template go.
+    void hideText() { _presentation->hideText(); }
     void hideContent();
-    void unloadImages();
-    void stopAndHideVideo();
+    void unloadImages() { _presentation->unloadImages(); }
+    void stopAndHideVideo() { _presentation->stopAndHideVideo(); }
     // Title, body and pictures out of sight while a template moves on.
-    void hideTitleContentAndPictures();
+    void hideTitleContentAndPictures() { _presentation->hideTitleContentAndPictures(); }
 
     // ---- state ----
 
@@ -218,11 +213,14 @@ public:
     platform::View *imageHolder() const;
     platform::View *prevScreenButton() const;
     platform::View *nextScreenButton() const;
-    platform::View *subcontHolder() const { return _subcontHolder; }
+    platform::View *subcontHolder() const { return _presentation->subcontHolder(); }
     // The pictures of the current screen, in load order.
-    const QList<QPointer<platform::ContentLoader>> &screenImages() const { return _screenImages; }
+    const QList<QPointer<platform::ContentLoader>> &screenImages() const
+    {
+        return _presentation->screenImages();
+    }
     // Whether the body is clipped and scrolls.
-    bool isBodyScrolling() const { return _bodyScrolling; }
+    bool isBodyScrolling() const { return _presentation->isBodyScrolling(); }
 
 Q_SIGNALS:
     // The progress bar's percentage of the screen entered (a sub-screen shows its main
@@ -246,7 +244,6 @@ protected:
     void onRemovedFromStage() override;
 
 private:
-    void rememberStoredLocation();
     void buildMainScreen(int main, bool fromBackground);
     void createTemplate(pugi::xml_node mainNode, const QList<pugi::xml_node> &subScreens);
     void prepareBackground(pugi::xml_node screen);
@@ -256,24 +253,9 @@ private:
     void pressButton(platform::View *button, bool pressed);
     void checkCompletion();
 
-    // Presentation steps.
-    void layoutBox(ContentWrapper *box, pugi::xml_node screen, const char *name);
-    void makeSubContent(pugi::xml_node screen);
-    void showText();
-    void loadImages(pugi::xml_node screen);
-    void loadNextImage();
-    void updateScrolling();
-    void removeScrolling();
-
-    // The two calls into the media classes: the screen video of the current screen, and the
-    // narrator's start (or, given no element, its stop).
-    void setupVideo();
-    void setupNarrator(pugi::xml_node element);
-    // Fades the screen video out while moving it `slide` to the left (at once without fades).
-    void hideVideoScreen(platform::View *videoScreen, double slide);
-
+    std::unique_ptr<ScreenPresentation> _presentation;
+    std::unique_ptr<ProgressRestore> _restore;
     RoomContext *_room = nullptr;
-    QString _reloadToId;
     std::shared_ptr<const course::ScreensList> _screensList;
 
     int _screenIndex = -1;
@@ -289,10 +271,6 @@ private:
     bool _explicitCanGoForward = false;
     qreal _navigationButtonsGap = 0;
     QList<int> _visitedScreens;
-    // The stored position as this run last read or wrote it (new lesson location, location).
-    std::optional<QString> _knownNewLessonLocation;
-    int _knownLessonLocation = 0;
-    bool _storedLocationRead = false;
     bool _notBuildYet = true;
     bool _contentMovieLoaded = false;
     platform::Clock::TimerId _delayTimer = 0;
@@ -301,15 +279,6 @@ private:
     // Counts main screen builds: a background step only starts the template of its own build.
     quint64 _build = 0;
     quint64 _backgroundFor = 0;
-
-    QPointer<platform::View> _subcontHolder;
-    QList<QPointer<platform::ContentLoader>> _screenImages;
-    QList<pugi::xml_node> _imageElements;
-    int _imageLoadIndex = 0;
-    QString _revealedForId;
-    platform::Clock::TimerId _setupNarratorID = 0;
-    bool _bodyScrolling = false;
-    bool _fadeVideo = true;
 
     quint64 _nextClickListener = 0;
     QList<quint64> _stageListeners;

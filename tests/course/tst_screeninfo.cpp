@@ -35,6 +35,12 @@ private Q_SLOTS:
         row("Title_x must be a direct child", "<Title>t</Title><g><Title_x>30</Title_x></g>",
             "titleX", 0.0);
         row("title height absent", "<Title>t</Title>", "titleHeight", 0.0);
+        // The navigator's rules: no box is drawn from a value that makes no sense.
+        row("title x that is no number reads 0", "<Title x='abc'>t</Title>", "titleX", 0.0);
+        row("a size stays within the scene's reach", "<Title width='1e9'>t</Title>", "titleWidth",
+            3000.0);
+        row("a negative legacy size reads 0", "<Content_Height>-40</Content_Height>",
+            "contentHeight", 0.0);
 
         row("content text", "<Content>body</Content>", "content", "body");
         row("content y attribute", "<Content y='7.25'>b</Content>", "contentY", 7.25);

@@ -1,13 +1,13 @@
-// The presentation side of the navigator: laying out the current screen's texts and pictures,
-// the narrator's start, the body's scroll bar, and clearing the screen again.
-
+#include "room/ScreenPresentation.h"
 #include "room/ContentWrapper.h"
 #include "room/Log.h"
 #include "room/RoomContext.h"
 #include "room/Screen.h"
 #include "room/ScreenNavigator.h"
 
+#include "course/ScreensList.h"
 #include "course/XMLData.h"
+#include "course/geometry.h"
 #include "course/values.h"
 #include "media/Image.h"
 #include "media/Narrator.h"
@@ -31,10 +31,22 @@ using platform::View;
 namespace values = course::values;
 
 namespace {
+// The lines go out under the navigator's name: the operations are the navigator's.
 void note(const char *operation, const QString &detail = {})
 {
     platform::logDebug(lcRoom(), QStringLiteral("ScreenNavigator"), QString::fromLatin1(operation),
                        detail);
+}
+
+// Where the geometry reader's corrections are told.
+void noteCorrection(const QString &line)
+{
+    note("setTitleAndContent", line);
+}
+
+double attributeOr(pugi::xml_node element, const char *name, double fallback)
+{
+    return course::geometry::attribute(element, name, fallback, noteCorrection);
 }
 
 constexpr double VIDEO_FADE_SECONDS = 0.3;
@@ -44,56 +56,8 @@ constexpr double VIDEO_SLIDE = 150;
 constexpr double DEFAULT_VIDEO_X = 300;
 constexpr double DEFAULT_VIDEO_Y = 350;
 
-// Positions and sizes beyond this many scene points (nearly three scenes) are a course's
-// mistake: they are brought back within it, so that no box is drawn the size of a building.
-constexpr double MAX_EXTENT = 3000;
-
-// A geometry value read from an attribute: a text that is no number reads 0, a size is at least
-// 0, and every value stays within MAX_EXTENT; each correction leaves a log line.
-double sane(double value, pugi::xml_node element, pugi::xml_attribute attribute, bool isSize)
-{
-    const auto tell = [&](const QString &what) {
-        note("setTitleAndContent",
-             QStringLiteral("%1 %2=\"%3\" %4")
-                 .arg(QString::fromUtf8(element.name()), QString::fromUtf8(attribute.name()),
-                      QString::fromUtf8(attribute.value()), what));
-    };
-    if (!std::isfinite(value)) {
-        tell(QStringLiteral("is not a number; 0 is used"));
-        return 0;
-    }
-    const double low = isSize ? 0 : -MAX_EXTENT;
-    if (value < low || value > MAX_EXTENT) {
-        tell(QStringLiteral("is out of range"));
-        return std::clamp(value, low, MAX_EXTENT);
-    }
-    return value;
-}
-
 // Extra boxes are made at once, each with a text field of its own: a screen shows this many.
 constexpr int MAX_EXTRA_BOXES = 100;
-
-bool isSizeName(const char *attribute)
-{
-    return qstrcmp(attribute, "width") == 0 || qstrcmp(attribute, "height") == 0;
-}
-
-// A box geometry value: the attribute of the box element as a real where present, else the
-// integer value of the legacy child (Title_x, Content_Width, ...).
-double boxValue(pugi::xml_node screen, pugi::xml_node box, const char *attribute,
-                const QString &legacy)
-{
-    if (const pugi::xml_attribute a = box.attribute(attribute))
-        return sane(values::toReal(a.value()), box, a, isSizeName(attribute));
-    const double value = values::toInt(values::textUtf8(screen.child(legacy.toUtf8().constData())));
-    return std::clamp(value, isSizeName(attribute) ? 0 : -MAX_EXTENT, MAX_EXTENT);
-}
-
-double attributeOr(pugi::xml_node element, const char *name, double fallback)
-{
-    const pugi::xml_attribute a = element.attribute(name);
-    return a ? sane(values::toReal(a.value()), element, a, isSizeName(name)) : fallback;
-}
 
 // Whether the element's first `name` child has a non-empty text; nullopt when it has none.
 std::optional<bool> hasText(pugi::xml_node screen, const char *name)
@@ -122,56 +86,80 @@ QColor hashColour(const QString &text)
 }
 } // namespace
 
+ScreenPresentation::ScreenPresentation(ScreenNavigator &navigator)
+    : _navigator(navigator)
+{ }
+
+ScreenPresentation::~ScreenPresentation()
+{
+    Clock::instance().cancel(_setupNarratorID);
+}
+
+void ScreenPresentation::setUp()
+{
+    if (auto *title = _navigator.titleField()) {
+        title->setIgnoresPointer(true);
+        title->setChildrenIgnorePointer(true);
+    }
+    if (auto *content = _navigator.contentField()) {
+        content->setIgnoresPointer(false);
+        // The scroll bar of a scrolling body shows only while the body does (a template may
+        // keep the body hidden until its movie comes to rest).
+        connect(content, &QQuickItem::visibleChanged, this, [this, content] {
+            if (widgets::ScrollBar *bar = _navigator.scrollBar(); bar && _bodyScrolling)
+                bar->setVisible(content->isVisible());
+        });
+    }
+    _subcontHolder = new View(&_navigator);
+    _subcontHolder->setObjectName(QStringLiteral("subcontHolder"));
+    _subcontHolder->setVisible(false);
+    // The extra boxes stand over the body, under the scroll bar and the buttons.
+    if (ContentWrapper *body = _navigator.contentField())
+        _subcontHolder->stackAfter(body);
+}
+
 // ---- laying out ----
 
-void ScreenNavigator::setTitleAndContent()
+void ScreenPresentation::layOut(pugi::xml_node screen)
 {
-    if (!_screensList)
-        return;
     _revealedForId.clear();
-    _screenNode = _screensList->getScreenNode(_screenIndex);
-    const pugi::xml_node screen = _screenNode;
-
-    ContentWrapper *title = titleField();
-    ContentWrapper *body = contentField();
-    if (title) {
-        layoutBox(title, screen, "Title");
+    const course::geometry::Notes notes = noteCorrection;
+    if (ContentWrapper *title = _navigator.titleField()) {
+        layoutBox(title, screen.child("Title"), course::geometry::titleBox(screen, notes));
         title->setAccessibleName(ContentWrapper::stripMarkup(title->htmlText()));
         title->setAccessibleDescription(QStringLiteral("Title"));
     }
-    if (body) {
-        layoutBox(body, screen, "Content");
-        if (View *mask = contentMask()) {
-            const pugi::xml_node content = screen.child("Content");
+    if (ContentWrapper *body = _navigator.contentField()) {
+        const QRectF box = course::geometry::contentBox(screen, notes);
+        layoutBox(body, screen.child("Content"), box);
+        // The mask takes the element's size, not the box's own height, which follows its text.
+        if (View *mask = _navigator.contentMask()) {
             mask->setPosition(body->position());
-            mask->setSize(
-                QSizeF(boxValue(screen, content, "width", QStringLiteral("Content_Width")),
-                       boxValue(screen, content, "height", QStringLiteral("Content_Height"))));
+            mask->setSize(box.size());
         }
         body->setAccessibleName(ContentWrapper::stripMarkup(body->htmlText()));
         body->setAccessibleDescription(QStringLiteral("Content"));
     }
     makeSubContent(screen);
 
-    if (isPictureTemplate(_template) && hasPicture(screen))
+    const int shown = _navigator.currentTemplate();
+    if (ScreenNavigator::isPictureTemplate(shown) && hasPicture(screen))
         loadImages(screen);
 
-    if (!isRevealedLater(_template)) {
+    if (!ScreenNavigator::isRevealedLater(shown)) {
         showText();
         setupVideo();
     }
-    contentChangedHandler();
+    contentChanged();
     Q_EMIT laidOut();
 }
 
-void ScreenNavigator::layoutBox(ContentWrapper *box, pugi::xml_node screen, const char *name)
+void ScreenPresentation::layoutBox(ContentWrapper *box, pugi::xml_node element,
+                                   const QRectF &geometry)
 {
-    const QString legacy = QString::fromLatin1(name);
-    const pugi::xml_node element = screen.child(name);
-    box->setPosition(QPointF(boxValue(screen, element, "x", legacy + QStringLiteral("_x")),
-                             boxValue(screen, element, "y", legacy + QStringLiteral("_y"))));
-    box->setWidth(boxValue(screen, element, "width", legacy + QStringLiteral("_Width")));
-    box->setHeight(boxValue(screen, element, "height", legacy + QStringLiteral("_Height")));
+    box->setPosition(geometry.topLeft());
+    box->setWidth(geometry.width());
+    box->setHeight(geometry.height());
     box->setHtmlText(values::text(element));
     const QString hasBackground = QString::fromUtf8(element.attribute("hasBackground").value());
     if (hasBackground == u"true") {
@@ -186,7 +174,7 @@ void ScreenNavigator::layoutBox(ContentWrapper *box, pugi::xml_node screen, cons
     }
 }
 
-void ScreenNavigator::makeSubContent(pugi::xml_node screen)
+void ScreenPresentation::makeSubContent(pugi::xml_node screen)
 {
     View *holder = _subcontHolder;
     if (!holder)
@@ -196,7 +184,8 @@ void ScreenNavigator::makeSubContent(pugi::xml_node screen)
         box->setParentItem(nullptr);
         box->deleteLater();
     }
-    if (_template == MULTI_CONTENT || _template == SORTABLE_LIST)
+    const int shown = _navigator.currentTemplate();
+    if (shown == ScreenNavigator::MULTI_CONTENT || shown == ScreenNavigator::SORTABLE_LIST)
         return;
     for (int n = 1;; ++n) {
         const QByteArray name = "Content_" + QByteArray::number(n);
@@ -236,31 +225,25 @@ void ScreenNavigator::makeSubContent(pugi::xml_node screen)
     }
 }
 
-void ScreenNavigator::showText()
+void ScreenPresentation::showText()
 {
     if (_subcontHolder)
         _subcontHolder->setVisible(true);
-    for (ContentWrapper *box : {titleField(), contentField()}) {
+    for (ContentWrapper *box : {_navigator.titleField(), _navigator.contentField()}) {
         if (box)
             box->setVisible(true);
     }
 }
 
-void ScreenNavigator::onContentMovieLoaded()
+void ScreenPresentation::revealContent()
 {
-    _contentMovieLoaded = true;
-    setTitleAndContent();
-}
-
-void ScreenNavigator::revealContent()
-{
-    const QString id = screenID();
+    const QString id = _navigator.screenID();
     if (_revealedForId == id && !id.isNull())
         return;
     showText();
     // The accessibility records were assigned with the layout; assistive technology reads them
     // once the boxes are shown.
-    if (View *holder = imageHolder())
+    if (View *holder = _navigator.imageHolder())
         holder->setVisible(true);
     setupVideo();
     _revealedForId = id;
@@ -268,7 +251,7 @@ void ScreenNavigator::revealContent()
 
 // ---- pictures ----
 
-void ScreenNavigator::loadImages(pugi::xml_node screen)
+void ScreenPresentation::loadImages(pugi::xml_node screen)
 {
     unloadImages();
     const bool isSubScreen
@@ -288,17 +271,18 @@ void ScreenNavigator::loadImages(pugi::xml_node screen)
             break;
         _imageElements.append(element);
     }
-    if (isRevealedLater(_template))
-        if (View *holder = imageHolder())
+    if (ScreenNavigator::isRevealedLater(_navigator.currentTemplate()))
+        if (View *holder = _navigator.imageHolder())
             holder->setVisible(false);
     _imageLoadIndex = 0;
     loadNextImage();
 }
 
-void ScreenNavigator::loadNextImage()
+void ScreenPresentation::loadNextImage()
 {
-    View *holder = imageHolder();
-    const bool revealed = !isRevealedLater(_template) || _revealedForId == screenID();
+    View *holder = _navigator.imageHolder();
+    const bool revealed = !ScreenNavigator::isRevealedLater(_navigator.currentTemplate())
+        || _revealedForId == _navigator.screenID();
     const auto finish = [&] {
         if (holder && revealed)
             holder->setVisible(true);
@@ -318,7 +302,7 @@ void ScreenNavigator::loadNextImage()
     auto *picture = new media::SecureImageLoader(element);
     picture->setParent(this);
     picture->setObjectName(picture->imageName());
-    picture->setDesc(QStringLiteral("%1#%2").arg(_screenIndex).arg(_imageLoadIndex));
+    picture->setDesc(QStringLiteral("%1#%2").arg(_navigator.screenIndex()).arg(_imageLoadIndex));
     _screenImages.append(picture);
     const QPointer<media::SecureImageLoader> guard(picture);
     // Each picture moves the sequence on once, whatever it announces later.
@@ -329,7 +313,7 @@ void ScreenNavigator::loadNextImage()
         // The screen picture (a button when its element says so) shows the loaded content.
         auto *image = new media::Image(guard);
         image->setParent(this);
-        View::addOnTop(imageHolder(), image);
+        View::addOnTop(_navigator.imageHolder(), image);
         ++_imageLoadIndex;
         loadNextImage();
     });
@@ -348,7 +332,7 @@ void ScreenNavigator::loadNextImage()
     picture->loadImage();
 }
 
-void ScreenNavigator::unloadImages()
+void ScreenPresentation::unloadImages()
 {
     for (const auto &picture : std::as_const(_screenImages)) {
         if (!picture)
@@ -366,15 +350,15 @@ void ScreenNavigator::unloadImages()
     _imageLoadIndex = 0;
 }
 
-void ScreenNavigator::sync(const QString &label)
+void ScreenPresentation::sync(const QString &label)
 {
     const auto goTo = [&label](platform::ContentLoader *loader) {
         platform::MovieClip *movie = loader ? loader->movie() : nullptr;
         if (movie && movie->frameOfLabel(label) > 0)
             movie->gotoAndStop(label);
     };
-    if (_currentScreen)
-        goTo(_currentScreen->loader);
+    if (Screen *screen = _navigator.currentScreen())
+        goTo(screen->loader);
     for (qsizetype i = 0; i < _screenImages.size(); ++i) {
         if (i < _imageElements.size() && qstrcmp(_imageElements.at(i).name(), "Flash") == 0)
             goTo(_screenImages.at(i));
@@ -383,30 +367,32 @@ void ScreenNavigator::sync(const QString &label)
 
 // ---- narrator and scrolling ----
 
-void ScreenNavigator::contentChangedHandler()
+void ScreenPresentation::contentChanged()
 {
-    if (!_currentScreen)
+    if (!_navigator.currentScreen())
         return;
-    ContentWrapper *body = contentField();
+    RoomContext *room = _navigator.room();
+    ContentWrapper *body = _navigator.contentField();
     const bool hasContent = (body && !body->text().isEmpty())
         || (_subcontHolder && !_subcontHolder->childItems().isEmpty());
-    const platform::MovieClip *toggle = _room ? _room->toggleNarrator() : nullptr;
+    const platform::MovieClip *toggle = room ? room->toggleNarrator() : nullptr;
     const bool toggleOn = !toggle || toggle->currentFrame() == 1;
-    const bool wanted = toggleOn && (_template == MULTI_CONTENT || hasContent);
-    const auto course = _room ? _room->xmlData() : nullptr;
+    const bool wanted = toggleOn
+        && (_navigator.currentTemplate() == ScreenNavigator::MULTI_CONTENT || hasContent);
+    const auto course = room ? room->xmlData() : nullptr;
     const bool fileVisible = course && course->video().getFileVisible();
 
     Clock::instance().cancel(_setupNarratorID);
     _setupNarratorID = 0;
     if (fileVisible) {
         if (wanted) {
-            const pugi::xml_node screen = _screenNode;
-            _setupNarratorID
-                = Clock::instance().singleShot(NARRATOR_DELAY_MS, this, [this, screen] {
-                      _setupNarratorID = 0;
-                      const pugi::xml_node narrator = screen.child("Narrator");
-                      setupNarrator(narrator ? narrator : screen);
-                  });
+            const pugi::xml_node screen = _navigator.screenNode();
+            _setupNarratorID = Clock::instance().singleShot(
+                ScreenNavigator::NARRATOR_DELAY_MS, this, [this, screen] {
+                    _setupNarratorID = 0;
+                    const pugi::xml_node narrator = screen.child("Narrator");
+                    setupNarrator(narrator ? narrator : screen);
+                });
         } else {
             setupNarrator({});
         }
@@ -414,11 +400,11 @@ void ScreenNavigator::contentChangedHandler()
     updateScrolling();
 }
 
-void ScreenNavigator::updateScrolling()
+void ScreenPresentation::updateScrolling()
 {
-    ContentWrapper *body = contentField();
-    View *mask = contentMask();
-    widgets::ScrollBar *bar = scrollBar();
+    ContentWrapper *body = _navigator.contentField();
+    View *mask = _navigator.contentMask();
+    widgets::ScrollBar *bar = _navigator.scrollBar();
     if (!body || !mask || !bar || body->text().isEmpty() || body->height() <= mask->height()) {
         removeScrolling();
         return;
@@ -456,11 +442,11 @@ void ScreenNavigator::updateScrolling()
         QVariant::fromValue<QObject *>(track), up, down));
 }
 
-void ScreenNavigator::removeScrolling()
+void ScreenPresentation::removeScrolling()
 {
-    ContentWrapper *body = contentField();
-    View *mask = contentMask();
-    if (widgets::ScrollBar *bar = scrollBar()) {
+    ContentWrapper *body = _navigator.contentField();
+    View *mask = _navigator.contentMask();
+    if (widgets::ScrollBar *bar = _navigator.scrollBar()) {
         bar->setController(nullptr);
         bar->setVisible(false);
     }
@@ -477,10 +463,10 @@ void ScreenNavigator::removeScrolling()
 
 // ---- clearing ----
 
-void ScreenNavigator::hideText()
+void ScreenPresentation::hideText()
 {
     removeScrolling();
-    for (ContentWrapper *box : {titleField(), contentField()}) {
+    for (ContentWrapper *box : {_navigator.titleField(), _navigator.contentField()}) {
         if (box)
             box->setVisible(false);
     }
@@ -488,40 +474,30 @@ void ScreenNavigator::hideText()
         _subcontHolder->setVisible(false);
 }
 
-void ScreenNavigator::hideContent()
+void ScreenPresentation::hideTitleContentAndPictures()
 {
-    stopAndHideVideo();
-    hideText();
-    if (Screen *screen = _currentScreen) {
-        _currentScreen = nullptr;
-        screen->setParentItem(nullptr);
-        screen->deleteLater();
-    }
-}
-
-void ScreenNavigator::hideTitleContentAndPictures()
-{
-    for (View *part :
-         {static_cast<View *>(titleField()), static_cast<View *>(contentField()), imageHolder()}) {
+    for (View *part : {static_cast<View *>(_navigator.titleField()),
+                       static_cast<View *>(_navigator.contentField()), _navigator.imageHolder()}) {
         if (part)
             part->setVisible(false);
     }
 }
 
-void ScreenNavigator::stopAndHideVideo()
+void ScreenPresentation::stopAndHideVideo()
 {
     // A narration still to start belongs to the screen that is being left.
     Clock::instance().cancel(_setupNarratorID);
     _setupNarratorID = 0;
-    if (media::VideoPlayer *player = _room ? _room->videoPlayer() : nullptr)
+    RoomContext *room = _navigator.room();
+    if (media::VideoPlayer *player = room ? room->videoPlayer() : nullptr)
         player->pause();
-    if (View *videoScreen = _room ? _room->videoScreen() : nullptr)
+    if (View *videoScreen = room ? room->videoScreen() : nullptr)
         hideVideoScreen(videoScreen, 0);
-    if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
+    if (media::Narrator *voice = room ? room->narrator() : nullptr)
         voice->stopAndHide();
 }
 
-void ScreenNavigator::hideVideoScreen(View *videoScreen, double slide)
+void ScreenPresentation::hideVideoScreen(View *videoScreen, double slide)
 {
     const double x = videoScreen->x() - slide;
     if (_fadeVideo && videoScreen->isVisible()) {
@@ -542,19 +518,20 @@ void ScreenNavigator::hideVideoScreen(View *videoScreen, double slide)
 
 // ---- the media calls ----
 
-void ScreenNavigator::setupVideo()
+void ScreenPresentation::setupVideo()
 {
-    media::VideoPlayer *player = _room ? _room->videoPlayer() : nullptr;
-    View *videoScreen = _room ? _room->videoScreen() : nullptr;
+    RoomContext *room = _navigator.room();
+    media::VideoPlayer *player = room ? room->videoPlayer() : nullptr;
+    View *videoScreen = room ? room->videoScreen() : nullptr;
     if (!player || !videoScreen)
         return;
-    const pugi::xml_node screen = _screenNode;
+    const pugi::xml_node screen = _navigator.screenNode();
     const pugi::xml_node video
         = screen.child("Video") ? screen.child("Video") : screen.child("video");
     const QString path = values::text(video);
     player->keepAspectRatio = false;
     player->clearExplicitSize();
-    const auto course = _room->xmlData();
+    const auto course = room->xmlData();
     if (course && !course->settings().videoFadesIn())
         _fadeVideo = false;
     const bool slides = course && course->video().getSlidesIn() == QLatin1String("true");
@@ -575,7 +552,7 @@ void ScreenNavigator::setupVideo()
     const double width = attributeOr(video, "width", 0);
     const double height = attributeOr(video, "height", 0);
     // Positions are the navigator layer's, which the screen's offset moves.
-    const QPointF at = mapToItem(videoScreen->parentItem(), QPointF(x, y));
+    const QPointF at = _navigator.mapToItem(videoScreen->parentItem(), QPointF(x, y));
     const QPointF from = at - QPointF(slide, 0);
     platform::Tween::kill(videoScreen);
     videoScreen->setPosition(from);
@@ -613,10 +590,11 @@ void ScreenNavigator::setupVideo()
     }
 }
 
-void ScreenNavigator::setupNarrator(pugi::xml_node element)
+void ScreenPresentation::setupNarrator(pugi::xml_node element)
 {
     note("setupNarrator", element ? QString::fromUtf8(element.name()) : QStringLiteral("none"));
-    if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
+    RoomContext *room = _navigator.room();
+    if (media::Narrator *voice = room ? room->narrator() : nullptr)
         voice->setup(element);
 }
 

@@ -1,4 +1,4 @@
-// The navigator's restore of stored progress.
+#include "room/ProgressRestore.h"
 #include "room/Log.h"
 #include "room/RoomContext.h"
 #include "room/ScreenNavigator.h"
@@ -24,9 +24,14 @@ void note(const char *operation, const QString &detail = {})
 }
 } // namespace
 
-int ScreenNavigator::storedPosition() const
+ProgressRestore::ProgressRestore(ScreenNavigator &navigator)
+    : _navigator(navigator)
+{ }
+
+int ProgressRestore::storedPosition() const
 {
-    if (!_screensList)
+    const course::ScreensList *list = _navigator.screensList();
+    if (!list)
         return -1;
     // Stored values are read by the same integer rule as the resume decision's, so a back-end
     // that gives the ID back as "12.0" finds screen 12.
@@ -36,36 +41,37 @@ int ScreenNavigator::storedPosition() const
         // A position the course does not have (a server's record of another course, say)
         // leads nowhere rather than to the last screen.
         const int position = SCORM::getLessonLocation();
-        return position < _screensList->length() ? position : -1;
+        return position < list->length() ? position : -1;
     }
-    const int position = _screensList->getScreenIndexByID(*storedId);
+    const int position = list->getScreenIndexByID(*storedId);
     if (position >= 0 || storedId->startsWith(QLatin1Char('s')))
         return position;
-    return _screensList->getScreenIndexByID(QString::number(storedNumber));
+    return list->getScreenIndexByID(QString::number(storedNumber));
 }
 
-void ScreenNavigator::rememberStoredLocation()
+void ProgressRestore::rememberStoredLocation()
 {
     _knownNewLessonLocation = SCORM::getNewLessonLocation();
     _knownLessonLocation = SCORM::getLessonLocation();
     _storedLocationRead = true;
 }
 
-bool ScreenNavigator::isStoredLocationKnown() const
+bool ProgressRestore::isStoredLocationKnown() const
 {
     return _storedLocationRead && SCORM::getNewLessonLocation() == _knownNewLessonLocation
         && SCORM::getLessonLocation() == _knownLessonLocation;
 }
 
-void ScreenNavigator::restoreProgress()
+void ProgressRestore::restoreProgress()
 {
-    if (!_screensList)
+    const course::ScreensList *list = _navigator.screensList();
+    if (!list)
         return;
     rememberStoredLocation();
     const int target = storedPosition();
     if (target > 0) {
         note("restoreProgress", QStringLiteral("stored position %1").arg(target));
-        _screensList->restoreVisitedScreens(_visitedScreens, target);
+        list->restoreVisitedScreens(_navigator.visitedScreens(), target);
         restoreMenu();
         restoreLastScreen(target);
         return;
@@ -78,56 +84,57 @@ void ScreenNavigator::restoreProgress()
                  .arg(SCORM::getLessonLocation()));
     }
     // Nothing stored, the first screen stored, or a screen the course no longer has.
-    openNavigation();
-    _visitedScreens = {0};
+    _navigator.openNavigation();
+    _navigator.visitedScreens() = {0};
     const QString &reloadToId = _reloadToId;
     if (reloadToId.isEmpty()) {
-        setScreenIndex(0);
+        _navigator.setScreenIndex(0);
         return;
     }
-    int position = _screensList->getScreenIndexByID(reloadToId);
+    int position = list->getScreenIndexByID(reloadToId);
     if (position < 0) {
         note("restoreProgress",
              QStringLiteral("reloadToId %1 names no screen: the first screen opens")
                  .arg(reloadToId));
         position = 0;
     }
-    setScreenIndex(position);
+    _navigator.setScreenIndex(position);
     // The menu position is the ID's number less one; a sub-screen's "s" ID gives none.
     const QString number = reloadToId.startsWith(QLatin1Char('s')) ? reloadToId.mid(1) : reloadToId;
     const int menuPosition = tracking::locationToInt(number) - 1;
-    const auto course = _room ? _room->xmlData() : nullptr;
+    RoomContext *room = _navigator.room();
+    const auto course = room ? room->xmlData() : nullptr;
     const int items = course ? int(course->menu().getItemsList().size()) : 0;
     if (menuPosition >= 0 && menuPosition < items)
         Q_EMIT menuPositionRestored(menuPosition);
 }
 
-void ScreenNavigator::restoreMenu()
+void ProgressRestore::restoreMenu()
 {
-    platform::Stage *surface = stage();
+    platform::Stage *surface = _navigator.stage();
     if (!surface)
         return;
-    for (int i = 0; i < _visitedScreens.size(); ++i)
+    for (int i = 0; i < _navigator.visitedScreens().size(); ++i)
         surface->dispatchEvent(common::MenuEvent(QLatin1String(common::MenuEvent::CHANGE), i));
 }
 
-void ScreenNavigator::restoreLastScreen(int position)
+void ProgressRestore::restoreLastScreen(int position)
 {
-    openNavigation();
-    const bool completed = _screensList && _visitedScreens.size() == _screensList->numMainScreens()
+    _navigator.openNavigation();
+    const course::ScreensList *list = _navigator.screensList();
+    const bool completed = list && _navigator.visitedScreens().size() == list->numMainScreens()
         && SCORM::getLessonStatus() == SCORM::LESSON_PASSED;
     if (completed) {
         note("restoreLastScreen", QStringLiteral("the course was completed: back to the start"));
-        setScreenIndex(0);
+        _navigator.setScreenIndex(0);
         return;
     }
     // The stored position's own main screen: the visited list is in visiting order, so its
     // last entry may be any screen the learner went back to.
-    int main
-        = _screensList ? _screensList->getScreenIndexByID(_screensList->getScreenID(position)) : -1;
+    int main = list ? list->getScreenIndexByID(list->getScreenID(position)) : -1;
     if (main < 0)
         main = position;
-    setScreenIndex(main, false, true);
+    _navigator.setScreenIndex(main, false, true);
 }
 
 } // namespace room
