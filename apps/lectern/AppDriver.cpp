@@ -6,7 +6,14 @@
 #include "shell/LoginState.h"
 #include "shell/NativeText.h"
 #include "shell/ReachabilityMonitor.h"
+#include "shell/RoomHost.h"
 #include "shell/State.h"
+
+#include "MenuDrive.h"
+#include "media/Alert.h"
+#include "room/Room.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMInterface.h"
 
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
@@ -53,12 +60,15 @@ bool shownOnScreen(const QQuickItem *item)
     return item != nullptr;
 }
 
-// The first item below root (root itself excluded) of that name, depth first.
+// The first item below root (root itself excluded) of that name, depth first; the course
+// player's parts are not the app's (they are in `room`).
 QQuickItem *findNamed(QQuickItem *root, const QString &name)
 {
     if (!root)
         return nullptr;
     for (QQuickItem *child : root->childItems()) {
+        if (qobject_cast<room::Room *>(child))
+            continue;
         if (child->objectName() == name)
             return child;
         if (QQuickItem *found = findNamed(child, name))
@@ -67,12 +77,14 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// The first item below root of that name that is shown.
+// The first item below root of that name that is shown (the course player's parts aside).
 QQuickItem *findShown(QQuickItem *root, const QString &name)
 {
     if (!root)
         return nullptr;
     for (QQuickItem *child : root->childItems()) {
+        if (qobject_cast<room::Room *>(child))
+            continue;
         if (child->objectName() == name && shownOnScreen(child))
             return child;
         if (QQuickItem *found = findShown(child, name))
@@ -88,7 +100,14 @@ AppDriver::AppDriver(QQuickWindow *window, shell::App *app, std::FILE *out, QObj
     , _window(window)
     , _app(app)
     , _out(out)
-{ }
+{
+    const auto follow = [this] {
+        if (room::Room *room = _app->roomHost().room())
+            _roomDriver = std::make_unique<roomhost::Driver>(_window, room, nullptr);
+    };
+    connect(&_app->roomHost(), &shell::RoomHost::roomLoaded, this, follow);
+    follow();
+}
 
 void AppDriver::collectLog(const QString &line)
 {
@@ -179,6 +198,10 @@ bool AppDriver::executeOwn(const QString &line)
         _app->setActive(words[1] == u"foreground");
         return true;
     }
+    if (words.size() == 2 && words[0] == u"wait" && words[1] == u"room") {
+        waitForRoom();
+        return true;
+    }
     if (!words.isEmpty() && (words[0] == u"network" || words[0] == u"app")) {
         reportError(words[0] == u"network" ? QStringLiteral("network takes on or off")
                                            : QStringLiteral("app takes background or foreground"));
@@ -246,9 +269,19 @@ void AppDriver::execute(const DriveCommand &command)
         Q_EMIT finished(0);
         break;
     case Kind::Menu:
+        if (room::Room *room = _app->roomHost().room(); room && _app->roomHost().isOpen()) {
+            if (const QString error = roomhost::MenuDrive::pick(room, command.index);
+                !error.isEmpty())
+                reportError(error);
+        } else {
+            reportError(QStringLiteral("the course player is not open"));
+        }
+        break;
     case Kind::Pause:
     case Kind::Resume:
-        reportError(QStringLiteral("the course player is not open"));
+        // The app pauses and resumes the room itself, with its views and the app's state.
+        reportError(QStringLiteral("pause and resume come with the views and with "
+                                   "`app background|foreground`"));
         break;
     }
     settle();
@@ -346,6 +379,69 @@ void AppDriver::screenshot(const QString &file)
     const QImage image = _window->grabWindow();
     if (image.isNull() || !image.save(file, "PNG"))
         reportError(QStringLiteral("cannot write the screenshot ") + file);
+}
+
+void AppDriver::waitForRoom()
+{
+    // As the room's start-up picture does: time passes a frame at a time while no fetch is
+    // under way, until the first screen or an alert, then the first screen's fades.
+    constexpr qint64 VIRTUAL_LIMIT_MS = 120000;
+    constexpr qint64 REAL_LIMIT_MS = 30000;
+    constexpr qint64 FADE_MS = 900;
+    auto &clock = Clock::instance();
+    const qint64 start = clock.now();
+    QElapsedTimer real;
+    real.start();
+    for (;;) {
+        const room::Room *room = _app->roomHost().room();
+        if (!room || room->phase() >= room::Room::Phase::Running || media::Alert::isShowing())
+            break;
+        if (clock.now() - start > VIRTUAL_LIMIT_MS || real.elapsed() > REAL_LIMIT_MS) {
+            reportError(QStringLiteral("the course did not come to rest"));
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (clock.isVirtual() && !room->isFetching())
+            clock.advance(std::max<qint64>(1, qint64(1000 / clock.frameRate())));
+    }
+    if (!clock.isVirtual())
+        return;
+    const qint64 end = clock.now() + FADE_MS;
+    while (clock.now() < end) {
+        clock.advance(std::min<qint64>(end - clock.now(), 100));
+        settle();
+    }
+}
+
+QJsonObject AppDriver::roomState() const
+{
+    const shell::RoomHost &host = _app->roomHost();
+    room::Room *room = host.room();
+    QJsonObject json = room && _roomDriver ? _roomDriver->state() : QJsonObject();
+    // The app's walk collects the log itself.
+    json.remove(QStringLiteral("log"));
+    json["loaded"] = room != nullptr;
+    json["open"] = host.isOpen();
+    json["shown"] = room && shownOnScreen(room);
+    json["failure"] = host.failure().isEmpty() ? QJsonValue() : QJsonValue(host.failure());
+    json["scale"] = host.placement().roomScale;
+    json["x"] = host.placement().x;
+    json["y"] = host.placement().y;
+    if (room) {
+        json["learner"] = room->learner.isEmpty() ? QJsonValue() : QJsonValue(room->learner);
+        // Whose session the tracking address carries, never the session itself.
+        QJsonValue session;
+        if (const auto *backend = tracking::SCORM::getInterface();
+            backend && !backend->apiUrl().isEmpty()) {
+            const QString sid = QUrlQuery(QUrl(backend->apiUrl()))
+                                    .queryItemValue(QString::fromLatin1(shell::App::SESSION_NAME),
+                                                    QUrl::FullyDecoded);
+            session = sid == shell::App::state->login().sessionId() ? QStringLiteral("current")
+                                                                    : QStringLiteral("other");
+        }
+        json["trackingSession"] = session;
+    }
+    return json;
 }
 
 void AppDriver::reportError(const QString &message)
@@ -446,6 +542,8 @@ QJsonObject AppDriver::state() const
         }
         json["courses"] = QJsonObject {{"count", int(rows.size())}, {"rows", shown}};
     }
+    if (_app->roomHost().room() || !_app->roomHost().failure().isEmpty())
+        json["room"] = roomState();
     json["log"] = QJsonArray::fromStringList(logLines());
     logLines().clear();
     return json;

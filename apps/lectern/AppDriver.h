@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DriveCommand.h"
+#include "Driver.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -22,7 +23,9 @@ namespace lecternhost {
 
 // Walks the app through a drive script, as the room's drive mode walks the room: one command a
 // line, one JSON line for each `state`. Besides the room's commands: `network on|off` (what the
-// reachability monitor reports from then on) and `app background|foreground`. Every command
+// reachability monitor reports from then on), `app background|foreground`, and `wait room`
+// (time passes until the course player's start has come to rest). While the course player is
+// loaded, `state` tells its state as the room's drive mode does, under `room`. Every command
 // waits until no request of the app is under way (within reason), so walks come out the same.
 class AppDriver : public QObject
 {
@@ -52,6 +55,8 @@ private:
     void key(const roomhost::DriveCommand &command);
     void type(const roomhost::DriveCommand &command);
     void screenshot(const QString &file);
+    void waitForRoom();
+    QJsonObject roomState() const;
     void reportError(const QString &message);
     QQuickItem *itemAt(const QString &path);
     void print(const QJsonObject &object);
@@ -61,6 +66,8 @@ private:
     std::FILE *_out;
     QQueue<QString> _lines;
     QJsonArray _openedUrls;
+    // The room's drive mode, for its state, once the room is there.
+    std::unique_ptr<roomhost::Driver> _roomDriver;
     // Since when the app has been busy (invalid while it is not).
     QElapsedTimer _busy;
     static constexpr qint64 BUSY_LIMIT_MS = 5000;

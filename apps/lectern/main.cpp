@@ -3,11 +3,13 @@
 // walked through by a drive script.
 
 #include "AppDriver.h"
+#include "Certificates.h"
 
 #include "shell/App.h"
 #include "shell/ConfigFile.h"
 #include "shell/LoginState.h"
 #include "shell/ReachabilityMonitor.h"
+#include "shell/RoomHost.h"
 #include "shell/State.h"
 
 #include "platform/Clock.h"
@@ -17,12 +19,14 @@
 #include "platform/Log.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
+#include "quiz/registerTemplates.h"
+#include "templates/registerTemplates.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTextStream>
 #include <QThread>
@@ -103,7 +107,8 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
             qputenv("QT_QUICK_BACKEND", "software");
     }
-    QGuiApplication app(argc, argv);
+    // A QApplication, so that the course's certificate can go through the print dialog.
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lectern"));
     QCoreApplication::setApplicationName(QStringLiteral("lectern"));
 
@@ -115,6 +120,10 @@ int main(int argc, char **argv)
         QStringLiteral("The app configuration (xml/ios.xml) to use in place of the app's own; "
                        "its logos are looked for beside its xml/ folder."),
         QStringLiteral("FILE"));
+    const QCommandLineOption course(
+        QStringLiteral("course"),
+        QStringLiteral("The course folder the app carries, in place of the build's."),
+        QStringLiteral("DIR"));
     const QCommandLineOption defaultHost(
         QStringLiteral("default-host"),
         QStringLiteral("The default hosting server (scheme and host), in place of the build's."),
@@ -147,8 +156,8 @@ int main(int argc, char **argv)
     const QCommandLineOption noKeychain(
         QStringLiteral("no-keychain"),
         QStringLiteral("Keep the password in memory for the run, asking no keychain."));
-    parser.addOptions({appConfig, defaultHost, dataDir, offscreen, virtualTime, screenshot, drive,
-                       device, size, allowInsecure, noKeychain});
+    parser.addOptions({appConfig, course, defaultHost, dataDir, offscreen, virtualTime, screenshot,
+                       drive, device, size, allowInsecure, noKeychain});
     parser.process(app);
 
     QSize windowSize(shell::App::ROOM_WIDTH, shell::App::ROOM_HEIGHT);
@@ -200,6 +209,11 @@ int main(int argc, char **argv)
         ? parser.value(appConfig)
         : QString::fromLatin1(shell::ConfigFile::BUILT_IN);
     platform::Fonts::install();
+    templates::registerTemplates();
+    quiz::registerTemplates();
+    roomhost::setUpCertificates(parser.isSet(drive) || parser.isSet(offscreen)
+                                    || parser.isSet(screenshot),
+                                parser.value(dataDir));
 
     std::unique_ptr<lecternhost::AppDriver> driver;
     StdinReader *reader = nullptr;
@@ -215,6 +229,8 @@ int main(int argc, char **argv)
     stage.setScaleMode(platform::Stage::ScaleMode::NoScale);
 
     shell::App shellApp(&stage, config);
+    shellApp.roomHost().setCourseFolder(parser.isSet(course) ? parser.value(course)
+                                                             : QStringLiteral(LECTERN_APP_COURSE));
     if (parser.isSet(drive)) {
         driver = std::make_unique<lecternhost::AppDriver>(&window, &shellApp, stdout);
         // The browser and the mail program are not opened: the walk records what would be.

@@ -129,6 +129,11 @@ void Alert::setStage(platform::Stage *stage)
     _stage = stage;
 }
 
+void Alert::setLayer(QQuickItem *layer)
+{
+    _layer = layer;
+}
+
 QString Alert::entryText(const QVariant &value, const QStringList &table, const char *what)
 {
     if (!common::isNumeric(value))
@@ -165,19 +170,21 @@ Alert *Alert::show(const QVariant &title, const QVariant &text)
         alert->_textField->setHtmlText(entryText(text, messageArray(), "message"));
     alert->applyCloseMode();
 
-    platform::Stage *stage = _stage ? _stage.data() : platform::Stage::current();
-    if (!stage) {
+    QQuickItem *layer = _layer;
+    if (!layer)
+        layer = _stage ? _stage.data() : platform::Stage::current();
+    if (!layer) {
         platform::logDebug(lcMedia(), CLASS, QStringLiteral("show"),
                            QStringLiteral("no stage to show the dialog on"));
         return alert;
     }
-    // The stage keeps the dialog alive between showings.
-    alert->setParent(stage);
+    // The stage (or the layer) keeps the dialog alive between showings.
+    alert->setParent(layer);
     if (alert->_overlay) {
-        alert->_overlay->setParent(stage);
-        stage->addChild(alert->_overlay);
+        alert->_overlay->setParent(layer);
+        platform::View::addOnTop(layer, alert->_overlay);
     }
-    stage->addChild(alert);
+    platform::View::addOnTop(layer, alert);
     // Resizes and drags keep the overlay fitted; a show on the stage already refits it too.
     alert->fitOverlay();
 

@@ -61,6 +61,10 @@ public:
     static QSizeF sceneSize();
     // The stage the dialog is shown on; Stage::current() while none is set.
     static void setStage(platform::Stage *stage);
+    // The view the dialog is shown in, above its other children, in place of the stage (a room
+    // that its host scales shows it in itself, at its scale); null: the stage.
+    static void setLayer(QQuickItem *layer);
+    static QQuickItem *layer() { return _layer; }
 
     // Removes the dialog and its overlay from the display, then runs onClose once.
     void close();
@@ -107,6 +111,7 @@ private:
 
     static inline QPointer<Alert> _instance;
     static inline QPointer<platform::Stage> _stage;
+    static inline QPointer<QQuickItem> _layer;
     static inline QSizeF _sceneSize {platform::Stage::DEFAULT_WIDTH,
                                      platform::Stage::DEFAULT_HEIGHT};
 

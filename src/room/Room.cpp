@@ -17,6 +17,7 @@
 #include "common/utils/SystemInfo.h"
 #include "course/CourseDiagnostics.h"
 #include "course/XMLData.h"
+#include "media/Alert.h"
 #include "media/Alerts.h"
 #include "media/BackgroundImages.h"
 #include "media/Evaluator.h"
@@ -233,7 +234,10 @@ void Room::onLoadComplete()
 
     setClip(true);
     loadCourseDocument();
-    if (_stage && !_insideTessel) {
+    // Its dialogs go where the room is, at its scale, when the host lays the room out.
+    if (hostScales)
+        media::Alert::setLayer(this);
+    if (_stage && !_insideTessel && !hostScales) {
         _stage->setScaleMode(Stage::ScaleMode::ShowAll);
         _stage->setAlign(Stage::Align::Top);
     }
@@ -596,8 +600,11 @@ void Room::onResize()
         }
     }
     if (auto *panel = moduleEnd(); panel && _stage) {
-        panel->setPlace(QPointF(_stage->stageWidth() - panel->width() + 10,
-                                _stage->stageHeight() - panel->height() + 27));
+        // A room that its host scales has its scene for a surface.
+        const QSizeF surface = hostScales ? QSizeF(DEFAULT_SCENE_WIDTH, DEFAULT_SCENE_HEIGHT)
+                                          : QSizeF(_stage->stageWidth(), _stage->stageHeight());
+        panel->setPlace(QPointF(surface.width() - panel->width() + 10,
+                                surface.height() - panel->height() + 27));
     }
 }
 
@@ -884,6 +891,8 @@ void Room::onRemovedFromStage()
     if (_pepper)
         platform::Tween::kill(_pepper);
     _stage = nullptr;
+    if (media::Alert::layer() == this)
+        media::Alert::setLayer(nullptr);
     _xmlData.reset();
     setAbsoluteCoursePath(QString());
 }

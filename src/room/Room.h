@@ -80,6 +80,9 @@ public:
     // empty when the host names nobody). Values the server has not received wait under it.
     QString learner;
     QString reloadToId; // the screen to open when no progress is stored
+    // The host scales and places the room in a layout of its own (the app): the room leaves the
+    // display surface's scale mode as the host set it and lays its parts out in its scene.
+    bool hostScales = false;
     std::function<void(common::ScreenEvent &)> screenSelectionEventHandler;
     void setCoursePath(const QString &path) { _coursePath = path; }
     // How help pages open; the desktop's browser unless the host says otherwise.

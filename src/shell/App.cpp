@@ -4,6 +4,7 @@
 #include "shell/Log.h"
 #include "shell/LoginState.h"
 #include "shell/ReachabilityMonitor.h"
+#include "shell/RoomHost.h"
 
 #include "common/ClickSound.h"
 #include "platform/Layouts.h"
@@ -11,11 +12,15 @@
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
+#include "room/Room.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMInterface.h"
 
 #include "BuildSettings.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 namespace shell {
 
@@ -63,6 +68,13 @@ App::App(platform::Stage *stage, const QString &configPath, QObject *parent)
     _root->setObjectName(QStringLiteral("app"));
     _root->setParent(this);
     stage->addChild(_root);
+    // Where the course player waits, on the display but out of sight, while views change.
+    auto *parking = new platform::View;
+    parking->setObjectName(QStringLiteral("parking"));
+    parking->setParent(this);
+    parking->setVisible(false);
+    _root->addChild(parking);
+    _roomHost = std::make_unique<RoomHost>(*_state, parking);
     const auto fit = [this] {
         if (_root)
             _root->setSize(QSizeF(_stage->stageWidth(), _stage->stageHeight()));
@@ -70,6 +82,10 @@ App::App(platform::Stage *stage, const QString &configPath, QObject *parent)
             _view->setSize(_root->size());
         if (_logoutOverlay)
             _logoutOverlay->setSize(_root->size());
+        const QSizeF screen = _stage->window()
+            ? QSizeF(_stage->window()->size())
+            : QSizeF(_stage->stageWidth(), _stage->stageHeight());
+        _roomHost->fit(screen, QSizeF(_stage->stageWidth(), _stage->stageHeight()));
     };
     connect(stage, &QQuickItem::widthChanged, this, fit);
     connect(stage, &QQuickItem::heightChanged, this, fit);
@@ -83,10 +99,13 @@ App::App(platform::Stage *stage, const QString &configPath, QObject *parent)
     auto &login = _state->login().signalSet();
     login.logout().add([this] { showLogoutQuestion(); });
     login.confirmLogout().add([this](bool) { removeLogoutQuestion(); });
+    login.changeStatus().add([this] { _roomHost->onLoginStatus(); });
 }
 
 App::~App()
 {
+    // The course player goes first, while it is still on the display: it commits as it leaves.
+    _roomHost.reset();
     delete _view;
     delete _logoutOverlay;
     delete _root;
@@ -139,9 +158,11 @@ void App::onChangeView()
     const QString layout = layoutOf(_state->view());
     if (layout.isEmpty())
         return;
-    showLayout(layout);
-    // The course title goes into the title text of every view but the room's.
     const QString view = _state->view();
+    _roomHost->beforeViewChange();
+    showLayout(layout);
+    _roomHost->onViewShown(view, _view);
+    // The course title goes into the title text of every view but the room's.
     if (_view && view != u"room" && view != u"room_quit") {
         if (auto *title = _view->find<platform::TextField>(QStringLiteral("title_text")))
             title->setText(_state->courseTitle());
@@ -203,6 +224,7 @@ void App::setActive(bool active)
     log(QStringLiteral("setActive"),
         active ? QStringLiteral("activated") : QStringLiteral("deactivated"));
     updateMonitor();
+    _roomHost->setActive(active);
 }
 
 void App::followApplicationState()
@@ -222,7 +244,11 @@ void App::updateMonitor()
 
 bool App::isBusy() const
 {
-    return _state->login().inProgress() || _state->login().isBusy() || _monitor->isProbing();
+    if (_state->login().inProgress() || _state->login().isBusy() || _monitor->isProbing())
+        return true;
+    const room::Room *room = _roomHost->room();
+    const tracking::SCORMInterface *tracking = room ? tracking::SCORM::getInterface() : nullptr;
+    return room && (room->isFetching() || (tracking && tracking->isExchanging()));
 }
 
 QString App::getProjectUrl(const QString &path, const QString &baseUrl, const QString &sessionId)

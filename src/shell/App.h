@@ -21,6 +21,7 @@ class View;
 namespace shell {
 
 class ReachabilityMonitor;
+class RoomHost;
 
 // The app: it makes the one State, reads the app configuration, restores the login, watches
 // the default server's reachability while the app is active, and shows the view State names,
@@ -68,13 +69,14 @@ public:
     void followApplicationState();
 
     ReachabilityMonitor *monitor() const { return _monitor; }
+    RoomHost &roomHost() const { return *_roomHost; }
     platform::View *root() const { return _root; }
     // The layout of the current view, or null.
     platform::View *currentView() const { return _view; }
     platform::View *logoutOverlay() const { return _logoutOverlay; }
     // Why the configuration could not serve (empty when it did).
     const QString &configError() const { return _configError; }
-    // Whether a request or a keychain operation is under way.
+    // Whether a request (the room's included) or a keychain operation is under way.
     bool isBusy() const;
 
 Q_SIGNALS:
@@ -93,6 +95,7 @@ private:
     platform::Stage *_stage;
     QString _configPath;
     std::unique_ptr<State> _state;
+    std::unique_ptr<RoomHost> _roomHost;
     ReachabilityMonitor *_monitor = nullptr;
     QPointer<platform::View> _root;
     QPointer<platform::View> _view;
