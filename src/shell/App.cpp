@@ -1,6 +1,7 @@
 #include "shell/App.h"
 #include "shell/Addresses.h"
 #include "shell/ConfigFile.h"
+#include "shell/CoursesRequest.h"
 #include "shell/Log.h"
 #include "shell/LoginState.h"
 #include "shell/ReachabilityMonitor.h"
@@ -244,7 +245,8 @@ void App::updateMonitor()
 
 bool App::isBusy() const
 {
-    if (_state->login().inProgress() || _state->login().isBusy() || _monitor->isProbing())
+    if (_state->login().inProgress() || _state->login().isBusy() || _monitor->isProbing()
+        || _state->coursesRequest().isLoading())
         return true;
     const room::Room *room = _roomHost->room();
     const tracking::SCORMInterface *tracking = room ? tracking::SCORM::getInterface() : nullptr;

@@ -1,3 +1,4 @@
+#include "AppWalk.h"
 #include "HostingServerProcess.h"
 
 #include <QDir>
@@ -10,26 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// One walk of the app: the JSON line of each `state` and how it ended.
-struct Walk
-{
-    QList<QJsonObject> states;
-    QByteArray err;
-    int exitCode = -1;
-    QJsonObject last() const { return states.isEmpty() ? QJsonObject() : states.last(); }
-    QJsonObject login() const { return last().value("login").toObject(); }
-    QStringList notices() const
-    {
-        QStringList names;
-        for (const QJsonValue &name : last().value("notices").toArray())
-            names << name.toString();
-        return names;
-    }
-};
-
-} // namespace
 
 // The app walked by drive scripts against the reference server on loopback, its password in a
 // real keychain (gnome-keyring on a session bus of the walk's own; the keyring file lives in
@@ -67,40 +48,13 @@ class TestAppDrive : public QObject
 
     Walk walk(const QString &script, const QString &appConfig, const QStringList &extra = {})
     {
-        QStringList arguments {
-            "--offscreen",    "--virtual-time",
-            "--data-dir",     data(),
-            "--app-config",   appConfig,
-            "--default-host", QStringLiteral("http://127.0.0.1:%1").arg(_server->port()),
-            "--drive",        "-"};
-        arguments += extra;
-        QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home());
-        environment.insert("XDG_DATA_HOME", home() + "/data");
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
-        app.setProcessEnvironment(environment);
-        // The keyring's daemon starts unlocked on the walk's own session bus.
-        app.start("dbus-run-session",
-                  QStringList {"--", "sh", "-c",
-                               "printf unlock | gnome-keyring-daemon --unlock --components=secrets "
-                               ">/dev/null; exec \"$0\" \"$@\"",
-                               LECTERN_BINARY}
-                      + arguments);
-        Walk result;
-        if (!app.waitForStarted())
-            return result;
-        app.write(script.toUtf8());
-        app.closeWriteChannel();
-        if (!app.waitForFinished(120000))
-            app.kill();
-        result.exitCode = app.exitCode();
-        result.err = app.readAllStandardError();
-        for (const QByteArray &line : app.readAllStandardOutput().split('\n')) {
-            if (line.startsWith('{'))
-                result.states << QJsonDocument::fromJson(line).object();
-        }
-        return result;
+        return AppWalk::walk(home(), arguments(appConfig) + extra, script);
+    }
+    QStringList arguments(const QString &appConfig) const
+    {
+        return {"--data-dir",   data(),
+                "--app-config", appConfig,
+                "--default-host", QStringLiteral("http://127.0.0.1:%1").arg(_server->port())};
     }
 
     QString loginScript(const QString &user, const QString &password, const QString &view = "login")
