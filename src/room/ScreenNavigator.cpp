@@ -555,6 +555,9 @@ int ScreenNavigator::getMenuIndexByScreenID(const QString &id) const
 
 void ScreenNavigator::onKey(const platform::KeyboardEvent &event, bool pressed)
 {
+    // Keys reach every listener of the surface: a room its host keeps out of sight ignores them.
+    if (!isVisible())
+        return;
     const int key = event.keyCode();
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
         if (!(event.shiftKey() || event.ctrlKey()) || (_room && _room->insideTessel()))

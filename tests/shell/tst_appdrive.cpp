@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 // The app walked by drive scripts against the reference server on loopback, its password in a
 // real keychain (gnome-keyring on a session bus of the walk's own; the keyring file lives in
 // the test's home folder, so a second run finds what the first kept).
@@ -52,8 +51,8 @@ class TestAppDrive : public QObject
     }
     QStringList arguments(const QString &appConfig) const
     {
-        return {"--data-dir",   data(),
-                "--app-config", appConfig,
+        return {"--data-dir",     data(),
+                "--app-config",   appConfig,
                 "--default-host", QStringLiteral("http://127.0.0.1:%1").arg(_server->port())};
     }
 

@@ -125,11 +125,11 @@ private Q_SLOTS:
 
     void withoutLoggingInTheRoomTracksOnTheDevice()
     {
-        const Walk run = AppWalk::walk(
-            home(), arguments(true),
-            "click welcome/open\nwait room\nstate\n" + NEXT
-                + "click room/close\nstate\nclick room_quit/resume\nstate\n"
-                  "click room/close\nclick room_quit/quit\nstate\n");
+        const Walk run
+            = AppWalk::walk(home(), arguments(true),
+                            "click welcome/open\nwait room\nstate\n" + NEXT
+                                + "click room/close\nstate\nclick room_quit/resume\nstate\n"
+                                  "click room/close\nclick room_quit/quit\nstate\n");
         QCOMPARE(run.states.size(), 4);
         const QJsonObject opened = run.states[0];
         QCOMPARE(opened.value("view").toString(), "room");
@@ -241,9 +241,10 @@ private Q_SLOTS:
             app.state(login() + "click launch/yes_please\nwait room\n" + NEXT);
             // Offline, the learner reaches the quiz, leaves the course and logs out.
             _server->kill();
-            QJsonObject state = app.state(NEXT
-                                          + "click room/close\nclick room_quit/quit\n"
-                                            "click courses/logoutBtn\nclick logoutOverlay/logout\n");
+            QJsonObject state
+                = app.state(NEXT
+                            + "click room/close\nclick room_quit/quit\n"
+                              "click courses/logoutBtn\nclick logoutOverlay/logout\n");
             QCOMPARE(state.value("view").toString(), "login");
             QCOMPARE(state.value("login").toObject().value("hasSession").toBool(), false);
             QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), true);

@@ -12,6 +12,7 @@
 #include "platform/Stage.h"
 #include "quiz/registerTemplates.h"
 #include "room/Room.h"
+#include "room/ScreenNavigator.h"
 #include "templates/registerTemplates.h"
 #include "tracking/SCORM.h"
 
@@ -249,6 +250,34 @@ private Q_SLOTS:
         QVERIFY(first->window());
         QCOMPARE(first->parentItem()->objectName(), "roomHolder");
         QCOMPARE(first->parentItem()->parentItem(), _app->currentView());
+    }
+
+    void keysReachOnlyARoomInSight()
+    {
+        start({});
+        App::state->setView("room");
+        room::Room *room = _app->roomHost().room();
+        auto &clock = platform::Clock::instance();
+        for (int i = 0; i < 900 && room->phase() != room::Room::Phase::Running; ++i) {
+            QCoreApplication::processEvents();
+            clock.advance(33);
+        }
+        QCOMPARE(room->phase(), room::Room::Phase::Running);
+        clock.advance(2000);
+        const auto screen = [room] {
+            return room->screenNavigator()->screenID();
+        };
+        QCOMPARE(screen(), "1");
+        // Out of sight behind the course list, Ctrl+Right moves nothing; in sight, it does.
+        App::state->setView("courses");
+        QTest::keyClick(_window.get(), Qt::Key_Right, Qt::ControlModifier);
+        clock.advance(2000);
+        QCOMPARE(screen(), "1");
+        App::state->setView("room");
+        clock.advance(2000);
+        QTest::keyClick(_window.get(), Qt::Key_Right, Qt::ControlModifier);
+        clock.advance(2000);
+        QCOMPARE(screen(), "2");
     }
 
     void aRoomThatCannotOpen()
