@@ -23,9 +23,8 @@ StartupScreenshot::StartupScreenshot(QQuickWindow *window, room::Room *room, con
 {
     _elapsed.start();
     _virtualStart = Clock::instance().now();
-    // Virtual steps only wait for the event loop to have its turn (a millisecond while a fetch
-    // holds the clock); real time is polled.
-    _timer->setInterval(Clock::instance().isVirtual() ? 0 : 50);
+    // Virtual steps only wait for the event loop to have its turn; real time is polled.
+    _timer->setInterval(Clock::instance().isVirtual() ? 1 : 50);
     connect(_timer, &QTimer::timeout, this, &StartupScreenshot::step);
     _timer->start();
 }
@@ -38,12 +37,8 @@ void StartupScreenshot::step()
     const bool givenUp = _elapsed.elapsed() > REAL_TIME_LIMIT_MS
         || (clock.isVirtual() && clock.now() - _virtualStart > VIRTUAL_TIME_LIMIT_MS);
     if (!settled && !givenUp) {
-        if (clock.isVirtual()) {
-            const bool fetching = _room->isFetching();
-            if (!fetching)
-                clock.advance(std::max<qint64>(1, qint64(1000 / clock.frameRate())));
-            _timer->setInterval(fetching ? 1 : 0);
-        }
+        if (clock.isVirtual() && !_room->isFetching())
+            clock.advance(std::max<qint64>(1, qint64(1000 / clock.frameRate())));
         return;
     }
     _timer->stop();
