@@ -20,6 +20,9 @@ public:
 
     virtual MediaConnection *createConnection(QObject *parent) = 0;
     virtual Sound *createSound(QObject *parent) = 0;
+    // Gets the media back-end ready ahead of the first player, away from the display's thread;
+    // call once the first frame is drawn. Nothing for facilities without a back-end to start.
+    virtual void prepare() { }
 
     static MediaFacility &instance();
     // Null puts the Qt Multimedia facility back.

@@ -1,5 +1,6 @@
 #include "platform/MediaPlayback.h"
 #include "platform/FileRelay.h"
+#include "platform/QtMediaFacility.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
@@ -31,10 +32,19 @@ constexpr qint64 PICTURE_SEEK_TIMEOUT_MS = 1000;
 MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
     : QObject(parent)
     , _timing(timing)
-    , _player(std::make_unique<QMediaPlayer>())
-    , _audio(std::make_unique<QAudioOutput>())
-    , _sink(std::make_unique<QVideoSink>())
+{ }
+
+// The player is made for the first source: an item with nothing to play (a screen without
+// narration) makes none, and with it no media back-end.
+QMediaPlayer *MediaPlayback::player()
 {
+    if (_player)
+        return _player.get();
+    QtMediaFacility::waitForBackEnd();
+    _player = std::make_unique<QMediaPlayer>();
+    _audio = std::make_unique<QAudioOutput>();
+    _sink = std::make_unique<QVideoSink>();
+    _audio->setVolume(float(_volume));
     // An audio output is needed even without a sound device: without one, audio-only sources
     // fail to play at all.
     _player->setAudioOutput(_audio.get());
@@ -50,6 +60,7 @@ MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
             });
     connect(_sink.get(), &QVideoSink::videoFrameChanged, this,
             [this](const QVideoFrame &frame) { onFrame(frame); });
+    return _player.get();
 }
 
 MediaPlayback::~MediaPlayback()
@@ -127,12 +138,12 @@ void MediaPlayback::setSource(const QUrl &url)
             Qt::QueuedConnection);
         QMetaObject::invokeMethod(
             this, [this, url] { onRelayed(url); }, Qt::QueuedConnection);
-        _player->pause();
+        player()->pause();
     } else if (!url.isEmpty())
-        _player->setSource(url);
-    else if (wasFile)
+        player()->setSource(url);
+    else if (wasFile && _player)
         _player->pause();
-    else
+    else if (_player)
         _player->setSource(QUrl());
     setBusy(!url.isEmpty());
     setFetchingPicture(false);
@@ -144,7 +155,7 @@ void MediaPlayback::setSource(const QUrl &url)
     }
     // Loading starts with a pause (a preroll: the first picture and the length, no sound).
     if (!url.isEmpty() && !_relayed)
-        _player->pause();
+        player()->pause();
 }
 
 void MediaPlayback::onRelayed(const QUrl &url)
@@ -161,10 +172,10 @@ void MediaPlayback::onRelayed(const QUrl &url)
             Q_EMIT failed(QStringLiteral("no copy of the file could be kept"));
             return;
         }
-        _player->setSource(QUrl::fromLocalFile(file));
-        _player->pause();
+        player()->setSource(QUrl::fromLocalFile(file));
+        player()->pause();
         if (_playing && !followsClock())
-            _player->play();
+            player()->play();
     } else if (state == RelayTransfer::State::Failed) {
         const QString error = _relayed->error();
         _relayed->disconnect(this);
@@ -193,7 +204,7 @@ void MediaPlayback::play()
         return;
     }
     if (!_relayed)
-        _player->play();
+        player()->play();
 }
 
 void MediaPlayback::pause()
@@ -207,7 +218,8 @@ void MediaPlayback::pause()
         return;
     }
     _playing = false;
-    _player->pause();
+    if (_player)
+        _player->pause();
 }
 
 void MediaPlayback::setPosition(qint64 ms)
@@ -275,12 +287,14 @@ QVariantMap MediaPlayback::metaData() const
 
 void MediaPlayback::setVolume(double volume)
 {
-    _audio->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+    _volume = std::clamp(volume, 0.0, 1.0);
+    if (_audio)
+        _audio->setVolume(float(_volume));
 }
 
 double MediaPlayback::volume() const
 {
-    return _audio->volume();
+    return _audio ? double(_audio->volume()) : _volume;
 }
 
 void MediaPlayback::onMediaStatus(int status)

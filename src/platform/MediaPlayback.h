@@ -83,11 +83,13 @@ private:
     void onRelayed(const QUrl &url);
     // Whether the player holds this source (not the last one, while a relayed file comes).
     bool hasSource() const { return !_source.isEmpty() && !_relayed; }
+    QMediaPlayer *player();
 
     Timing _timing;
     std::unique_ptr<QMediaPlayer> _player;
     std::unique_ptr<QAudioOutput> _audio;
     std::unique_ptr<QVideoSink> _sink;
+    double _volume = 1; // until the player is made
     QUrl _source;
     // A source that comes through the file relay is played from the run's copy once it is in.
     std::shared_ptr<RelayTransfer> _relayed;

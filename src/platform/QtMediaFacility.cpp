@@ -3,6 +3,11 @@
 #include "platform/QtMediaConnection.h"
 #include "platform/QtSound.h"
 
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QMediaPlayer>
+#include <QThread>
+
 namespace platform {
 
 namespace {
@@ -31,6 +36,42 @@ MediaConnection *QtMediaFacility::createConnection(QObject *parent)
 Sound *QtMediaFacility::createSound(QObject *parent)
 {
     return new QtSound(_timing, parent);
+}
+
+namespace {
+
+// Makes and drops a player with its audio output, which loads and starts the back-end.
+class BackEndStart : public QThread
+{
+public:
+    void run() override
+    {
+        QMediaPlayer player;
+        QAudioOutput audio;
+        player.setAudioOutput(&audio);
+    }
+};
+
+BackEndStart *g_backEnd = nullptr;
+
+} // namespace
+
+void QtMediaFacility::prepare()
+{
+    if (g_backEnd || !QCoreApplication::instance())
+        return;
+    g_backEnd = new BackEndStart;
+    g_backEnd->setObjectName(QStringLiteral("media back-end start"));
+    // A program that ends first waits for it, since a running thread must not be destroyed.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { waitForBackEnd(); });
+    g_backEnd->start(QThread::LowPriority);
+}
+
+void QtMediaFacility::waitForBackEnd()
+{
+    if (g_backEnd && !g_backEnd->isFinished())
+        g_backEnd->wait();
 }
 
 MediaFacility &MediaFacility::instance()

@@ -13,6 +13,13 @@ public:
 
     MediaConnection *createConnection(QObject *parent) override;
     Sound *createSound(QObject *parent) override;
+    // Starts Qt Multimedia's back-end on a thread of its own, once: the first player otherwise
+    // loads it (GStreamer and its plug-ins, tens of milliseconds) on the display's thread.
+    void prepare() override;
+
+    // Called before a player is made: waits until a back-end being started is ready, so that
+    // the two are never made at once.
+    static void waitForBackEnd();
 
     MediaPlayback::Timing timing() const { return _timing; }
 

@@ -32,6 +32,7 @@
 #include "platform/KeyboardEvent.h"
 #include "platform/Layouts.h"
 #include "platform/Log.h"
+#include "platform/MediaFacility.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/ObjectAccess.h"
@@ -48,6 +49,7 @@
 #include "tracking/conversions.h"
 
 #include <QDesktopServices>
+#include <QQuickWindow>
 
 #include <cmath>
 #include <sstream>
@@ -387,6 +389,13 @@ void Room::onCourseDocument(const QByteArray &bytes)
 
 void Room::onCourseDocumentReady()
 {
+    // The media back-end starts beside the display once the next frame is drawn, ahead of the
+    // first narration, sound or screen video.
+    if (QQuickWindow *shown = window()) {
+        connect(
+            shown, &QQuickWindow::frameSwapped, this,
+            [] { platform::MediaFacility::instance().prepare(); }, Qt::SingleShotConnection);
+    }
     if (auto *navigator = screenNavigator()) {
         navigator->setScreensList({_xmlData, &_xmlData->screensList()});
         // The course runs from the first main screen the navigator builds.
