@@ -80,6 +80,7 @@ LauncherBridge::~LauncherBridge()
 {
     auto &clock = platform::Clock::instance();
     clock.cancel(_waitTimer);
+    clock.cancel(_keepTimer);
     clock.cancel(_fileWaitTimer);
     for (auto &[id, request] : _files)
         request.transfer->fail(QStringLiteral("the room closed"));
@@ -314,7 +315,7 @@ void LauncherBridge::onValues(const QJsonObject &message)
              .arg(_outbox->commands().size()));
     _pageSentValues = true;
     _lastSent = 0;
-    _outbox->sync();
+    keepOutbox();
     sendFrom(0);
     sendFileRequests();
     if (!_ready) {
@@ -397,7 +398,10 @@ void LauncherBridge::deliver()
     _deliveryDue = false;
     if (!_outbox)
         return;
-    _outbox->sync();
+    if (!keepOutbox()) {
+        updateUnconfirmed();
+        return;
+    }
     if (!_page || !_pageSentValues)
         return;
     if (_refused) {
@@ -409,9 +413,23 @@ void LauncherBridge::deliver()
     updateUnconfirmed();
 }
 
+// Puts the outbox on the disk; while the disk refuses it, tries again every KEEP_RETRY.
+bool LauncherBridge::keepOutbox()
+{
+    if (_outbox->sync())
+        return true;
+    if (!_keepTimer)
+        _keepTimer = platform::Clock::instance().singleShot(KEEP_RETRY, this, [this] {
+            _keepTimer = 0;
+            deliver();
+        });
+    return false;
+}
+
 void LauncherBridge::sendFrom(qint64 seq)
 {
-    if (!_page || !_pageSentValues || !_outbox)
+    // A write goes only once it is on the disk: a number the page has seen is never given again.
+    if (!_page || !_pageSentValues || !_outbox || !_outbox->isKept())
         return;
     for (const PageOutbox::Command &command : _outbox->commands()) {
         if (command.seq >= seq && command.seq > _lastSent)
@@ -462,7 +480,7 @@ bool LauncherBridge::hasUnconfirmedCalls() const
     const bool waiting = _outbox ? !_outbox->isEmpty() : !_early.empty();
     if (!waiting)
         return false;
-    if (_refused)
+    if (_refused || (_outbox && !_outbox->isKept()))
         return true;
     // At the start the page is still on its way: the writes wait, but nothing is amiss yet.
     const bool pageThere = _page && _pageSentValues;
@@ -475,7 +493,7 @@ bool LauncherBridge::isDelivering() const
         return !_ready && !_readyWaiters.empty(); // a load waits for the page to come
     if (!_pageSentValues)
         return true;
-    return _outbox && !_outbox->isEmpty() && !_refused;
+    return _outbox && !_outbox->isEmpty() && !_refused && _outbox->isKept();
 }
 
 void LauncherBridge::setUnconfirmedHandler(std::function<void(bool)> handler)

@@ -54,6 +54,8 @@ class LauncherBridge : public QObject, public platform::PageBridge, public platf
 public:
     // Milliseconds a load waits for the page's values before it goes on without them.
     static constexpr int PAGE_WAIT = 30000;
+    // Milliseconds between tries to write the outbox's journal while the disk refuses it.
+    static constexpr int KEEP_RETRY = 5000;
     // Milliseconds a connection has to prove itself.
     static constexpr int HELLO_WAIT = 5000;
     // The largest message a page may send; a larger one closes its connection.
@@ -112,6 +114,7 @@ private:
     void openOutbox(const QString &learner);
     void enqueue(const QString &command, const QVariant &argument);
     void deliver();
+    bool keepOutbox();
     void sendFrom(qint64 seq);
     void send(const PageOutbox::Command &command);
     void endWait(bool ready);
@@ -153,6 +156,7 @@ private:
 
     std::vector<std::function<void(bool)>> _readyWaiters;
     platform::Clock::TimerId _waitTimer = 0;
+    platform::Clock::TimerId _keepTimer = 0; // the next try to write the outbox's journal
     std::function<void(bool)> _unconfirmedHandler;
     bool _unconfirmedShown = false;
 

@@ -58,6 +58,15 @@ PageOutbox::PageOutbox(const QString &courseAddress, const QString &learner)
     }
 }
 
+PageOutbox::~PageOutbox()
+{
+    if (isKept() || compact())
+        return;
+    qCWarning(lcLms).noquote() << "PageOutbox:" << _commands.size()
+                               << "writes for the LMS are lost: the journal" << filePath()
+                               << "could not be written:" << _journal.lastError();
+}
+
 void PageOutbox::readJournal()
 {
     qint64 last = 0; // the number of the last command read; they only rise
@@ -100,15 +109,19 @@ qint64 PageOutbox::add(const QString &name, const QVariant &argument)
 {
     const qint64 seq = _next++;
     _commands.push_back({seq, name, argument});
-    if (!_journal.append({{SEQ, seq}, {NAME, name}, {ARGUMENT, argument}}))
+    // After a failed write the journal takes no appends: the next sync writes it whole.
+    if (isKept() && !_journal.append({{SEQ, seq}, {NAME, name}, {ARGUMENT, argument}}))
         note(QStringLiteral("add"));
     return seq;
 }
 
-void PageOutbox::sync()
+bool PageOutbox::sync()
 {
     if (_journal.hasUnsynced() && !_journal.sync())
         note(QStringLiteral("sync"));
+    if (_journal.needsRewrite())
+        return compact();
+    return true;
 }
 
 void PageOutbox::confirm(qint64 seq)
@@ -117,24 +130,43 @@ void PageOutbox::confirm(qint64 seq)
         return;
     while (!_commands.empty() && _commands.front().seq <= seq)
         _commands.pop_front();
-    if (_commands.empty() && _journal.size() >= COMPACT_SIZE)
-        return compact();
-    if (!_journal.append({{CONFIRMED, seq}}))
+    if (_commands.empty() && _journal.size() >= COMPACT_SIZE) {
+        compact();
+        return;
+    }
+    // A journal that waits for its rewrite gets it with the commands that are left.
+    if (isKept() && !_journal.append({{CONFIRMED, seq}}))
         note(QStringLiteral("confirm"));
 }
 
-void PageOutbox::compact()
+bool PageOutbox::compact()
 {
     QList<QVariantMap> records {{{ID, _id}, {NEXT, _next}}};
     for (const Command &command : _commands)
         records.append({{SEQ, command.seq}, {NAME, command.name}, {ARGUMENT, command.argument}});
-    if (!_journal.rewrite(records))
+    if (!_journal.rewrite(records)) {
         note(QStringLiteral("compact"));
+        return false;
+    }
+    if (_failing) {
+        _failing = false;
+        platform::logDebug(
+            lcLms(), CLASS_NAME, QStringLiteral("compact"),
+            QStringLiteral("the journal is written again, %1 writes in it").arg(_commands.size()));
+    }
+    return true;
 }
 
-void PageOutbox::note(const QString &operation) const
+void PageOutbox::note(const QString &operation)
 {
     platform::logDebug(lcLms(), CLASS_NAME, operation, _journal.lastError());
+    // Said once when writing starts to fail, not on every later try.
+    if (!_failing)
+        qCWarning(lcLms).noquote()
+            << "PageOutbox: the journal" << _journal.filePath()
+            << "could not be written; the writes wait in memory and it is tried again:"
+            << _journal.lastError();
+    _failing = true;
 }
 
 } // namespace lms

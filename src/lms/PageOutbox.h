@@ -19,6 +19,10 @@ namespace lms {
 // A command is appended to the journal when it is made and on disk after sync(), before it is
 // sent, so a number the page may have seen is never given again. A confirmation is appended
 // without a sync: should it be lost, the command goes again and the page passes over it.
+//
+// When the journal cannot be written (a full disk), the commands stay in memory, the failure is
+// logged (and said once on standard error), and each sync() tries again by rewriting the journal
+// whole with what waits; until one succeeds, isKept() is false and nothing new may be sent.
 class PageOutbox
 {
 public:
@@ -34,6 +38,8 @@ public:
 
     // The outbox of the course at courseAddress for learner.
     PageOutbox(const QString &courseAddress, const QString &learner);
+    // A journal that could not be written is tried once more; what it still lacks is lost.
+    ~PageOutbox();
 
     const QString &id() const { return _id; }
     const std::deque<Command> &commands() const { return _commands; }
@@ -42,8 +48,12 @@ public:
 
     // Appends a command; answers its sequence number.
     qint64 add(const QString &name, const QVariant &argument);
-    // Puts every command added so far on the disk (one data sync for all of them).
-    void sync();
+    // Puts every command added so far on the disk (one data sync for all of them, or a rewrite
+    // of the journal after a failed write). False when they are not all there.
+    bool sync();
+    // Every command is in the journal, none waits for a write that failed: what sync() puts on
+    // the disk may be sent.
+    bool isKept() const { return !_journal.needsRewrite(); }
     // Drops every command up to seq, which the page confirmed.
     void confirm(qint64 seq);
 
@@ -53,13 +63,14 @@ public:
 private:
     void readJournal();
     bool takeFromStore(const QString &key);
-    void compact();
-    void note(const QString &operation) const;
+    bool compact();
+    void note(const QString &operation);
 
     platform::LocalJournal _journal;
     QString _id;
     qint64 _next = 1;
     std::deque<Command> _commands;
+    bool _failing = false; // the journal could not be written, said once
 };
 
 } // namespace lms

@@ -1,14 +1,16 @@
 #include "platform/LocalJournal.h"
+#include "platform/FileWrite.h"
 #include "platform/LocalStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -29,15 +31,6 @@ bool dataSync(int fd)
 }
 
 } // namespace
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 LocalJournal::LocalJournal(const QString &name)
 {
@@ -70,6 +63,9 @@ QList<QVariantMap> LocalJournal::read()
         return records;
     const QByteArray bytes = file.readAll();
     _size = bytes.size();
+    // A torn last line: the next append would join it.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        _broken = true;
     for (const QByteArray &text : bytes.split('\n')) {
         const QJsonDocument document = QJsonDocument::fromJson(text);
         if (document.isObject())
@@ -102,6 +98,11 @@ bool LocalJournal::openForAppend()
 bool LocalJournal::append(const QVariantMap &record)
 {
     _lastError.clear();
+    if (_broken) {
+        _lastError
+            = QStringLiteral("%1 waits to be written again after a failed write").arg(filePath());
+        return false;
+    }
     if (!openForAppend())
         return false;
     const QByteArray bytes = line(record);
@@ -111,7 +112,12 @@ bool LocalJournal::append(const QVariantMap &record)
         _unsynced = true;
     }
     if (written != bytes.size()) {
-        _lastError = _file.errorString();
+        _lastError = written < 0 ? _file.errorString()
+                                 : QStringLiteral("%1: %2 of %3 bytes written (is the disk full?)")
+                                       .arg(filePath())
+                                       .arg(written)
+                                       .arg(bytes.size());
+        _broken = true;
         return false;
     }
     return true;
@@ -123,7 +129,10 @@ bool LocalJournal::sync()
         return true;
     _unsynced = false;
     if (!dataSync(int(_file.handle()))) {
-        _lastError = QStringLiteral("cannot sync ") + filePath();
+        _lastError = QStringLiteral("cannot sync %1: %2")
+                         .arg(filePath(), QString::fromLocal8Bit(std::strerror(errno)));
+        // What the system held of the appends may never reach the disk.
+        _broken = true;
         return false;
     }
     return true;
@@ -140,16 +149,16 @@ bool LocalJournal::rewrite(const QList<QVariantMap> &records)
     QByteArray bytes;
     for (const QVariantMap &record : records)
         bytes += line(record);
-    QSaveFile file(filePath());
-    // commit() syncs the new file before it takes the old one's place.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        _lastError = file.errorString();
+    // On failure the file stays as it was, appends and all (so does _broken).
+    if (!writeFileWhole(filePath(), bytes, &_lastError)) {
+        _lastError = filePath() + QStringLiteral(": ") + _lastError;
         return false;
     }
     syncFolder(folder);
     // The handle still names the old file: the next append opens the new one.
     _file.close();
     _unsynced = false;
+    _broken = false;
     _size = bytes.size();
     return true;
 }

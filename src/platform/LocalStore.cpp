@@ -1,5 +1,5 @@
 #include "platform/LocalStore.h"
-#include "platform/LocalJournal.h"
+#include "platform/FileWrite.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -11,14 +11,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -51,52 +44,6 @@ QString fileNameFor(const QString &name)
     if (safe.isEmpty())
         safe = QStringLiteral("%");
     return safe + QStringLiteral(".json");
-}
-
-QString systemError(const char *what, int error)
-{
-    return QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                        QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// Writes bytes to a new file beside path, syncs it and renames it over path. Every step is
-// checked (a full disk may fail the write, the sync or the close), and on any failure the new
-// file goes and the old one stays as it was.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *error = systemError("create", errno);
-        return false;
-    }
-    const auto fail = [&](const char *what, int code) {
-        *error = systemError(what, code);
-        ::unlink(temporary.constData());
-        return false;
-    };
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return fail("write", code);
-        }
-        done += n;
-    }
-    if (::fsync(fd) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return fail("sync", code);
-    }
-    if (::close(fd) != 0)
-        return fail("close", errno);
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
-        return fail("rename", errno);
-    return true;
 }
 
 } // namespace
@@ -231,7 +178,7 @@ bool LocalStore::flush()
     } else {
         const QByteArray bytes
             = QJsonDocument(QJsonObject::fromVariantMap(_data)).toJson(QJsonDocument::Compact);
-        if (writeWhole(filePath(), bytes, &_lastError))
+        if (writeFileWhole(filePath(), bytes, &_lastError))
             syncFolder(directory);
     }
     const bool written = _lastError.isEmpty();

@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+
 #include "lms/LaunchAddress.h"
 #include "lms/LauncherBridge.h"
 
@@ -10,6 +12,7 @@
 #include "tracking/SCORM.h"
 #include "tracking/SCORMJavascript.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -475,6 +478,43 @@ private Q_SLOTS:
                  (QStringList {u"2 LMSSetValue cmi.vars.points,5"_qs,
                                u"3 LMSSetValue cmi.vars.points,6"_qs}));
         QVERIFY(!SCORM::getInterface()->isOfflineDataShown());
+    }
+
+    // A full disk: a write the outbox's journal cannot keep is not sent (after a crash its number
+    // would be given again), the notice shows, and it goes once the journal is written again,
+    // tried every KEEP_RETRY.
+    void aFullDiskHoldsWritesBack()
+    {
+        startRoom();
+        auto page = connectPage();
+        QVERIFY(page);
+        QVERIFY(page->waitForCalls(1));
+        page->ack(1);
+        QVERIFY(QTest::qWaitFor([this] { return _bridge->outbox()->isEmpty(); }, 5000));
+        // The journal's rewrites that failed.
+        const auto failures = [] {
+            return logLines().filter(u"PageOutbox > compact > /"_qs).size();
+        };
+        const QString note(200, u'q'); // an interaction's id
+
+        FileSizeLimit limit(QFileInfo(_bridge->outbox()->filePath()).size() + 10);
+        QVERIFY(limit.isSet());
+        SCORM::callInteraction({u"t"_qs, note}); // 2
+        QVERIFY(SCORM::getInterface()->isOfflineDataShown());
+        QVERIFY(QTest::qWaitFor([&] { return failures() == 1; }, 5000));
+        platform::Clock::instance().advance(LauncherBridge::KEEP_RETRY);
+        QVERIFY(QTest::qWaitFor([&] { return failures() == 2; }, 5000));
+        QTest::qWait(50); // a call sent would be here by now
+        QCOMPARE(page->calls().size(), 1);
+        QVERIFY(SCORM::getInterface()->isOfflineDataShown());
+
+        limit.lift();
+        platform::Clock::instance().advance(LauncherBridge::KEEP_RETRY);
+        QVERIFY(page->waitForCalls(2));
+        QCOMPARE(page->calls().last(), u"2 MM_cmiSendInteractionInfo ;t;"_qs + note);
+        QVERIFY(!SCORM::getInterface()->isOfflineDataShown()); // on its way
+        page->ack(2);
+        QVERIFY(QTest::qWaitFor([this] { return _bridge->outbox()->isEmpty(); }, 5000));
     }
 
     // The room ends with writes the page never confirmed; the next run for the same course and

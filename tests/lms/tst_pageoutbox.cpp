@@ -1,9 +1,14 @@
+#include "FileSizeLimit.h"
+
 #include "lms/PageOutbox.h"
 
 #include "platform/LocalStore.h"
+#include "platform/Log.h"
 #include "tracking/SCORMApi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +29,18 @@ QStringList listed(const PageOutbox &outbox)
     return out;
 }
 
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestPageOutbox : public QObject
@@ -32,8 +49,13 @@ class TestPageOutbox : public QObject
     std::unique_ptr<QTemporaryDir> _data;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::setLogSink([](const QString &line) { logLines() << line; });
+    }
     void init()
     {
+        logLines().clear();
         _data = std::make_unique<QTemporaryDir>();
         platform::LocalStore::closeAll();
         platform::LocalStore::setDataDirectory(_data->path());
@@ -90,6 +112,64 @@ private Q_SLOTS:
         PageOutbox outbox(COURSE, LEARNER);
         QCOMPARE(listed(outbox), QStringList {u"1 CMISetLocation 5"_qs});
         QCOMPARE(outbox.add(u"LMSCommit"_qs, QVariant()), 2);
+    }
+
+    // A full disk: a rewrite that fails keeps the journal as it was; an append that fails (with
+    // part of its line in the file) is told and closes the journal to appends, which would join
+    // that part; each sync tries the rewrite again, and once the disk has room nothing is lost.
+    void aFullDiskLosesNothing()
+    {
+        QString path;
+        {
+            PageOutbox outbox(COURSE, LEARNER);
+            path = outbox.filePath();
+            for (int i = 1; i <= 3; ++i)
+                outbox.add(u"CMISetLocation"_qs, i);
+            QVERIFY(outbox.sync());
+            outbox.confirm(1);
+        }
+        const QByteArray before = readFile(path);
+        {
+            // The next run begins with a rewrite, which the full disk refuses.
+            FileSizeLimit limit(32);
+            QVERIFY(limit.isSet());
+            PageOutbox outbox(COURSE, LEARNER);
+            QCOMPARE(listed(outbox),
+                     (QStringList {u"2 CMISetLocation 2"_qs, u"3 CMISetLocation 3"_qs}));
+            QVERIFY(outbox.isKept()); // the old journal still takes appends
+            QCOMPARE(readFile(path), before);
+            QCOMPARE(QDir(_data->path()).entryList(QDir::Files),
+                     QStringList {QFileInfo(path).fileName()});
+        }
+
+        PageOutbox outbox(COURSE, LEARNER);
+        const qint64 size = readFile(path).size();
+        FileSizeLimit limit(size + 10);
+        const QString long4 = u"cmi.vars.note,"_qs + QString(80, u'4');
+        QCOMPARE(outbox.add(u"LMSSetValue"_qs, long4), 4);
+        QVERIFY(!outbox.isKept());
+        QVERIFY2(
+            !logLines().filter(u"PageOutbox > add > "_qs).filter(u"bytes written"_qs).isEmpty(),
+            qPrintable(logLines().join(u'\n')));
+        QCOMPARE(readFile(path).size(), size + 10); // a torn line
+        QCOMPARE(outbox.add(u"CMISetLocation"_qs, 5), 5);
+        QCOMPARE(readFile(path).size(), size + 10); // nothing joins it
+        outbox.confirm(2);
+        QVERIFY(!outbox.sync());
+        QVERIFY(!outbox.isKept());
+        QCOMPARE(readFile(path).size(), size + 10);
+
+        limit.lift();
+        QVERIFY(outbox.sync());
+        QVERIFY(outbox.isKept());
+        const QStringList waiting {u"3 CMISetLocation 3"_qs, u"4 LMSSetValue "_qs + long4,
+                                   u"5 CMISetLocation 5"_qs};
+        QCOMPARE(listed(outbox), waiting);
+        outbox.add(u"LMSCommit"_qs, QVariant());
+        QVERIFY(outbox.sync());
+        PageOutbox nextRun(COURSE, LEARNER);
+        QCOMPARE(listed(nextRun), waiting + QStringList {u"6 LMSCommit "_qs});
+        QCOMPARE(nextRun.add(u"LMSCommit"_qs, QVariant()), 7);
     }
 
     // An outbox kept in the tracking mirror's store by an earlier version moves into its
