@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -40,11 +41,21 @@ QStringList &logLines()
     return lines;
 }
 
+// A port whose PORT_TRIES - 1 next ones are free as well, from the range the page picks from:
+// outgoing connections of the other programs take ports below it, and one of them could take
+// the port after a port the system gave out.
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    for (;;) {
+        const auto port = quint16(61000 + QRandomGenerator::global()->bounded(4500));
+        bool free = true;
+        for (int i = 0; i < LauncherBridge::PORT_TRIES && free; ++i) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress::LocalHost, quint16(port + i));
+        }
+        if (free)
+            return port;
+    }
 }
 
 QString json(const QJsonObject &object)
