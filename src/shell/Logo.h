@@ -2,13 +2,14 @@
 
 #include "shell/ShellControl.h"
 
+#include <QImage>
 #include <QPointer>
 
 namespace shell {
 
 // The app's logo, "app-logo.png" from the app's files, smoothed and centred on the control's
 // origin, no larger than the design's `default_logo`; that design part shows instead when the
-// file cannot be loaded.
+// file is missing, not a picture, broken, or too large (a log line says which).
 class Logo : public ShellControl
 {
     Q_OBJECT
@@ -25,11 +26,8 @@ protected:
     // Centred on the origin; LogoSmall puts the top-left corner there.
     virtual bool centred() const { return true; }
 
-private Q_SLOTS:
-    void onStatusSlot() { onStatus(); }
-
 private:
-    void onStatus();
+    QImage read(const QSizeF &box, QString *why) const;
     QPointer<QQuickItem> _image;
 };
 

@@ -195,12 +195,23 @@ private Q_SLOTS:
         QCOMPARE(stored.value("cmi.core.lesson_status").toString(), "passed");
         QCOMPARE(stored.value("cmi.core.score.raw").toVariant().toString(), "100");
 
-        // Back to the launch offer and into the course again: the same room, resumed.
+        // The app in the background while the list shows: the room hears nothing, sends nothing.
+        const int sent = trackingRequests();
+        state = app.state("app background\nwait 10000\napp foreground\nwait 1000\n");
+        QCOMPARE(trackingRequests(), sent);
+        QVERIFY(!logHas(state, "resumeRoom"));
+        QVERIFY(!logHas(state, "pauseRoom"));
+
+        // Back to the launch offer and into the course again: the same room, resumed; its Home
+        // leads to the course list.
         state = app.state("click courses/back\nclick launch/yes_please\nwait 1000\n");
         QCOMPARE(state.value("view").toString(), "room");
         QVERIFY(logHas(state, "> App > resumeRoom"));
         QVERIFY(!logHas(state, "loadRoom"));
         QCOMPARE(roomOf(state).value("screenID").toString(), "4");
+        state = app.state("click room/HomeBtn\n");
+        QCOMPARE(state.value("view").toString(), "courses");
+        QVERIFY(logHas(state, "> App > pauseRoom"));
         QCOMPARE(app.finish(), 0);
     }
 

@@ -1,5 +1,6 @@
 #include "shell/App.h"
 #include "shell/LoginState.h"
+#include "shell/Logo.h"
 #include "shell/ShellControl.h"
 #include "shell/State.h"
 
@@ -8,7 +9,9 @@
 #include "platform/LocalStore.h"
 #include "platform/Stage.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +174,48 @@ private Q_SLOTS:
         QQuickItem *back = platform::View::findItem(_app->currentView(), "back");
         QVERIFY(back);
         QCOMPARE(back->isVisible(), shown);
+    }
+
+    void appLogos_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // the app's logos; empty: none
+        QTest::addColumn<bool>("appLogo");
+        QImage picture(40, 20, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QTest::newRow("a picture") << png << true;
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("broken") << png.left(60) << false;
+        QTest::newRow("not a picture") << QByteArray("<html>logo</html>") << false;
+    }
+    void appLogos()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, appLogo);
+        start(true, {});
+        for (const char *name : {"app-logo.png", "app-logo-small.png"}) {
+            QFile logo(_folder->filePath(name));
+            if (!file.isEmpty()) {
+                QVERIFY(logo.open(QIODevice::WriteOnly));
+                logo.write(file);
+            }
+        }
+        // A view made now shows the app's logos, or the design's in their place.
+        App::state->setView("login");
+        for (const char *name : {"logoSmall", "logoBig"}) {
+            auto *logo
+                = qobject_cast<shell::Logo *>(platform::View::findItem(_app->currentView(), name));
+            if (!logo)
+                continue;
+            QCOMPARE(logo->showsAppLogo(), appLogo);
+            QQuickItem *design = platform::View::findItem(logo, "default_logo");
+            QVERIFY(design);
+            QCOMPARE(design->isVisible(), !appLogo);
+        }
+        QVERIFY(platform::View::findItem(_app->currentView(), "logoSmall"));
     }
 
     void theLaunchOfferFollowsTheLogin()
