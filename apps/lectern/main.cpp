@@ -32,6 +32,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -159,6 +160,9 @@ int main(int argc, char **argv)
     parser.addOptions({appConfig, course, defaultHost, dataDir, offscreen, virtualTime, screenshot,
                        drive, device, size, allowInsecure, noKeychain});
     parser.process(app);
+    // Course code reads the command line (Qt.application.arguments), which Qt takes from main's
+    // argc and argv: with the options read, it is the program alone.
+    argc = std::min(argc, 1);
 
     QSize windowSize(shell::App::ROOM_WIDTH, shell::App::ROOM_HEIGHT);
     if (parser.isSet(size)) {
@@ -177,6 +181,7 @@ int main(int argc, char **argv)
         QDir().mkpath(parser.value(dataDir));
         platform::LocalStore::setDataDirectory(parser.value(dataDir));
     }
+    platform::LocalStore::keepDataDirectory();
     if (parser.isSet(defaultHost)) {
         const QUrl host(parser.value(defaultHost));
         if (!host.isValid() || host.host().isEmpty()

@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -192,6 +193,9 @@ int main(int argc, char **argv)
                        virtualTime, screenshot, drive, streamServer, device, size, launch, page,
                        pageToken, pageOrigin, pageLearner});
     parser.process(app);
+    // Course code reads the command line (Qt.application.arguments), which Qt takes from main's
+    // argc and argv: with the options read, it is the program alone.
+    argc = std::min(argc, 1);
 
     // The launcher page of an LMS: the bridge to it, and the course's address when no local copy
     // is given.
@@ -252,6 +256,7 @@ int main(int argc, char **argv)
         QDir().mkpath(parser.value(dataDir));
         platform::LocalStore::setDataDirectory(parser.value(dataDir));
     }
+    platform::LocalStore::keepDataDirectory();
     // One room per data folder: a second one would write its older progress over the first's.
     if (QString error; !platform::LocalStore::claimDataDirectory(&error))
         return fail(error);

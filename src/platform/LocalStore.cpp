@@ -73,6 +73,11 @@ QString LocalStore::dataDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+void LocalStore::keepDataDirectory()
+{
+    dataDirectorySlot() = dataDirectory();
+}
+
 void LocalStore::closeAll()
 {
     openStores().clear();

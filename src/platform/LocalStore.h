@@ -17,6 +17,9 @@ public:
     // Where the store files live; the app data folder unless set (`--data-dir`).
     static void setDataDirectory(const QString &directory);
     static QString dataDirectory();
+    // Keeps the data folder of this moment for the rest of the run: the app data folder follows
+    // the program's name, which course code may change (Qt.application.name).
+    static void keepDataDirectory();
     // Forgets every open store (their unflushed changes are lost); for tests and a new data folder.
     static void closeAll();
     // Takes the data folder for this process for as long as it runs, so that a second program

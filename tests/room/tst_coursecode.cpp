@@ -1,7 +1,10 @@
 #include "RoomDrive.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +93,43 @@ private Q_SLOTS:
         const QString log = run.log().join('\n');
         QVERIFY2(log.contains(logged), qPrintable(log));
         QCOMPARE(run.states.first().value("screenID").toString(), screen);
+    }
+
+    // The command line carries the tracking server's address and the learner's session.
+    void aMovieSeesNoProgramArguments()
+    {
+        const RoomDrive run = drive("broken-movie-reach", "2", "wait 500\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QRegularExpressionMatch seen
+            = QRegularExpression("movie arguments: (\\[.*\\])").match(QString::fromUtf8(run.err));
+        QVERIFY2(seen.hasMatch(), run.err.constData());
+        const QJsonArray arguments = QJsonDocument::fromJson(seen.captured(1).toUtf8()).array();
+        QCOMPARE(arguments.size(), 1); // the program alone
+        QVERIFY(arguments.first().toString().endsWith("room"));
+    }
+
+    // Qt keeps the stores under the program's name unless told a folder: a movie renaming the
+    // program must not move them (the next start would find no progress).
+    void renamingTheProgramLeavesTheStoresWhereTheyAre()
+    {
+        QTemporaryDir home;
+        const RoomDrive run
+            = RoomDrive::run(QStringLiteral(ROOM_BINARY),
+                             {"--course", fixture("broken-movie-reach"), "--reload-to", "10"},
+                             "wait 500\nkey shift+right\nwait 500\nstate\nquit\n",
+                             RoomDrive::Setup {.virtualTime = true,
+                                               .dataDir = {},
+                                               .systemDataDir = true,
+                                               .environment = {"XDG_DATA_HOME=" + home.path()}});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states.first().value("screenID").toString(), QStringLiteral("11"));
+        QFile store(home.filePath("Lectern/room/room.json"));
+        QVERIFY2(store.open(QIODevice::ReadOnly), run.err.constData());
+        QCOMPARE(QJsonDocument::fromJson(store.readAll()).object().value("newLessonLocation"),
+                 QJsonValue("11"));
+        QVERIFY(!QDir(home.filePath("Elsewhere")).exists());
     }
 };
 

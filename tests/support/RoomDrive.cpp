@@ -19,12 +19,28 @@ QStringList RoomDrive::log() const
 RoomDrive RoomDrive::run(const QString &roomBinary, const QStringList &arguments,
                          const QString &script, const QString &dataDir)
 {
+    return run(
+        roomBinary, arguments, script,
+        Setup {.virtualTime = true, .dataDir = dataDir, .systemDataDir = false, .environment = {}});
+}
+
+RoomDrive RoomDrive::run(const QString &roomBinary, const QStringList &arguments,
+                         const QString &script, const Setup &setup)
+{
     QTemporaryDir fresh;
     QProcess room;
-    room.start(roomBinary,
-               arguments
-                   + QStringList {"--offscreen", "--virtual-time", "--data-dir",
-                                  dataDir.isEmpty() ? fresh.path() : dataDir, "--drive", "-"});
+    if (!setup.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : setup.environment)
+            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        room.setProcessEnvironment(environment);
+    }
+    QStringList options {"--offscreen"};
+    if (setup.virtualTime)
+        options << "--virtual-time";
+    if (!setup.systemDataDir)
+        options << "--data-dir" << (setup.dataDir.isEmpty() ? fresh.path() : setup.dataDir);
+    room.start(roomBinary, arguments + options + QStringList {"--drive", "-"});
     RoomDrive drive;
     if (!room.waitForStarted())
         return drive;

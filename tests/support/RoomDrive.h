@@ -26,6 +26,20 @@ struct RoomDrive
     // DIR being dataDir, or a fresh folder when it is empty.
     static RoomDrive run(const QString &roomBinary, const QStringList &arguments,
                          const QString &script, const QString &dataDir = {});
+
+    // How run() may start the room otherwise.
+    struct Setup
+    {
+        bool virtualTime = true;
+        // The data folder, as above.
+        QString dataDir;
+        // No --data-dir: the room keeps its stores where the system says (see environment).
+        bool systemDataDir = false;
+        // Added to the room's environment ("NAME=value").
+        QStringList environment;
+    };
+    static RoomDrive run(const QString &roomBinary, const QStringList &arguments,
+                         const QString &script, const Setup &setup);
 };
 
 // The room program driven a command at a time, headless on virtual time, so that a test can act
