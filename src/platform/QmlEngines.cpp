@@ -1,6 +1,5 @@
 #include "platform/QmlEngines.h"
 #include "platform/ContentLoader.h"
-#include "platform/CourseBuiltins.h"
 #include "platform/CourseFiles.h"
 #include "platform/Fonts.h"
 #include "platform/Log.h"
@@ -214,7 +213,6 @@ void QmlEngines::configureCourse(QQmlEngine *engine)
 {
     configure(engine);
     engine->setProperty(COURSE_ENGINE, true);
-    CourseBuiltins::install(engine);
     ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled, const QString &why) {
         const QString reason = QStringLiteral("a handler or binding: %1").arg(why);
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("watchdog"), reason);
