@@ -65,7 +65,7 @@ void QtMediaFacility::prepare()
     // A program that ends first waits for it, since a running thread must not be destroyed.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                      [] { waitForBackEnd(); });
-    g_backEnd->start(QThread::LowPriority);
+    g_backEnd->start();
 }
 
 void QtMediaFacility::waitForBackEnd()
