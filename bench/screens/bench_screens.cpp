@@ -1,195 +1,212 @@
-// Two measurements of the screen player, on the virtual clock in an offscreen window:
-//  - transition: from a click of the next button to the new screen laid out (title, body, extra
-//    boxes, its picture loaded and shown), for a text-and-picture screen; CPU time per
-//    transition, goal: within one 16.7 ms frame;
-//  - large course: a course of 10,000 screens, from the room's creation to its first screen
-//    drawn (the course document fetched and read, the screen built and a frame rendered);
-//    goal: 300 ms.
-// Run: build/bin/bench_screens (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software).
+// The screen player as a learner walks the sample course, in a window that draws every frame,
+// with the course's pictures, backgrounds, narration and presenter (Qt Multimedia), on the
+// virtual clock: each Next (the template's own next while it steps, else the navigator's, else
+// the next main screen when the screen offers neither, as the quiz does) and then:
+//  - the process CPU of the Next's own work: the click, the frame that builds, lays out and
+//    draws the new screen and the frame that starts its narration (the fades in between are
+//    frames like any other); goal: at most 16.7 ms on every screen, narration included;
+//  - the frames of the first second on the new screen (a frame: the clock's tick and the
+//    window's sync and render); goal: none over 8 ms;
+//  - the frames of the half second after that; goal: steady frames at most 4 ms.
+// Very large courses start in bench_startup, as whole processes.
+// Run: build/bin/bench_screens [COURSE] (QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software);
+// DETAIL=1 prints every screen.
+#include "Frames.h"
+#include "course/ScreensList.h"
+#include "media/Narrator.h"
 #include "platform/Clock.h"
 #include "platform/CourseFiles.h"
+#include "platform/Fonts.h"
 #include "platform/LocalStore.h"
 #include "platform/MouseEvent.h"
 #include "platform/Stage.h"
-#include "room/ContentWrapper.h"
+#include "quiz/registerTemplates.h"
 #include "room/Room.h"
 #include "room/ScreenNavigator.h"
 #include "templates/registerTemplates.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <algorithm>
+
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 namespace {
 
-double cpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using benchframes::FrameMeter;
+using platform::Clock;
 
-// A text-and-picture main screen (template 13, so that the navigator shows its picture).
-QString screen(int id)
-{
-    return QStringLiteral(
-               "<screen><screen_id>%1</screen_id><Template>13</Template><Section>Part %2</Section>"
-               "<Title x=\"40\" y=\"70\" width=\"620\" height=\"50\">&lt;P&gt;&lt;FONT "
-               "SIZE=\"26\"&gt;&lt;B&gt;Screen %1&lt;/B&gt;&lt;/FONT&gt;&lt;/P&gt;</Title>"
-               "<Content x=\"40\" y=\"140\" width=\"420\" height=\"220\">&lt;P&gt;&lt;FONT "
-               "SIZE=\"15\"&gt;Some body text with a &lt;B&gt;bold&lt;/B&gt; and an "
-               "&lt;I&gt;italic&lt;/I&gt; run, long enough to wrap over a few lines of the "
-               "panel as a course's screens do.&lt;/FONT&gt;&lt;/P&gt;</Content>"
-               "<Content_1 x=\"520\" y=\"420\" width=\"300\" height=\"50\" hasBackground=\"true\" "
-               "bgColor=\"#FFF2CC\">A box</Content_1>"
-               "<Image x=\"520\" y=\"140\" width=\"400\" height=\"250\">p.png</Image></screen>")
-        .arg(id)
-        .arg(id / 10 + 1);
-}
+constexpr qint64 FRAME_MS = 33;
 
-void writeCourse(const QString &folder, int count)
+struct Walk
 {
-    QString items, screens;
-    for (int id = 1; id <= count; ++id) {
-        // Main screens are 1..99; a larger course carries sub-screens under its main screens.
-        const int main = (id - 1) % 99 + 1;
-        if (id <= 99) {
-            items += QStringLiteral("<item item_url=\"%1\" item_label=\"S%1\"/>").arg(main);
-            screens += screen(main);
-        } else {
-            screens += QStringLiteral("<screen><screen_id>%1%2</screen_id><Title>Step</Title>"
-                                      "</screen>")
-                           .arg(main)
-                           .arg(id % 100, 2, 10, QLatin1Char('0'));
-        }
-    }
-    QDir(folder).mkpath(QStringLiteral("xml"));
-    QFile file(folder + QStringLiteral("/xml/information.xml"));
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("<?xml version=\"1.0\"?><screens><background><menu>%1</menu>"
-                              "</background>%2<settings><preloader>0</preloader></settings>"
-                              "<scorm><screen_scorm_finish>99</screen_scorm_finish></scorm>"
-                              "</screens>")
-                   .arg(items, screens)
-                   .toUtf8());
-    QImage picture(400, 250, QImage::Format_RGB32);
-    picture.fill(QColor("#5b8dc9"));
-    picture.save(folder + QStringLiteral("/p.png"));
-}
-
-// Runs the event loop and lets virtual time pass, a millisecond a round, until done() holds:
-// the pause before a template starts costs no real time.
-bool until(const std::function<bool()> &done, int rounds = 100000)
-{
-    for (int i = 0; i < rounds && !done(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        platform::Clock::instance().advance(1);
-    }
-    return done();
-}
-
-struct Player
-{
-    QTemporaryDir data;
     QQuickWindow window;
     std::unique_ptr<platform::Stage> stage;
     room::Room *room = nullptr;
+    std::unique_ptr<FrameMeter> meter;
+    int laidOut = 0;
 
-    explicit Player(const QString &course)
+    // One frame: the clock moves a frame on and the window draws. Its time, in ms.
+    double frame()
     {
-        platform::LocalStore::setDataDirectory(data.path());
-        platform::CourseFiles::setCurrent(platform::CourseFiles(course));
-        window.resize(1070, 650);
-        stage = std::make_unique<platform::Stage>(&window);
-        window.show();
-    }
-    ~Player()
-    {
-        delete room;
-        stage.reset();
+        return meter->timeFrame([] { Clock::instance().advance(FRAME_MS); });
     }
     room::ScreenNavigator *navigator() const { return room ? room->screenNavigator() : nullptr; }
-    bool pictureShown() const
-    {
-        room::ScreenNavigator *nav = navigator();
-        return nav && nav->imageHolder()->isVisible() && !nav->imageHolder()->childItems().isEmpty()
-            && nav->titleField()->isVisible();
-    }
 };
 
-void transition()
+// The visible, enabled view of that name the learner would press next, in the display tree.
+platform::View *shownView(QQuickItem *scope, const QString &name)
 {
-    QTemporaryDir course;
-    writeCourse(course.path(), 60);
-    Player player(course.path());
-    player.room = room::Room::create();
-    player.stage->addChild(player.room);
-    if (!until([&] { return player.pictureShown(); })) {
-        std::fprintf(stderr, "transition: the first screen did not show\n");
-        return;
+    const auto children = scope->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() <= 0)
+            continue;
+        auto *view = qobject_cast<platform::View *>(child);
+        if (view && view->objectName() == name && view->isEnabled())
+            return view;
+        if (platform::View *found = shownView(child, name))
+            return found;
     }
-    std::vector<double> cpu, wall;
-    for (int i = 0; i < 50; ++i) {
-        room::ScreenNavigator *nav = player.navigator();
-        const int from = nav->screenIndex();
-        QElapsedTimer timer;
-        timer.start();
-        const double start = cpuMs();
-        nav->nextScreenButton()->dispatchEvent(
-            platform::MouseEvent(QLatin1String(platform::MouseEvent::CLICK)));
-        until([&] { return nav->screenIndex() != from && player.pictureShown(); });
-        cpu.push_back(cpuMs() - start);
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(wall.begin(), wall.end());
-    std::printf("transition, text and picture: %zu runs, CPU median %.2f ms, p90 %.2f ms, "
-                "wall median %.2f ms (goal: CPU within 16.7 ms)\n",
-                cpu.size(), cpu[cpu.size() / 2], cpu[cpu.size() * 9 / 10], wall[wall.size() / 2]);
-}
-
-void largeCourse()
-{
-    QTemporaryDir course;
-    writeCourse(course.path(), 10000);
-    Player player(course.path());
-    QElapsedTimer timer;
-    timer.start();
-    const double start = cpuMs();
-    player.room = room::Room::create();
-    player.stage->addChild(player.room);
-    if (!until([&] { return player.pictureShown(); })) {
-        std::fprintf(stderr, "large course: the first screen did not show\n");
-        return;
-    }
-    const double laidOut = timer.nsecsElapsed() / 1e6;
-    // The grab renders a frame of the window as it stands.
-    const QImage frame = player.window.grabWindow();
-    std::printf("10,000-screen course to its first screen drawn: %.1f ms wall (%.1f ms laid "
-                "out), %.1f ms CPU, frame %dx%d (goal: 300 ms)\n",
-                timer.nsecsElapsed() / 1e6, laidOut, cpuMs() - start, frame.width(),
-                frame.height());
+    return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    platform::Clock::useVirtualTime();
+    Clock::useVirtualTime();
     QGuiApplication app(argc, argv);
+    const QString course = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course");
+    platform::Fonts::install();
     templates::registerTemplates();
-    transition();
-    largeCourse();
+    quiz::registerTemplates();
+    QTemporaryDir data;
+    platform::LocalStore::setDataDirectory(data.path());
+    platform::CourseFiles::setCurrent(platform::CourseFiles(course));
+
+    Walk walk;
+    walk.window.resize(1070, 650);
+    walk.stage = std::make_unique<platform::Stage>(&walk.window);
+    walk.meter = std::make_unique<FrameMeter>(&walk.window);
+    walk.window.show();
+    walk.room = room::Room::create();
+    walk.stage->addChild(walk.room);
+    for (int i = 0; i < 3000 && walk.room->phase() < room::Room::Phase::Running; ++i)
+        walk.frame();
+    room::ScreenNavigator *nav = walk.navigator();
+    if (!nav || walk.room->phase() < room::Room::Phase::Running) {
+        std::fprintf(stderr, "the course did not start\n");
+        return 1;
+    }
+    QObject::connect(nav, &room::ScreenNavigator::laidOut, [&walk] { ++walk.laidOut; });
+    for (int i = 0; i < 45; ++i) // the first screen comes to rest
+        walk.frame();
+
+    std::vector<double> cpus, entering, steady;
+    double worstCpu = 0, worstEntering = 0, worstSteady = 0;
+    QString worstCpuAt, worstEnteringAt, worstSteadyAt;
+    QStringList seen, over;
+    for (int step = 0; step < 80; ++step) {
+        const int from = nav->screenIndex();
+        const int laidOutBefore = walk.laidOut;
+        media::Narrator *narrator = walk.room->narrator();
+        const pugi::xml_node narrationBefore = narrator ? narrator->element() : pugi::xml_node();
+        // The learner waits for the way on: a stepping template's own next, or the navigator's.
+        platform::View *next = nullptr;
+        for (int wait = 0; wait < 600 && !next; ++wait) {
+            next = shownView(walk.room, QStringLiteral("next"));
+            platform::View *button = nav->nextScreenButton();
+            if (!next && button && button->isVisible() && button->opacity() > 0)
+                next = button;
+            if (!next)
+                steady.push_back(walk.frame());
+        }
+        const double cpuStart = benchframes::processCpuMs();
+        if (next) {
+            next->dispatchEvent(platform::MouseEvent(QLatin1String(platform::MouseEvent::CLICK)));
+        } else {
+            // The quiz holds its own way on: the learner would pick the next topic.
+            const QList<int> &mains = nav->screensList()->mainScreenIndexes();
+            const auto later = std::upper_bound(mains.cbegin(), mains.cend(), from);
+            if (later == mains.cend())
+                break;
+            nav->setScreenIndex(*later);
+        }
+        // Until the new screen is laid out, its narration has started (or none is due) and a
+        // frame shows it. The CPU counted is the Next's own work: the click, the frame that
+        // builds and lays out the new screen and the one that starts its narration; the frames
+        // of the fades in between are judged by the frame times below.
+        int frames = 0;
+        std::vector<double> times;
+        double frameStart = benchframes::processCpuMs();
+        double cpu = frameStart - cpuStart; // the click
+        bool laid = false, narrated = false;
+        for (; frames < 60 && !(laid && narrated); ++frames) {
+            times.push_back(walk.frame());
+            const double frameEnd = benchframes::processCpuMs();
+            const bool laidNow = !laid && walk.laidOut > laidOutBefore;
+            const bool started = narrator && narrator->element() != narrationBefore;
+            const bool narratedNow = !narrated && (started || frames >= 10);
+            if (laidNow || (narratedNow && started))
+                cpu += frameEnd - frameStart;
+            laid = laid || laidNow;
+            narrated = narrated || narratedNow;
+            frameStart = frameEnd;
+        }
+        if (!laid && nav->screenIndex() == from)
+            break; // the end of the course
+        const QString at = nav->screensList()->getScreenID(nav->screenIndex());
+        seen << at;
+        cpus.push_back(cpu);
+        if (cpu > 16.7)
+            over << QStringLiteral("%1 (%2 ms)").arg(at).arg(cpu, 0, 'f', 1);
+        if (qEnvironmentVariableIsSet("DETAIL"))
+            std::printf("  %s (from position %d to %d): CPU %.2f ms in %d frames\n", qPrintable(at),
+                        from, nav->screenIndex(), cpu, frames);
+        if (cpu > worstCpu) {
+            worstCpu = cpu;
+            worstCpuAt = at;
+        }
+        for (; frames < 30; ++frames)
+            times.push_back(walk.frame());
+        for (const double time : times) {
+            entering.push_back(time);
+            if (time > worstEntering) {
+                worstEntering = time;
+                worstEnteringAt = at;
+            }
+        }
+        for (int i = 0; i < 15; ++i) {
+            const double time = walk.frame();
+            steady.push_back(time);
+            if (time > worstSteady) {
+                worstSteady = time;
+                worstSteadyAt = at;
+            }
+        }
+    }
+    if (cpus.empty()) {
+        std::fprintf(stderr, "no Next led anywhere\n");
+        return 1;
+    }
+    std::printf("sample course walked with Next: %zu screens (%s)\n", cpus.size(),
+                qPrintable(seen.join(QLatin1Char(' '))));
+    std::printf("Next to the new screen laid out, narrated and drawn: process CPU median %.2f ms, "
+                "worst %.2f ms (screen %s) (goal: at most 16.7 ms on every screen)\n",
+                benchframes::median(cpus), worstCpu, qPrintable(worstCpuAt));
+    if (!over.isEmpty())
+        std::printf("  over 16.7 ms: %s\n", qPrintable(over.join(QStringLiteral(", "))));
+    std::printf("frames of the first second on a screen: median %.2f ms, worst %.2f ms (screen "
+                "%s) (goal: none over 8 ms)\n",
+                benchframes::median(entering), worstEntering, qPrintable(worstEnteringAt));
+    std::printf("steady frames after it: median %.2f ms, worst %.2f ms (screen %s) (goal: at most "
+                "4 ms)\n",
+                benchframes::median(steady), worstSteady, qPrintable(worstSteadyAt));
+    delete walk.room;
     return 0;
 }
