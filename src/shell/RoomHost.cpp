@@ -10,6 +10,8 @@
 #include "platform/TextField.h"
 #include "platform/View.h"
 #include "room/Room.h"
+#include "tracking/SCORM.h"
+#include "tracking/Variables.h"
 
 #include <QFileInfo>
 
@@ -97,6 +99,10 @@ void RoomHost::onViewShown(const QString &view, platform::View *layout)
         return;
     }
     _open = true;
+    // A room made for a learner is theirs: somebody else signed in (or nobody) gets a room of
+    // their own, not the other's screens, answers and tracking address.
+    if (_room && !_room->learner.isEmpty() && _room->learner != learnerKey())
+        unload();
     if (!_room && _failure.isEmpty()) {
         load();
         hostIn(layout);
@@ -156,6 +162,16 @@ void RoomHost::load()
     log(QStringLiteral("loadRoom"),
         made->apiUrl.isEmpty() ? QStringLiteral("without a tracking address")
                                : QStringLiteral("with the tracking address"));
+}
+
+void RoomHost::unload()
+{
+    log(QStringLiteral("unloadRoom"), QStringLiteral("another learner"));
+    // Off the display it commits what it holds (kept for its learner when it cannot be sent).
+    _room->setParentItem(nullptr);
+    delete _room;
+    tracking::SCORM::reset();
+    tracking::Variables::reset();
 }
 
 void RoomHost::pause()

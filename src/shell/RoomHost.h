@@ -20,7 +20,8 @@ class State;
 // view resumes it ("resume" with the current tracking address and learner), any other view
 // pauses and hides it; the app going to the background and back, and a login verified while it
 // is open, pause and resume it too. "closeRoom" from the room or the quit button reaches the app
-// by bubbling up from the room's place in the view.
+// by bubbling up from the room's place in the view. A room made for a signed-in learner is not
+// shown to anybody else: it is closed and a new one made.
 class RoomHost : public QObject
 {
     Q_OBJECT
@@ -72,6 +73,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void unload();
     void pause();
     void resume();
     void hostIn(platform::View *layout);

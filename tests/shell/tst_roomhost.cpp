@@ -252,6 +252,53 @@ private Q_SLOTS:
         QCOMPARE(first->parentItem()->parentItem(), _app->currentView());
     }
 
+    void anotherLearnerGetsARoomOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("next"); // who signs in after the logout; empty: nobody
+        QTest::newRow("another learner") << "bob";
+        QTest::newRow("nobody") << "";
+    }
+    void anotherLearnerGetsARoomOfTheirOwn()
+    {
+        QFETCH(QString, next);
+        start({{"email", "ann"}, {"sid", "s-1"}});
+        App::state->setView("room");
+        QPointer<room::Room> first = _app->roomHost().room();
+        QCOMPARE(first->learner, "ann");
+        App::state->setView("courses");
+        App::state->login().signalSet().confirmLogout().dispatch(true);
+        if (!next.isEmpty()) {
+            platform::LocalStore &store = platform::LocalStore::open("7");
+            store.setValue("email", next);
+            store.setValue("sid", "s-9");
+            App::state->login().setStatus(LoginState::VERIFIED);
+        }
+        _heard.clear();
+        App::state->setView("room");
+        // Ann's room is gone; the new one starts afresh with whoever is there now.
+        QVERIFY(!first);
+        room::Room *room = _app->roomHost().room();
+        QVERIFY(room);
+        QCOMPARE(room->learner, next);
+        QCOMPARE(room->apiUrl.section("PHPSESSID=", 1), next.isEmpty() ? "" : "s-9");
+        QVERIFY(_heard.isEmpty());
+    }
+
+    void aRoomOpenedBeforeSigningInStays()
+    {
+        start({});
+        App::state->setView("room");
+        QPointer<room::Room> first = _app->roomHost().room();
+        App::state->setView("login");
+        platform::LocalStore::open("7").setValue("email", "ann");
+        platform::LocalStore::open("7").setValue("sid", "s-1");
+        App::state->login().setStatus(LoginState::VERIFIED);
+        App::state->setView("room");
+        // As the room was made: it tracks on the device for the run, and hears the address.
+        QCOMPARE(_app->roomHost().room(), first.data());
+        QCOMPARE(_heard.last(), "resume s-1");
+    }
+
     void keysReachOnlyARoomInSight()
     {
         start({});
