@@ -237,6 +237,22 @@ private Q_SLOTS:
             QCOMPARE(App::state->view(), "courses");
     }
 
+    void followsTheWindow()
+    {
+        start({});
+        App::state->setView("room");
+        room::Room *room = _app->roomHost().room();
+        QCOMPARE(room->scale(), 1.0);
+        _window->resize(844, 390);
+        QTRY_COMPARE(room->scale(), 0.6);
+        QCOMPARE(room->position(), QPointF(101, 0));
+        // The close control keeps to the screen's corner, clear of the room's top bar.
+        QCOMPARE(platform::View::findItem(_app->currentView(), "close")->y(), 8.0);
+        _window->resize(1070, 650);
+        QTRY_COMPARE(room->scale(), 1.0);
+        QVERIFY(platform::View::findItem(_app->currentView(), "close")->y() >= 56);
+    }
+
     void theRoomStaysForTheRun()
     {
         start({{"email", "ann"}, {"sid", "s-1"}});
