@@ -22,13 +22,12 @@ QuizScreen::~QuizScreen()
     releaseQuiz();
 }
 
-void QuizScreen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subData)
+void QuizScreen::onSetData()
 {
-    Screen::setData(data, subData);
     releaseQuiz();
     // Without a navigator (a template on its own) there is no run to keep the quiz for.
     if (room::ScreenNavigator *navigator = sn()) {
-        _quiz = QuizKeeper::of(navigator)->quizFor(data.internal_object());
+        _quiz = QuizKeeper::of(navigator)->quizFor(data().internal_object());
     } else {
         _quiz = Quiz::create();
         if (_quiz)
@@ -55,15 +54,13 @@ void QuizScreen::releaseQuiz()
     _quiz = nullptr;
 }
 
-void QuizScreen::removedFromStageHandler()
+void QuizScreen::onRemoved()
 {
-    Screen::removedFromStageHandler();
     releaseQuiz();
 }
 
-void QuizScreen::init()
+void QuizScreen::onInit()
 {
-    Screen::init();
     room::ScreenNavigator *navigator = sn();
     if (navigator)
         navigator->setCanGoForward(false);
@@ -110,12 +107,10 @@ void QuizScreen::onQuizComplete()
     navigator->setScreenIndex(next);
 }
 
-QVariantMap QuizScreen::describe() const
+void QuizScreen::onDescribe(QVariantMap &description) const
 {
-    QVariantMap description = Screen::describe();
     if (_quiz)
         description.insert(QStringLiteral("quiz"), _quiz->describe());
-    return description;
 }
 
 } // namespace quiz

@@ -24,17 +24,16 @@ public:
     explicit QuizScreen(QQuickItem *parent = nullptr);
     ~QuizScreen() override;
 
-    // Takes the screen's quiz from the run's keeper (a new one the first time).
-    void setData(pugi::xml_node data, const QList<pugi::xml_node> &subData) override;
-    void init() override;
-    // The template's name, and under "quiz" what the learner sees of the quiz.
-    QVariantMap describe() const override;
-
     Quiz *quiz() const { return _quiz; }
 
 protected:
+    // Takes the screen's quiz from the run's keeper (a new one the first time).
+    void onSetData() override;
+    void onInit() override;
+    // Under "quiz", what the learner sees of the quiz.
+    void onDescribe(QVariantMap &description) const override;
     // The quiz stays with the keeper for the next showing.
-    void removedFromStageHandler() override;
+    void onRemoved() override;
 
 private:
     void onQuizComplete();

@@ -32,19 +32,42 @@ RoomContext *Screen::room() const
     return _sn ? _sn->room() : nullptr;
 }
 
+platform::ContentLoader *Screen::loader() const
+{
+    return _loader;
+}
+
+void Screen::setLoader(platform::ContentLoader *loader)
+{
+    _loader = loader;
+}
+
 void Screen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subData)
 {
     _data = data;
     _subData = subData;
+    onSetData();
+}
+
+void Screen::init()
+{
+    onInit();
 }
 
 QVariantMap Screen::describe() const
 {
-    return {{QStringLiteral("name"),
-             _templateName.isEmpty() ? QStringLiteral("Screen") : _templateName}};
+    QVariantMap description {{QStringLiteral("name"),
+                              _templateName.isEmpty() ? QStringLiteral("Screen") : _templateName}};
+    onDescribe(description);
+    return description;
 }
 
 void Screen::navigateToTarget(const QString &id)
+{
+    onNavigateToTarget(id);
+}
+
+void Screen::jumpToScreen(const QString &id)
 {
     ScreenNavigator *navigator = _sn;
     const course::ScreensList *list = navigator ? navigator->screensList() : nullptr;
@@ -65,21 +88,16 @@ void Screen::navigateToTarget(const QString &id)
     navigator->setScreenIndex(position, false, false, position == navigator->mainScreenIndex());
 }
 
-void Screen::removedFromStageHandler()
-{
-    _sn = nullptr;
-    platform::ContentLoader *content = loader;
-    // The room's own loaders unload themselves when they leave the display; only a plain loader
-    // is the template's to unload.
-    if (!content || qobject_cast<media::SecureLoader *>(content))
-        return;
-    if (!common::SystemInfo::isIOS() || !_data.child("Flash"))
-        content->unload();
-}
-
 void Screen::onRemovedFromStage()
 {
-    removedFromStageHandler();
+    _sn = nullptr;
+    platform::ContentLoader *content = _loader;
+    // The room's own loaders unload themselves when they leave the display; only a plain loader
+    // is the template's to unload.
+    const bool ownLoader = content && !qobject_cast<media::SecureLoader *>(content);
+    if (ownLoader && (!common::SystemInfo::isIOS() || !_data.child("Flash")))
+        content->unload();
+    onRemoved();
 }
 
 } // namespace room

@@ -358,7 +358,7 @@ void ScreenPresentation::sync(const QString &label)
             movie->gotoAndStop(label);
     };
     if (Screen *screen = _navigator.currentScreen())
-        goTo(screen->loader);
+        goTo(screen->loader());
     for (qsizetype i = 0; i < _screenImages.size(); ++i) {
         if (i < _imageElements.size() && qstrcmp(_imageElements.at(i).name(), "Flash") == 0)
             goTo(_screenImages.at(i));

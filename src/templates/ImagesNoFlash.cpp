@@ -5,25 +5,24 @@
 
 namespace templates {
 
-void ImagesNoFlash::init()
+ImagesNoFlash::ImagesNoFlash(QQuickItem *parent)
+    : StepScreen(Steps::Text, parent)
+{ }
+
+void ImagesNoFlash::startSteps()
 {
-    showNext(false);
-    armNext(false);
-    placeNext();
-    if (room::ScreenNavigator *navigator = sn())
-        navigator->setCanGoForward(false);
-    _index = -1;
     // The slot holds a loader of its own, as every step template's does; this one never loads.
-    if (loader)
-        loader->deleteLater();
-    loader = new media::SecureLoader(this);
-    loader->setObjectName(QStringLiteral("loader"));
+    if (platform::ContentLoader *previous = loader())
+        previous->deleteLater();
+    auto *own = new media::SecureLoader(this);
+    own->setObjectName(QStringLiteral("loader"));
+    setLoader(own);
     fillData();
 }
 
 void ImagesNoFlash::fillData()
 {
-    buildSteps(false);
+    buildSteps();
     _index = 0;
     showInfoNext();
 }
@@ -36,16 +35,8 @@ void ImagesNoFlash::showInfoNext()
 
 void ImagesNoFlash::next_clickHandler()
 {
-    room::ScreenNavigator *navigator = sn();
-    if (!isNextArmed() || !navigator)
-        return;
-    armNext(false);
-    playClickSound();
-    navigator->hideTitleContentAndPictures();
-    showNext(false);
-    ++_index;
-    navigator->setScreenIndex(navigator->screenIndex() + 1);
-    showInfoNext();
+    if (stepForward())
+        showInfoNext();
 }
 
 } // namespace templates

@@ -11,13 +11,15 @@ class ImagesNoFlash : public StepScreen
 {
     Q_OBJECT
 public:
-    using StepScreen::StepScreen;
+    explicit ImagesNoFlash(QQuickItem *parent = nullptr);
 
-    void init() override;
     // Builds the step list and shows step 0.
     void fillData();
     void showInfoNext() override;
     void next_clickHandler() override;
+
+protected:
+    void startSteps() override;
 };
 
 } // namespace templates

@@ -13,45 +13,26 @@ namespace templates {
 
 using platform::MovieClip;
 
+Loader_2::Loader_2(QQuickItem *parent)
+    : StepScreen(Steps::Images, parent)
+{ }
+
 Loader_2::~Loader_2()
 {
     disconnect(_watcher);
 }
 
-void Loader_2::init()
+void Loader_2::startSteps()
 {
-    showNext(false);
-    armNext(false);
-    placeNext();
-    hideTitleAndContent();
-    followStageResizes();
-    if (room::ScreenNavigator *navigator = sn())
-        navigator->setCanGoForward(false);
-    _index = -1;
-    if (loader)
-        loader->deleteLater();
-    auto *main = new media::SecureLoader(this);
-    main->setObjectName(QStringLiteral("loader"));
-    connect(main, &platform::ContentLoader::completed, this, &Loader_2::loader_completeHandler);
-    connect(main, &platform::ContentLoader::failed, this, &Loader_2::loader_failedHandler);
-    loader = main;
     fillData();
 }
 
 void Loader_2::fillData()
 {
-    buildSteps(true);
-    _index = 0;
-    if (!loader)
-        return;
-    addChildAt(loader, 0);
-    const QString img = screenInfo().img();
-    if (img.isEmpty()) {
-        showInfoNext();
-        return;
-    }
+    // Step 0 waits for the main picture, when there is one (presenting it clears this).
     _mainPending = true;
-    loader->load(img);
+    loadMainPicture([this] { loader_completeHandler(); },
+                    [this](const QString &message) { loader_failedHandler(message); });
 }
 
 void Loader_2::loader_failedHandler(const QString &message)
@@ -73,10 +54,11 @@ bool Loader_2::checkLabelExist() const
 
 void Loader_2::loader_completeHandler()
 {
-    if (!loader)
+    platform::ContentLoader *main = loader();
+    if (!main)
         return;
-    loader->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
-    MovieClip *movie = loader->movie();
+    main->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
+    MovieClip *movie = main->movie();
     if (!movie || !movies::namesMovie(screenInfo().img())) {
         showInfoNext();
         return;
@@ -132,15 +114,10 @@ void Loader_2::showInfoNext()
 
 void Loader_2::next_clickHandler()
 {
-    room::ScreenNavigator *navigator = sn();
-    if (!navigator || _index < 0 || isLastStep())
+    if (!stepOnward())
         return;
-    playClickSound();
-    showNext(false);
-    if (!_loaderData.at(_index).isImageStep())
-        hideTitleAndContent();
-    ++_index;
-    navigator->setScreenIndex(navigator->screenIndex() + 1);
+    if (room::ScreenNavigator *navigator = sn())
+        navigator->setScreenIndex(navigator->screenIndex() + 1);
     showInfoNext();
 }
 
@@ -161,12 +138,10 @@ MovieClip *Loader_2::mainMovie() const
     return _movie;
 }
 
-void Loader_2::removedFromStageHandler()
+void Loader_2::stepsRemoved()
 {
-    StepScreen::removedFromStageHandler();
     disconnect(_watcher);
     _watcher = {};
-    removeImageSteps();
 }
 
 } // namespace templates

@@ -21,10 +21,10 @@ class Loader_2 : public StepScreen
 public:
     static constexpr int IMAGES_DISTANCE = 20;
 
-    using StepScreen::StepScreen;
+    explicit Loader_2(QQuickItem *parent = nullptr);
     ~Loader_2() override;
 
-    void init() override;
+    // Builds the step list and loads the main picture or movie; step 0 follows it.
     void fillData();
     void showInfoNext() override;
     void next_clickHandler() override;
@@ -35,9 +35,10 @@ public:
     const QStringList &labels() const { return _labels; }
 
 protected:
+    void startSteps() override;
     // At the top-left of the forward button's bounds, in the next button's parent's coordinates.
     void placeNext() override;
-    void removedFromStageHandler() override;
+    void stepsRemoved() override;
 
 private:
     void loader_enterFrameHandler();

@@ -9,52 +9,32 @@
 
 namespace templates {
 
-void Loader_3::init()
+Loader_3::Loader_3(QQuickItem *parent)
+    : StepScreen(Steps::Images, parent)
+{ }
+
+void Loader_3::startSteps()
 {
-    showNext(false);
-    armNext(false);
-    placeNext();
-    hideTitleAndContent();
-    followStageResizes();
-    if (room::ScreenNavigator *navigator = sn())
-        navigator->setCanGoForward(false);
-    _index = -1;
     _fresh = true;
-    if (loader)
-        loader->deleteLater();
-    auto *main = new media::SecureLoader(this);
-    main->setObjectName(QStringLiteral("loader"));
-    connect(main, &platform::ContentLoader::completed, this, &Loader_3::loader_completeHandler);
-    connect(main, &platform::ContentLoader::failed, this, [this](const QString &message) {
-        platform::logDebug(lcTemplates(), QStringLiteral("Loader_3"), QStringLiteral("fillData"),
-                           message);
-        // Step 0 is presented without its picture.
-        if (_fresh)
-            showInfoNext();
-    });
-    loader = main;
     fillData();
 }
 
 void Loader_3::fillData()
 {
-    buildSteps(true);
-    _index = 0;
-    if (!loader)
-        return;
-    addChildAt(loader, 0);
-    const QString img = screenInfo().img();
-    if (img.isEmpty()) {
-        showInfoNext();
-        return;
-    }
-    loader->load(img);
+    loadMainPicture([this] { loader_completeHandler(); },
+                    [this](const QString &message) {
+                        platform::logDebug(lcTemplates(), QStringLiteral("Loader_3"),
+                                           QStringLiteral("fillData"), message);
+                        // Step 0 is presented without its picture.
+                        if (_fresh)
+                            showInfoNext();
+                    });
 }
 
 void Loader_3::loader_completeHandler()
 {
-    if (loader)
-        loader->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
+    if (platform::ContentLoader *main = loader())
+        main->setPosition(QPointF(screenInfo().img_x(), screenInfo().img_y()));
     showInfoNext();
 }
 
@@ -72,7 +52,7 @@ void Loader_3::showInfoNext()
     if (media::LoaderImage *picture = step.image) {
         // The picture on show before this one slides out: the latest image step, or else the
         // main picture.
-        QQuickItem *previous = loader.data();
+        QQuickItem *previous = loader();
         for (int i = _index - 1; i >= 1; --i) {
             if (media::LoaderImage *earlier = _loaderData.at(i).image) {
                 previous = earlier;
@@ -93,20 +73,8 @@ void Loader_3::showInfoNext()
 
 void Loader_3::next_clickHandler()
 {
-    if (!sn() || _index < 0 || isLastStep())
-        return;
-    showNext(false);
-    playClickSound();
-    if (!_loaderData.at(_index).isImageStep())
-        hideTitleAndContent();
-    ++_index;
-    showInfoNext();
-}
-
-void Loader_3::removedFromStageHandler()
-{
-    StepScreen::removedFromStageHandler();
-    removeImageSteps();
+    if (stepOnward())
+        showInfoNext();
 }
 
 } // namespace templates

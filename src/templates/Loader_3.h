@@ -17,9 +17,9 @@ public:
     static constexpr QPointF ENTRY {-100, -100};
     static constexpr QPointF EXIT {platform::Stage::DEFAULT_WIDTH, platform::Stage::DEFAULT_HEIGHT};
 
-    using StepScreen::StepScreen;
+    explicit Loader_3(QQuickItem *parent = nullptr);
 
-    void init() override;
+    // Builds the step list and loads the main picture; step 0 follows it.
     void fillData();
     void showInfoNext() override;
     void next_clickHandler() override;
@@ -27,7 +27,7 @@ public:
     bool isFresh() const { return _fresh; }
 
 protected:
-    void removedFromStageHandler() override;
+    void startSteps() override;
 
 private:
     bool _fresh = true;

@@ -25,25 +25,23 @@ void note(const char *operation, const QString &detail)
 }
 } // namespace
 
+Loader_animation::Loader_animation(QQuickItem *parent)
+    : StepScreen(Steps::Text, parent)
+{ }
+
 Loader_animation::~Loader_animation()
 {
     watch(false);
 }
 
-void Loader_animation::init()
+void Loader_animation::startSteps()
 {
-    showNext(false);
-    armNext(false);
-    placeNext();
-    if (room::ScreenNavigator *navigator = sn())
-        navigator->setCanGoForward(false);
-    _index = -1;
     fillData();
 }
 
 void Loader_animation::fillData()
 {
-    buildSteps(false);
+    buildSteps();
     _index = 0;
     const QString img = screenInfo().img();
     if (img.isEmpty()) {
@@ -60,7 +58,7 @@ void Loader_animation::fillData()
     ContentLoader *main = media::LoaderManager::load(
         img, this, [this](ContentLoader *loaded) { loader_completeHandler(loaded); }, failed,
         [] { return new media::SecureLoader; });
-    loader = main;
+    setLoader(main);
     if (!main)
         return;
     main->setObjectName(QStringLiteral("loader"));
@@ -227,15 +225,8 @@ void Loader_animation::showInfoNext()
 
 void Loader_animation::next_clickHandler()
 {
-    room::ScreenNavigator *navigator = sn();
-    if (!isNextArmed() || !navigator)
+    if (!stepForward())
         return;
-    armNext(false);
-    playClickSound();
-    navigator->hideTitleContentAndPictures();
-    showNext(false);
-    ++_index;
-    navigator->setScreenIndex(navigator->screenIndex() + 1);
     if (_movie) {
         _frameLabelExist = checkLabelExist();
         watch(true);
@@ -254,7 +245,7 @@ int Loader_animation::getIndexFromId(const QString &id) const
     return -1;
 }
 
-void Loader_animation::navigateToTarget(const QString &id)
+void Loader_animation::onNavigateToTarget(const QString &id)
 {
     room::ScreenNavigator *navigator = sn();
     if (!navigator)
@@ -299,9 +290,8 @@ MovieClip *Loader_animation::mainMovie() const
     return _movie;
 }
 
-void Loader_animation::removedFromStageHandler()
+void Loader_animation::stepsRemoved()
 {
-    StepScreen::removedFromStageHandler();
     watch(false);
 }
 

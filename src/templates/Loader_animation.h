@@ -19,10 +19,10 @@ class Loader_animation : public StepScreen
 {
     Q_OBJECT
 public:
-    using StepScreen::StepScreen;
+    explicit Loader_animation(QQuickItem *parent = nullptr);
     ~Loader_animation() override;
 
-    void init() override;
+    // Builds the step list and loads the main picture or movie; step 0 follows it.
     void fillData();
     void showInfoNext() override;
     void next_clickHandler() override;
@@ -32,7 +32,6 @@ public:
     bool checkLabelExist() const;
     // Position of a screen ID among the steps; -1 when it is none of them.
     int getIndexFromId(const QString &id) const;
-    void navigateToTarget(const QString &id) override;
 
     platform::MovieClip *mainMovie() const override;
     const QStringList &labels() const { return _labels; }
@@ -40,7 +39,10 @@ public:
     bool isWatching() const { return bool(_watcher); }
 
 protected:
-    void removedFromStageHandler() override;
+    void startSteps() override;
+    // A step of this screen is entered as a step: the movie goes to its label.
+    void onNavigateToTarget(const QString &id) override;
+    void stepsRemoved() override;
 
 private:
     void loader_enterFrameHandler();

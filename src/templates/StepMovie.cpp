@@ -55,7 +55,7 @@ void StepMovie::note(const char *operation, const QString &detail) const
     platform::logDebug(lcTemplates(), name, QString::fromLatin1(operation), detail);
 }
 
-void StepMovie::init()
+void StepMovie::onInit()
 {
     if (room::ScreenNavigator *navigator = sn())
         navigator->setCanGoForward(false);
@@ -79,7 +79,7 @@ void StepMovie::loadContentMovie()
         path, this, [this](ContentLoader *loaded) { contentMovieCompleteHandler(loaded); },
         [this](const QString &failure) { loadFailed(failure); });
     if (_variant.loading == Variant::Loading::Kept)
-        loader = made;
+        setLoader(made);
 }
 
 void StepMovie::loadFailed(const QString &message)
@@ -472,20 +472,18 @@ void StepMovie::clean()
     unwatchContentMoviePlayhead();
 }
 
-void StepMovie::removedFromStageHandler()
+void StepMovie::onRemoved()
 {
-    Screen::removedFromStageHandler();
     clean();
     // A movie outside the base's slot goes with the screen, unless LoaderManager keeps it for
     // the run (iOS).
     ContentLoader *shown = _contentLoader;
-    if (shown && shown != loader && media::LoaderManager::cached(_moviePath) != shown)
+    if (shown && shown != loader() && media::LoaderManager::cached(_moviePath) != shown)
         shown->unload();
 }
 
-QVariantMap StepMovie::describe() const
+void StepMovie::onDescribe(QVariantMap &description) const
 {
-    QVariantMap description = Screen::describe();
     const MovieClip *movie = _contentMovie;
     // The step the movie stands in: its last kept label at or before the playhead (a label
     // that is no step, such as a cue, leaves the step as it was).
@@ -513,7 +511,6 @@ QVariantMap StepMovie::describe() const
             visited << button->objectName();
         description.insert(QStringLiteral("visited"), visited);
     }
-    return description;
 }
 
 } // namespace templates

@@ -44,10 +44,8 @@ public:
 
     ~StepMovie() override;
 
-    void init() override;
     // One-shot per-frame listener of the movie: collects the buttons again.
     void waitOneFrame(platform::Event &event);
-    QVariantMap describe() const override;
 
     platform::MovieClip *contentMovie() const { return _contentMovie; }
     const QStringList &contentMovieFrameLabels() const { return _contentMovieFrameLabels; }
@@ -77,7 +75,9 @@ protected:
     };
 
     StepMovie(const Variant &variant, QQuickItem *parent);
-    void removedFromStageHandler() override;
+    void onInit() override;
+    void onDescribe(QVariantMap &description) const override;
+    void onRemoved() override;
 
     void loadContentMovie();
     void contentMovieCompleteHandler(platform::ContentLoader *loaded);

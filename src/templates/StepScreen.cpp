@@ -15,8 +15,9 @@ namespace templates {
 
 using platform::View;
 
-StepScreen::StepScreen(QQuickItem *parent)
+StepScreen::StepScreen(Steps steps, QQuickItem *parent)
     : Screen(parent)
+    , _steps(steps)
 { }
 
 StepScreen::~StepScreen()
@@ -39,10 +40,24 @@ View *StepScreen::next() const
     return child<View>(QStringLiteral("next"));
 }
 
-void StepScreen::setData(pugi::xml_node data, const QList<pugi::xml_node> &subData)
+void StepScreen::onSetData()
 {
-    Screen::setData(data, subData);
-    _screenInfo = course::ScreenInfo(data);
+    _screenInfo = course::ScreenInfo(data());
+}
+
+void StepScreen::onInit()
+{
+    showNext(false);
+    armNext(false);
+    placeNext();
+    if (_steps == Steps::Images) {
+        hideTitleAndContent();
+        followStageResizes();
+    }
+    if (room::ScreenNavigator *navigator = sn())
+        navigator->setCanGoForward(false);
+    _index = -1;
+    startSteps();
 }
 
 bool StepScreen::namesPicture(pugi::xml_node screen)
@@ -54,8 +69,9 @@ bool StepScreen::namesPicture(pugi::xml_node screen)
     return false;
 }
 
-void StepScreen::buildSteps(bool imageSteps)
+void StepScreen::buildSteps()
 {
+    const bool imageSteps = _steps == Steps::Images;
     for (const Step &step : std::as_const(_loaderData)) {
         if (step.image)
             step.image->deleteLater();
@@ -77,6 +93,53 @@ StepScreen::Step StepScreen::makeSubScreen(pugi::xml_node screen)
     step.image->setParent(this);
     step.image->setObjectName(QStringLiteral("step%1").arg(_loaderData.size()));
     return step;
+}
+
+void StepScreen::loadMainPicture(std::function<void()> loaded,
+                                 std::function<void(const QString &message)> failed)
+{
+    if (platform::ContentLoader *previous = loader())
+        previous->deleteLater();
+    auto *main = new media::SecureLoader(this);
+    main->setObjectName(QStringLiteral("loader"));
+    connect(main, &platform::ContentLoader::completed, this, std::move(loaded));
+    connect(main, &platform::ContentLoader::failed, this, std::move(failed));
+    setLoader(main);
+    buildSteps();
+    _index = 0;
+    addChildAt(main, 0);
+    const QString img = _screenInfo.img();
+    if (img.isEmpty()) {
+        showInfoNext();
+        return;
+    }
+    main->load(img);
+}
+
+bool StepScreen::stepForward()
+{
+    room::ScreenNavigator *navigator = sn();
+    if (!_armed || !navigator)
+        return false;
+    armNext(false);
+    playClickSound();
+    navigator->hideTitleContentAndPictures();
+    showNext(false);
+    ++_index;
+    navigator->setScreenIndex(navigator->screenIndex() + 1);
+    return true;
+}
+
+bool StepScreen::stepOnward()
+{
+    if (!sn() || _index < 0 || isLastStep())
+        return false;
+    showNext(false);
+    playClickSound();
+    if (!_loaderData.at(_index).isImageStep())
+        hideTitleAndContent();
+    ++_index;
+    return true;
 }
 
 void StepScreen::presentCurrentScreen()
@@ -179,15 +242,16 @@ void StepScreen::describeNext(const QString &description, int tabIndex)
     }
 }
 
-void StepScreen::removedFromStageHandler()
+void StepScreen::onRemoved()
 {
-    Screen::removedFromStageHandler();
     stopFollowingStageResizes();
+    if (_steps == Steps::Images)
+        removeImageSteps();
+    stepsRemoved();
 }
 
-QVariantMap StepScreen::describe() const
+void StepScreen::onDescribe(QVariantMap &description) const
 {
-    QVariantMap description = Screen::describe();
     description.insert(QStringLiteral("step"), _index);
     description.insert(QStringLiteral("steps"), int(_loaderData.size()));
     QVariantList kinds;
@@ -200,7 +264,6 @@ QVariantMap StepScreen::describe() const
                        movie ? QVariant(movie->currentLabels()) : QVariant(QStringList()));
     description.insert(QStringLiteral("frame"),
                        movie ? QVariant(movie->currentFrame()) : QVariant());
-    return description;
 }
 
 } // namespace templates

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 namespace media {
 class LoaderImage;
 }
@@ -22,11 +24,21 @@ namespace templates {
 // a next button of their own that stands where the room's forward button stands. Step 0 is the
 // main screen, step k its k-th sub-screen; after the last step the template's button goes and
 // the room's forward button comes.
+//
+// It does the screen's hooks itself: a step template starts in startSteps() (the button is
+// hidden, disarmed and placed, the room's forward button withdrawn and no step current by
+// then), presents a step in showInfoNext(), advances in next_clickHandler(), and cleans up in
+// stepsRemoved(). The steps it repeats are here: loadMainPicture, stepForward, stepOnward.
 class StepScreen : public room::Screen
 {
     Q_OBJECT
 public:
     static constexpr double DURATION = 0.5;
+
+    // Text steps only, or also an image step for each sub-screen that names a picture. An
+    // image template (Loader_2, Loader_3) also hides the title and body at its start, places its
+    // button again as the window changes, and takes the pictures off the display when it goes.
+    enum class Steps { Text, Images };
 
     // One entry of the step list: a text step, or (Loader_2, Loader_3) an image step whose
     // picture view started loading when the step list was built.
@@ -37,11 +49,7 @@ public:
         bool isImageStep() const { return !image.isNull(); }
     };
 
-    explicit StepScreen(QQuickItem *parent = nullptr);
     ~StepScreen() override;
-
-    void setData(pugi::xml_node data, const QList<pugi::xml_node> &subData) override;
-    QVariantMap describe() const override;
 
     // Presents the current step.
     virtual void showInfoNext() = 0;
@@ -64,12 +72,29 @@ public:
     static bool namesPicture(pugi::xml_node screen);
 
 protected:
-    void componentComplete() override;
-    void removedFromStageHandler() override;
+    StepScreen(Steps steps, QQuickItem *parent);
 
-    // Entry 0 is the main screen; then one entry per sub-screen, an image step where
-    // imageSteps is on and the sub-screen names a picture.
-    void buildSteps(bool imageSteps);
+    // The step template starts here (from init).
+    virtual void startSteps() = 0;
+    // The template left the display, after the step base's clean-up.
+    virtual void stepsRemoved() { }
+
+    void componentComplete() override;
+
+    // Entry 0 is the main screen; then one entry per sub-screen, an image step for a sub-screen
+    // that names a picture when the template has image steps.
+    void buildSteps();
+    // Loader_2, Loader_3: builds the steps and loads the main screen's picture (or movie) into
+    // a loader of the template's own, below everything else; loaded or failed follows its
+    // answer. Without a picture named, step 0 is presented at once.
+    void loadMainPicture(std::function<void()> loaded,
+                         std::function<void(const QString &message)> failed);
+    // ImagesNoFlash, Loader_animation: a press of the armed button moves the navigator one
+    // screen on (false, and nothing happens, when the button is not armed).
+    bool stepForward();
+    // Loader_2, Loader_3: a press while steps remain takes the current text step's title and
+    // body away and makes the next step current (false, and nothing happens, on the last).
+    bool stepOnward();
     // An image step for a sub-screen (its picture starts loading now).
     Step makeSubScreen(pugi::xml_node screen);
     // Asks the navigator to present its current screen.
@@ -99,8 +124,13 @@ protected:
     int _index = -1;
 
 private:
+    void onSetData() final;
+    void onInit() final;
+    void onDescribe(QVariantMap &description) const final;
+    void onRemoved() final;
     void stopFollowingStageResizes();
 
+    const Steps _steps;
     course::ScreenInfo _screenInfo;
     bool _armed = false;
     quint64 _resizeListener = 0;

@@ -34,12 +34,15 @@ public:
     static inline int made = 0;
     static inline QPointer<platform::ContentLoader> lastLoader;
     CountingScreen() { ++made; }
-    void init() override
+
+protected:
+    void onInit() override
     {
         ++inits;
-        loader = new platform::ContentLoader(this);
-        loader->load(QStringLiteral("bg.png"));
-        lastLoader = loader;
+        auto *own = new platform::ContentLoader(this);
+        setLoader(own);
+        own->load(QStringLiteral("bg.png"));
+        lastLoader = own;
     }
 };
 

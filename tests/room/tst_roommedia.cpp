@@ -30,11 +30,12 @@ const QString NARRATED = "<video><video_file_visible>true</video_file_visible></
 // A template with a content movie of its own, as the component and movie templates have.
 class MovieScreen : public room::Screen
 {
-public:
-    void init() override
+protected:
+    void onInit() override
     {
-        loader = new platform::ContentLoader(this);
-        loader->load(QStringLiteral("movie.qml"));
+        auto *own = new platform::ContentLoader(this);
+        setLoader(own);
+        own->load(QStringLiteral("movie.qml"));
     }
 };
 
@@ -202,9 +203,9 @@ private Q_SLOTS:
         QCOMPARE(sound->calls.first(), "load n/a.mp3");
         _h->advance(300); // the template starts after the pause of a screen without background
         room::Screen *screen = _h->navigator()->currentScreen();
-        QVERIFY(screen && screen->loader);
-        QVERIFY(QTest::qWaitFor([&] { return screen->loader->movie() != nullptr; }, 2000));
-        platform::MovieClip *clip = screen->loader->movie();
+        QVERIFY(screen && screen->loader());
+        QVERIFY(QTest::qWaitFor([&] { return screen->loader()->movie() != nullptr; }, 2000));
+        platform::MovieClip *clip = screen->loader()->movie();
         // The voice starts after the presenter's fade (1 s); the first cue is 2 s into it.
         _h->advance(1500);
         QCOMPARE(clip->currentFrame(), 1);

@@ -154,8 +154,8 @@ private Q_SLOTS:
         writeSteps(1, "<Flash>movies/any.swf</Flash>");
         QVERIFY(_h->start());
         _h->advance(ScreenNavigator::DELAY_MS + 10);
-        QVERIFY(screen()->loader);
-        QCOMPARE(screen()->loader->status(), platform::ContentLoader::Status::Empty);
+        QVERIFY(screen()->loader());
+        QCOMPARE(screen()->loader()->status(), platform::ContentLoader::Status::Empty);
         QCOMPARE(screen()->index(), 0);
         QVERIFY(screen()->next()->isVisible());
     }

@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         platform::MovieClip *movie = screen->mainMovie();
         QVERIFY(movie);
-        QCOMPARE(screen->loader->position(), QPointF(30, 40));
+        QCOMPARE(screen->loader()->position(), QPointF(30, 40));
         // The movie learns the course folder's path and is initialised before it starts.
         QCOMPARE(movie->readProperty("pathPrefix").toString(), _h->room()->absoluteCoursePath());
         QCOMPARE(movie->readProperty("initCount").toInt(), 1);
@@ -294,7 +294,7 @@ private Q_SLOTS:
                         .arg(200 + i);
         writeCourse(6, "<Image x=\"500\" y=\"100\">pics/main.png</Image>", subs);
         start();
-        QCOMPARE(screen()->loader->position(), QPointF(500, 100));
+        QCOMPARE(screen()->loader()->position(), QPointF(500, 100));
         QVERIFY(nextShown());
         for (int press = 1; press <= 4; ++press) {
             pressNext();
@@ -337,8 +337,8 @@ private Q_SLOTS:
         writeCourse(5, "<Image x=\"500\" y=\"100\">pics/main.png</Image>",
                     {"<Image>pics/one.png</Image><x>400</x><y>150</y>", ""});
         start();
-        QVERIFY(screen()->loader);
-        QCOMPARE(screen()->loader->position(), QPointF(500, 100));
+        QVERIFY(screen()->loader());
+        QCOMPARE(screen()->loader()->position(), QPointF(500, 100));
         QCOMPARE(shownTitle(), QStringLiteral("Main"));
         pressNext();
         media::LoaderImage *picture = screen()->loaderData().at(1).image;
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(shownTitle(), QStringLiteral("Step 1"));
         _h->advance(600);
         QCOMPARE(picture->position(), QPointF(400, 150));
-        QCOMPARE(screen()->loader->position(), templates::Loader_3::EXIT);
+        QCOMPARE(screen()->loader()->position(), templates::Loader_3::EXIT);
         // A text step moves no picture.
         pressNext();
         _h->advance(600);
