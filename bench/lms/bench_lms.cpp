@@ -35,20 +35,27 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// A launcher page that says hello, sends no values, and acknowledges every call at once.
+// A launcher page that proves the token, sends no values, and acknowledges every call at once.
 class AckingPage : public QObject
 {
 public:
     QWebSocket socket {ORIGIN};
+    const QString nonce = QStringLiteral("bench-page-nonce-0123456789");
     explicit AckingPage(quint16 port)
     {
         connect(&socket, &QWebSocket::connected, this, [this] {
-            send({{"type", "hello"}, {"token", TOKEN}});
+            send({{"type", "hello"}, {"key", "launch"}, {"nonce", nonce}});
         });
-        connect(&socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
+        connect(&socket, &QWebSocket::textMessageReceived, this, [this, port](const QString &text) {
             const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
             const QString type = message.value("type").toString();
-            if (type == u"welcome")
+            if (type == u"challenge")
+                send({{"type", "proof"},
+                      {"proof",
+                       lms::LauncherBridge::handshakeProof(TOKEN, lms::LauncherBridge::PAGE_ROLE,
+                                                           port, nonce,
+                                                           message.value("nonce").toString())}});
+            else if (type == u"welcome")
                 send({{"type", "values"}, {"learner", "bench"}, {"values", QJsonObject()}});
             else if (type == u"call")
                 send({{"type", "ack"}, {"seq", message.value("seq")}});

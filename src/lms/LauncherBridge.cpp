@@ -6,7 +6,9 @@
 
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtEndian>
@@ -42,6 +44,18 @@ bool sameSecret(const QString &a, const QString &b)
     return difference == 0;
 }
 
+// A nonce as the page makes them (24 random bytes in base64url), within bounds either way.
+bool isNonce(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_-]{22,128}$"));
+    return form.match(text).hasMatch();
+}
+
+QString jsonText(const QJsonObject &message)
+{
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
 // A value the page sent, as the room reads it: texts, numbers and flags as they are.
 QVariant pageValue(const QJsonValue &value)
 {
@@ -61,12 +75,28 @@ QVariant pageValue(const QJsonValue &value)
 
 } // namespace
 
-// A connection that has not proved itself yet, with its time limit.
+// A connection that has not proved itself yet, with its time limit and, once it said hello,
+// the key it named and both nonces.
 struct LauncherBridge::Waiting
 {
     QWebSocket *socket = nullptr;
     platform::Clock::TimerId timer = 0;
+    bool challenged = false;
+    bool launchKey = false; // the token, not the key of the last connection
+    QString key;
+    QString pageNonce;
+    QString roomNonce;
 };
+
+QString LauncherBridge::handshakeProof(const QString &key, const QString &role, quint16 port,
+                                       const QString &pageNonce, const QString &roomNonce)
+{
+    const QString text
+        = role + u'\n' + QString::number(port) + u'\n' + pageNonce + u'\n' + roomNonce;
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(text.toUtf8(), key.toUtf8(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
 
 LauncherBridge::LauncherBridge(const LaunchAddress &launch, QObject *parent)
     : QObject(parent)
@@ -145,7 +175,7 @@ void LauncherBridge::onNewConnection()
         auto waiting = std::make_unique<Waiting>();
         waiting->socket = socket;
         waiting->timer = platform::Clock::instance().singleShot(HELLO_WAIT, this, [this, socket] {
-            refuse(socket, QStringLiteral("a connection that did not say hello in time"));
+            refuse(socket, QStringLiteral("a connection that did not prove itself in time"));
         });
         _waiting.push_back(std::move(waiting));
         connect(socket, &QWebSocket::textMessageReceived, this,
@@ -207,6 +237,15 @@ void LauncherBridge::onDisconnected(QWebSocket *socket)
     pageLost();
 }
 
+LauncherBridge::Waiting *LauncherBridge::waitingFor(QWebSocket *socket) const
+{
+    for (const auto &waiting : _waiting) {
+        if (waiting->socket == socket)
+            return waiting.get();
+    }
+    return nullptr;
+}
+
 void LauncherBridge::onMessage(QWebSocket *socket, const QString &text)
 {
     QJsonParseError error;
@@ -214,11 +253,20 @@ void LauncherBridge::onMessage(QWebSocket *socket, const QString &text)
     const QJsonObject message = document.object();
     const QString type = message.value(QStringLiteral("type")).toString();
     if (socket != _page) {
-        // A connection that has not proved itself says hello first, or goes.
-        if (!document.isObject() || type != u"hello")
-            refuse(socket, QStringLiteral("a connection that did not say hello"));
-        else
-            onHello(socket, message);
+        // A connection that has not proved itself says hello, then proves its key, or goes.
+        Waiting *waiting = waitingFor(socket);
+        if (!waiting)
+            return;
+        if (!waiting->challenged) {
+            if (!document.isObject() || type != u"hello")
+                refuse(socket, QStringLiteral("a connection that did not say hello"));
+            else
+                onHello(*waiting, message);
+        } else if (!document.isObject() || type != u"proof") {
+            refuse(socket, QStringLiteral("a connection that did not prove its key"));
+        } else {
+            onProof(*waiting, message);
+        }
         return;
     }
     if (!document.isObject() || type.isEmpty()) {
@@ -242,45 +290,66 @@ void LauncherBridge::onMessage(QWebSocket *socket, const QString &text)
         note(QStringLiteral("message"), QStringLiteral("unknown message type ") + type.left(40));
 }
 
-void LauncherBridge::onHello(QWebSocket *socket, const QJsonObject &message)
+void LauncherBridge::onHello(Waiting &waiting, const QJsonObject &message)
 {
-    const QString token = message.value(QStringLiteral("token")).toString();
-    const QString resume = message.value(QStringLiteral("resume")).toString();
-    bool proved = false;
-    if (!token.isEmpty()) {
-        proved = !_tokenUsed && sameSecret(token, _launch.token);
-    } else if (!resume.isEmpty()) {
-        proved = sameSecret(resume, _resumeKey);
+    const QString key = message.value(QStringLiteral("key")).toString();
+    const QString nonce = message.value(QStringLiteral("nonce")).toString();
+    if ((key != u"launch" && key != u"resume") || !isNonce(nonce)) {
+        refuse(waiting.socket, QStringLiteral("a hello without a key's name and a nonce"));
+        return;
     }
-    if (!proved) {
-        refuse(socket, QStringLiteral("a page with a wrong or used key"));
+    waiting.launchKey = key == u"launch";
+    waiting.key = waiting.launchKey ? (_tokenUsed ? QString() : _launch.token) : _resumeKey;
+    if (waiting.key.isEmpty()) {
+        refuse(waiting.socket, QStringLiteral("a page with a used or unknown key"));
+        return;
+    }
+    waiting.challenged = true;
+    waiting.pageNonce = nonce;
+    waiting.roomNonce = randomKey();
+    const QString proof = handshakeProof(waiting.key, ROOM_ROLE, _server->serverPort(),
+                                         waiting.pageNonce, waiting.roomNonce);
+    waiting.socket->sendTextMessage(jsonText({{QStringLiteral("type"), QStringLiteral("challenge")},
+                                              {QStringLiteral("nonce"), waiting.roomNonce},
+                                              {QStringLiteral("proof"), proof}}));
+}
+
+void LauncherBridge::onProof(Waiting &waiting, const QJsonObject &message)
+{
+    QWebSocket *socket = waiting.socket;
+    const quint16 port = _server->serverPort();
+    const QString expected
+        = handshakeProof(waiting.key, PAGE_ROLE, port, waiting.pageNonce, waiting.roomNonce);
+    if (!sameSecret(message.value(QStringLiteral("proof")).toString(), expected)) {
+        refuse(socket, QStringLiteral("a page that could not prove its key"));
+        return;
+    }
+    // Another connection may have taken the key meanwhile.
+    const bool current = waiting.launchKey ? !_tokenUsed : waiting.key == _resumeKey;
+    if (!current) {
+        refuse(socket, QStringLiteral("a page with a used or unknown key"));
         return;
     }
     if (_page) {
         refuse(socket, QStringLiteral("a second page while one is connected"));
         return;
     }
-    for (auto it = _waiting.begin(); it != _waiting.end(); ++it) {
-        if ((*it)->socket == socket) {
-            platform::Clock::instance().cancel((*it)->timer);
-            _waiting.erase(it);
-            break;
-        }
-    }
+    const bool launchKey = waiting.launchKey;
+    const QString next
+        = handshakeProof(waiting.key, RESUME_ROLE, port, waiting.pageNonce, waiting.roomNonce);
+    platform::Clock::instance().cancel(waiting.timer);
+    std::erase_if(_waiting, [socket](const auto &entry) { return entry->socket == socket; });
     _tokenUsed = true;
-    _resumeKey = randomKey();
+    _resumeKey = next;
     _page = socket;
     _pageSentValues = false;
     _refused = false;
     note(QStringLiteral("hello"),
-         token.isEmpty() ? QStringLiteral("the page is back")
-                         : QStringLiteral("the page is connected"));
-    QJsonObject welcome {{QStringLiteral("type"), QStringLiteral("welcome")},
-                         {QStringLiteral("resume"), _resumeKey}};
+         launchKey ? QStringLiteral("the page is connected") : QStringLiteral("the page is back"));
+    QJsonObject welcome {{QStringLiteral("type"), QStringLiteral("welcome")}};
     if (_outbox)
         welcome.insert(QStringLiteral("outbox"), _outbox->id());
-    socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(welcome).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(jsonText(welcome));
 }
 
 void LauncherBridge::onValues(const QJsonObject &message)
@@ -443,8 +512,7 @@ void LauncherBridge::send(const PageOutbox::Command &command)
                          {QStringLiteral("seq"), command.seq},
                          {QStringLiteral("command"), command.name},
                          {QStringLiteral("argument"), QJsonValue::fromVariant(command.argument)}};
-    _page->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    _page->sendTextMessage(jsonText(message));
     _lastSent = command.seq;
 }
 
@@ -551,8 +619,7 @@ void LauncherBridge::sendFileRequests()
                                    {QStringLiteral("id"), qint64(id)},
                                    {QStringLiteral("path"), request.transfer->path()},
                                    {QStringLiteral("max"), request.transfer->maximumSize()}};
-        _page->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        _page->sendTextMessage(jsonText(message));
     }
 }
 
@@ -604,8 +671,7 @@ void LauncherBridge::dropFile(quint32 id, const QString &why)
     if (_page && it->second.sent) {
         const QJsonObject message {{QStringLiteral("type"), QStringLiteral("cancel")},
                                    {QStringLiteral("id"), qint64(id)}};
-        _page->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        _page->sendTextMessage(jsonText(message));
     }
     _files.erase(it);
 }

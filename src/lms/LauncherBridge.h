@@ -22,10 +22,18 @@ namespace lms {
 
 // The page bridge of a native room whose course was opened from an LMS: the launcher page in the
 // learner's browser holds the LMS's SCORM 1.2 API, and connects to the room over a WebSocket on
-// loopback. The room listens on the port the launch address names and takes the first
-// connection from the page's origin that presents the one-time token; a page that reconnects
-// (reloaded, reopened) proves itself with the key the room gave it last, which changes on each
-// connection. One page at a time.
+// loopback. The room listens on the port the launch address names and takes a connection from
+// the page's origin that proves it knows the one-time token; a page that reconnects (reloaded,
+// reopened) proves it knows the key of its last connection, which changes on each connection.
+// One page at a time.
+//
+// The proof goes both ways and no key crosses the connection, so a program that took the port
+// before the room learns nothing and the page gives it nothing: the page sends a fresh nonce and
+// names its key, the room answers with a fresh nonce of its own and handshakeProof(ROOM_ROLE),
+// the page checks it and answers with handshakeProof(PAGE_ROLE), and the room checks that. Each
+// proof covers the role, the room's port and both nonces, so none can be replayed on another
+// connection nor relayed from another port. Both sides then take handshakeProof(RESUME_ROLE)
+// as the page's key for its next connection.
 //
 // Calls stay synchronous for the player: when the page connects it sends the values the room
 // reads, which answer every read from then on (with the room's own writes applied on top), and
@@ -39,13 +47,14 @@ namespace lms {
 // and the page fetches it from its own package folder and sends it back in pieces; requests
 // made while no page is there wait for one (PAGE_WAIT at most).
 //
-// Messages are JSON texts. Page to room: {"type":"hello","token"|"resume":…},
+// Messages are JSON texts. Page to room: {"type":"hello","key":"launch"|"resume","nonce":…},
+// {"type":"proof","proof":…},
 // {"type":"values","learner":…,"values":{…},"applied":{"outbox":…,"seq":…}},
 // {"type":"ack","seq":n}, {"type":"refused","seq":n,"error":…},
 // {"type":"file","id":n,"status":…,"size":…} (-1: unknown), {"type":"fileEnd","id":n},
 // {"type":"fileError","id":n,"status":…,"error":…}, and binary messages of a file's bytes led
 // by its id (4 bytes, big-endian).
-// Room to page: {"type":"welcome","resume":…,"outbox":…},
+// Room to page: {"type":"challenge","nonce":…,"proof":…}, {"type":"welcome","outbox":…},
 // {"type":"call","seq":n,"command":…,"argument":…}, {"type":"file","id":n,"path":…,"max":…},
 // {"type":"cancel","id":n}.
 class LauncherBridge : public QObject, public platform::PageBridge, public platform::FileRelay
@@ -65,6 +74,16 @@ public:
     // Ports the room tries from the one the launch names, the first free one taken; the page
     // tries them in turn.
     static constexpr int PORT_TRIES = 4;
+    // The labels of the handshake's proofs.
+    static inline const QString ROOM_ROLE = QStringLiteral("lectern room");
+    static inline const QString PAGE_ROLE = QStringLiteral("lectern page");
+    static inline const QString RESUME_ROLE = QStringLiteral("lectern resume");
+    // HMAC-SHA256 keyed with the key's UTF-8 bytes over the UTF-8 text of the role, the room's
+    // port (decimal), the page's nonce and the room's nonce joined by "\n"; in base64url
+    // without padding.
+    static QString handshakeProof(const QString &key, const QString &role, quint16 port,
+                                  const QString &pageNonce, const QString &roomNonce);
+
     // The page function the room's Home button calls.
     static inline const QString CLOSE_ROOM = QStringLiteral("closeRoom");
 
@@ -105,7 +124,9 @@ private:
 
     void onNewConnection();
     void onMessage(QWebSocket *socket, const QString &text);
-    void onHello(QWebSocket *socket, const QJsonObject &message);
+    Waiting *waitingFor(QWebSocket *socket) const;
+    void onHello(Waiting &waiting, const QJsonObject &message);
+    void onProof(Waiting &waiting, const QJsonObject &message);
     void onValues(const QJsonObject &message);
     void onAck(qint64 seq);
     void onRefused(qint64 seq, const QString &error);

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -63,14 +64,37 @@ QString json(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// The launcher page as the room sees it: a WebSocket client that says hello, sends its values,
-// and records the room's calls, acknowledging them when told to.
+// A proof of the handshake, as the page makes it: HMAC-SHA256 with the key over the role, the
+// room's port and both nonces, in base64url.
+QString proofOf(const QString &key, const QString &role, quint16 port, const QString &pageNonce,
+                const QString &roomNonce)
+{
+    const QByteArray text
+        = QStringLiteral("%1\n%2\n%3\n%4").arg(role).arg(port).arg(pageNonce, roomNonce).toUtf8();
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(text, key.toUtf8(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString freshNonce()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::global()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// The launcher page as the room sees it: a WebSocket client that proves its key, sends its
+// values, and records the room's calls, acknowledging them when told to.
 class Page : public QObject
 {
 public:
     QWebSocket socket;
     QList<QJsonObject> received;
     bool closedByRoom = false;
+    quint16 port = 0;
+    bool roomProved = false; // the room's challenge carried the right proof
+    QString nextKey; // the key of the next connection, once welcomed
 
     explicit Page(const QString &origin = ORIGIN)
         : socket(origin)
@@ -81,20 +105,45 @@ public:
         connect(&socket, &QWebSocket::disconnected, this, [this] { closedByRoom = true; });
     }
 
-    bool open(quint16 port)
+    bool open(quint16 roomPort)
     {
+        port = roomPort;
         QSignalSpy connected(&socket, &QWebSocket::connected);
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
         return connected.wait(5000);
     }
     void sendJson(const QJsonObject &object) { socket.sendTextMessage(json(object)); }
-    // Says hello with the key; answers the welcome (empty when the room said none).
-    QJsonObject hello(const QString &field, const QString &key)
+    // The room's next message; empty when it closed the connection instead.
+    QJsonObject next()
     {
-        sendJson({{QStringLiteral("type"), QStringLiteral("hello")}, {field, key}});
         if (!QTest::qWaitFor([this] { return !received.isEmpty() || closedByRoom; }, 5000))
             return {};
         return received.isEmpty() ? QJsonObject() : received.takeFirst();
+    }
+    void sayHello(const QString &keyName, const QString &nonce)
+    {
+        sendJson({{QStringLiteral("type"), QStringLiteral("hello")},
+                  {QStringLiteral("key"), keyName},
+                  {QStringLiteral("nonce"), nonce}});
+    }
+    // The handshake with the key of that name ("launch", "resume"), the page's proof sent
+    // whatever the room's was; answers the welcome (empty when the room said none).
+    QJsonObject hello(const QString &keyName, const QString &key)
+    {
+        const QString nonce = freshNonce();
+        sayHello(keyName, nonce);
+        const QJsonObject challenge = next();
+        const QString roomNonce = challenge.value(u"nonce").toString();
+        roomProved = challenge.value(u"type").toString() == u"challenge"
+            && challenge.value(u"proof").toString()
+                == proofOf(key, u"lectern room"_qs, port, nonce, roomNonce);
+        sendJson(
+            {{QStringLiteral("type"), QStringLiteral("proof")},
+             {QStringLiteral("proof"), proofOf(key, u"lectern page"_qs, port, nonce, roomNonce)}});
+        const QJsonObject welcome = next();
+        if (welcome.value(u"type").toString() == u"welcome")
+            nextKey = proofOf(key, u"lectern resume"_qs, port, nonce, roomNonce);
+        return welcome;
     }
     void sendValues(const QJsonObject &values, const QJsonObject &applied = {},
                     const QString &learner = LEARNER)
@@ -221,8 +270,8 @@ class TestLauncherBridge : public QObject
         auto page = std::make_unique<Page>();
         if (!page->open(_port))
             return nullptr;
-        const QJsonObject answer = page->hello(u"token"_qs, TOKEN);
-        if (answer.value(u"type").toString() != u"welcome")
+        const QJsonObject answer = page->hello(u"launch"_qs, TOKEN);
+        if (!page->roomProved || answer.value(u"type").toString() != u"welcome")
             return nullptr;
         if (welcome)
             *welcome = answer;
@@ -312,7 +361,8 @@ private Q_SLOTS:
                                 &welcome);
         QVERIFY(page);
         QCOMPARE(loaded, QList<bool> {true});
-        QVERIFY(!welcome.value(u"resume").toString().isEmpty());
+        // No key crosses the connection.
+        QCOMPARE(welcome.keys(), (QStringList {u"outbox"_qs, u"type"_qs}));
         QCOMPARE(SCORM::getLessonLocation(), 3);
         QCOMPARE(SCORM::getNewLessonLocation(), std::optional<QString>(u"4"_qs));
         QCOMPARE(SCORM::getVariable(u"points"_qs, 0), 12.0);
@@ -339,58 +389,122 @@ private Q_SLOTS:
         QVERIFY(!SCORM::getInterface()->isExchanging());
     }
 
-    // Every connection that should not be the page is closed, and the room keeps its page.
+    // Every connection that should not be the page is closed, and the room keeps its page. A
+    // stranger who does not know the key cannot answer the room's fresh nonce, not even with a
+    // proof the room's earlier nonce asked for, and trying leaves the token to the page.
     void refusedConnections_data()
     {
         QTest::addColumn<QString>("origin");
-        QTest::addColumn<QString>("first"); // the first message, as text
+        QTest::addColumn<bool>("pageFirst"); // a page was there, and left
+        QTest::addColumn<QString>("first"); // the first message, as text; none: a handshake
+        QTest::addColumn<QString>("keyName"); // the handshake's
+        QTest::addColumn<QString>("key"); // "token", "resume" (the page's key), or a wrong one
+        QTest::addColumn<QString>("answer"); // "proof", "replay" or "values"
         QTest::addColumn<QString>("reason");
-        const QString hello = json({{u"type"_qs, u"hello"_qs}, {u"token"_qs, TOKEN}});
-        QTest::newRow("wrong token")
-            << ORIGIN << json({{u"type"_qs, u"hello"_qs}, {u"token"_qs, TOKEN + u"x"_qs}})
-            << u"wrong or used key"_qs;
-        QTest::newRow("a guessed resume key")
-            << ORIGIN << json({{u"type"_qs, u"hello"_qs}, {u"resume"_qs, u"abc"_qs}})
-            << u"wrong or used key"_qs;
-        QTest::newRow("the used token again") << ORIGIN << hello << u"wrong or used key"_qs;
+        const QString notProved = u"a page that could not prove its key"_qs;
+        QTest::newRow("a wrong proof of the token") << ORIGIN << false << QString() << u"launch"_qs
+                                                    << u"guessed"_qs << u"proof"_qs << notProved;
+        QTest::newRow("a proof of the token replayed from an earlier connection")
+            << ORIGIN << false << QString() << u"launch"_qs << u"token"_qs << u"replay"_qs
+            << notProved;
+        QTest::newRow("no proof") << ORIGIN << false << QString() << u"launch"_qs << u"token"_qs
+                                  << u"values"_qs << u"did not prove its key"_qs;
+        QTest::newRow("a wrong proof of the page's key")
+            << ORIGIN << true << QString() << u"resume"_qs << u"guessed"_qs << u"proof"_qs
+            << notProved;
+        QTest::newRow("a proof of the page's key replayed from an earlier connection")
+            << ORIGIN << true << QString() << u"resume"_qs << u"token"_qs << u"replay"_qs
+            << notProved;
+        QTest::newRow("the used token again")
+            << ORIGIN << true << QString() << u"launch"_qs << u"token"_qs << u"proof"_qs
+            << u"a page with a used or unknown key"_qs;
+        const QString noKey = u"a hello without a key's name and a nonce"_qs;
+        QTest::newRow("the token itself")
+            << ORIGIN << false << json({{u"type"_qs, u"hello"_qs}, {u"token"_qs, TOKEN}})
+            << QString() << QString() << QString() << noKey;
+        QTest::newRow("a hello without a nonce")
+            << ORIGIN << false << json({{u"type"_qs, u"hello"_qs}, {u"key"_qs, u"launch"_qs}})
+            << QString() << QString() << QString() << noKey;
+        const QString hello = json(
+            {{u"type"_qs, u"hello"_qs}, {u"key"_qs, u"launch"_qs}, {u"nonce"_qs, freshNonce()}});
         QTest::newRow("another origin")
-            << u"https://evil.example.net"_qs << hello << u"another origin"_qs;
-        QTest::newRow("no origin") << QString() << hello << u"another origin"_qs;
-        QTest::newRow("garbage") << ORIGIN << u"\x01{not json"_qs << u"did not say hello"_qs;
+            << u"https://evil.example.net"_qs << false << hello << QString() << QString()
+            << QString() << u"another origin"_qs;
+        QTest::newRow("no origin") << QString() << false << hello << QString() << QString()
+                                   << QString() << u"another origin"_qs;
+        QTest::newRow("garbage") << ORIGIN << false << u"\x01{not json"_qs << QString() << QString()
+                                 << QString() << u"did not say hello"_qs;
         QTest::newRow("a call before hello")
-            << ORIGIN << json({{u"type"_qs, u"ack"_qs}, {u"seq"_qs, 99}})
-            << u"did not say hello"_qs;
+            << ORIGIN << false << json({{u"type"_qs, u"ack"_qs}, {u"seq"_qs, 99}}) << QString()
+            << QString() << QString() << u"did not say hello"_qs;
     }
     void refusedConnections()
     {
         QFETCH(QString, origin);
+        QFETCH(bool, pageFirst);
         QFETCH(QString, first);
+        QFETCH(QString, keyName);
+        QFETCH(QString, key);
+        QFETCH(QString, answer);
         QFETCH(QString, reason);
         startRoom();
-        auto page = connectPage();
-        QVERIFY(page);
-        page->socket.close(); // the page goes, so only the keys keep the stranger out
-        QVERIFY(QTest::qWaitFor([this] { return !_bridge->isPageConnected(); }, 5000));
+        QString pageKey;
+        if (pageFirst) {
+            auto page = connectPage();
+            QVERIFY(page);
+            pageKey = page->nextKey;
+            page->socket.close(); // the page goes, so only the keys keep the stranger out
+            QVERIFY(QTest::qWaitFor([this] { return !_bridge->isPageConnected(); }, 5000));
+        }
+        const QString secret = key == u"token" ? (keyName == u"launch" ? TOKEN : pageKey) : key;
+        const QString nonce = freshNonce();
+        QString replayed;
+        if (answer == u"replay") {
+            // An earlier connection with the same nonce, whose proof was made and never sent.
+            Page earlier;
+            QVERIFY(earlier.open(_port));
+            earlier.sayHello(keyName, nonce);
+            const QJsonObject challenge = earlier.next();
+            QCOMPARE(challenge.value(u"type").toString(), u"challenge"_qs);
+            replayed = proofOf(secret, u"lectern page"_qs, _port, nonce,
+                               challenge.value(u"nonce").toString());
+            earlier.socket.close();
+        }
 
         Page stranger(origin);
-        if (stranger.open(_port))
-            stranger.socket.sendTextMessage(first);
+        if (stranger.open(_port)) {
+            if (!first.isEmpty()) {
+                stranger.socket.sendTextMessage(first);
+            } else {
+                stranger.sayHello(keyName, nonce);
+                const QJsonObject challenge = stranger.next();
+                const QString proof = answer == u"replay"
+                    ? replayed
+                    : proofOf(secret, u"lectern page"_qs, _port, nonce,
+                              challenge.value(u"nonce").toString());
+                if (answer == u"values")
+                    stranger.sendValues({});
+                else
+                    stranger.sendJson({{u"type"_qs, u"proof"_qs}, {u"proof"_qs, proof}});
+            }
+        }
         QVERIFY(QTest::qWaitFor([&] { return stranger.closedByRoom; }, 5000));
         QVERIFY(!_bridge->isPageConnected());
         QVERIFY2(logHas(reason), qPrintable(logLines().join(u'\n')));
-        QVERIFY(stranger.calls().isEmpty());
+        QVERIFY(stranger.messages(u"welcome"_qs).isEmpty());
+        if (!pageFirst)
+            QVERIFY(connectPage()); // the token is still the page's
     }
 
     void oneRoomOnePage()
     {
         startRoom();
-        QJsonObject welcome;
-        auto page = connectPage({}, &welcome);
+        auto page = connectPage();
         QVERIFY(page);
         // A second page with the key of the first is turned away while the first is there.
         Page second;
         QVERIFY(second.open(_port));
-        second.hello(u"resume"_qs, welcome.value(u"resume").toString());
+        second.hello(u"resume"_qs, page->nextKey);
         QVERIFY(QTest::qWaitFor([&] { return second.closedByRoom; }, 5000));
         QVERIFY(logHas(u"a second page while one is connected"_qs));
         QVERIFY(_bridge->isPageConnected());
@@ -450,9 +564,15 @@ private Q_SLOTS:
 
         Page reopened;
         QVERIFY(reopened.open(_port));
-        const QJsonObject again = reopened.hello(u"resume"_qs, welcome.value(u"resume").toString());
+        const QJsonObject again = reopened.hello(u"resume"_qs, page->nextKey);
+        QVERIFY(reopened.roomProved);
         QCOMPARE(again.value(u"type").toString(), u"welcome"_qs);
-        QVERIFY(again.value(u"resume").toString() != welcome.value(u"resume").toString());
+        // The key changed with the connection: the first one's no longer opens the room.
+        Page stale;
+        QVERIFY(stale.open(_port));
+        QVERIFY(stale.hello(u"resume"_qs, page->nextKey).isEmpty());
+        QVERIFY(!stale.roomProved);
+        QVERIFY(logHas(u"a page that could not prove its key"_qs));
         reopened.sendValues({{u"cmi.core.lesson_location"_qs, u"2"_qs}},
                             {{u"outbox"_qs, welcome.value(u"outbox")}, {u"seq"_qs, 2}});
         QVERIFY(reopened.waitForCalls(4));
@@ -572,7 +692,8 @@ private Q_SLOTS:
                  qPrintable(logLines().join(u'\n')));
         Page page;
         QVERIFY(page.open(_port + 1));
-        QCOMPARE(page.hello(u"token"_qs, TOKEN).value(u"type").toString(), u"welcome"_qs);
+        QCOMPARE(page.hello(u"launch"_qs, TOKEN).value(u"type").toString(), u"welcome"_qs);
+        QVERIFY(page.roomProved); // over the port it serves
     }
 
     // Course files come through the page: asked for by their path (those asked before the page
@@ -652,8 +773,7 @@ private Q_SLOTS:
     void filesWhenThePageGoes()
     {
         startRoom();
-        QJsonObject welcome;
-        auto page = connectPage({}, &welcome);
+        auto page = connectPage();
         QVERIFY(page);
         Fetch begun(u"a.png"_qs);
         Fetch waiting(u"b.png"_qs);
@@ -671,7 +791,7 @@ private Q_SLOTS:
 
         Page reopened;
         QVERIFY(reopened.open(_port));
-        reopened.hello(u"resume"_qs, welcome.value(u"resume").toString());
+        reopened.hello(u"resume"_qs, page->nextKey);
         reopened.sendValues({});
         QVERIFY(reopened.waitForMessages(u"file"_qs, 1));
         const QJsonObject again = reopened.messages(u"file"_qs).first();
@@ -709,7 +829,7 @@ private Q_SLOTS:
         QTest::qWait(50); // the room takes the connection in
         platform::Clock::instance().advance(LauncherBridge::HELLO_WAIT);
         QVERIFY(QTest::qWaitFor([&] { return silent.closedByRoom; }, 5000));
-        QVERIFY(logHas(u"did not say hello in time"_qs));
+        QVERIFY(logHas(u"did not prove itself in time"_qs));
     }
 };
 

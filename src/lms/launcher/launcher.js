@@ -21,6 +21,12 @@
     statusText.textContent = text;
     statusText.className = problem ? 'problem' : '';
   }
+  // The page and the player prove to each other that they know the key with HMAC-SHA256
+  // (the browser's Web Crypto, which only a secure page has).
+  if (!window.crypto || !window.crypto.subtle || typeof TextEncoder === 'undefined') {
+    say('This page must be opened over https to reach the Lectern player.', true);
+    return;
+  }
 
   // The SCORM 1.2 API: this window and its parents, then the opener and its parents.
   function findApi(win) {
@@ -139,11 +145,45 @@
 
   // --- The connection to the player ------------------------------------------------------
   var sessionKey = 'lectern-room ' + courseAddress + ' ' + learner;
+  function base64url(bytes) {
+    return btoa(String.fromCharCode.apply(null, bytes)).replace(/\+/g, '-').replace(/\//g, '_')
+      .replace(/=+$/, '');
+  }
   function randomText(bytes) {
     var a = new Uint8Array(bytes);
     crypto.getRandomValues(a);
-    return btoa(String.fromCharCode.apply(null, a)).replace(/\+/g, '-').replace(/\//g, '_')
-      .replace(/=+$/, '');
+    return base64url(a);
+  }
+
+  // The handshake: the page sends a fresh nonce and names its key (the launch address's token,
+  // or the key of its last connection); the player answers with a nonce of its own and its
+  // proof, which the page checks before it answers with its own. Neither key crosses the
+  // connection, so a program that took the port before the player learns nothing of it and the
+  // page gives it nothing. Each proof is HMAC-SHA256 of its role, the player's port and both
+  // nonces: none can be replayed on another connection or relayed from another port. Both take
+  // the RESUME proof as the key of the next connection.
+  var ROOM_ROLE = 'lectern room', PAGE_ROLE = 'lectern page', RESUME_ROLE = 'lectern resume';
+  var NONCE = /^[A-Za-z0-9_-]{22,128}$/;
+  var encoder = new TextEncoder();
+  function proofs(key, port, pageNonce, roomNonce) {
+    return crypto.subtle.importKey('raw', encoder.encode(key), { name: 'HMAC', hash: 'SHA-256' },
+                                   false, ['sign'])
+      .then(function (hmac) {
+        return Promise.all([ROOM_ROLE, PAGE_ROLE, RESUME_ROLE].map(function (role) {
+          var text = [role, String(port), pageNonce, roomNonce].join('\n');
+          return crypto.subtle.sign('HMAC', hmac, encoder.encode(text)).then(function (mac) {
+            return base64url(new Uint8Array(mac));
+          });
+        }));
+      })
+      .then(function (texts) { return { room: texts[0], page: texts[1], resume: texts[2] }; });
+  }
+  // Compares two texts in a time that does not depend on where they differ.
+  function sameText(a, b) {
+    if (typeof a !== 'string' || a.length !== b.length) return false;
+    var difference = 0;
+    for (var i = 0; i < a.length; ++i) difference |= a.charCodeAt(i) ^ b.charCodeAt(i);
+    return difference === 0;
   }
   var fresh = {
     port: PORT_MIN + Math.floor(Math.random() * (PORT_MAX - PORT_TRIES + 1 - PORT_MIN + 1)),
@@ -323,7 +363,9 @@
     localStorage.removeItem(sessionKey);
   }
 
-  function connect(port, hello, onGone) {
+  // Connects to the player on that port with the key of that name; onGone when the connection
+  // ends before the player welcomed the page.
+  function connect(port, keyName, key, onGone) {
     var ws;
     try {
       ws = new WebSocket('ws://127.0.0.1:' + port);
@@ -331,32 +373,65 @@
       onGone();
       return;
     }
-    var welcomed = false;
-    ws.onopen = function () { ws.send(JSON.stringify(hello)); };
+    // hello: waiting for the player's proof; checking it; proved: the page's proof went and
+    // the welcome is due; welcomed.
+    var state = 'hello', welcomed = false, nextKey = '';
+    var pageNonce = randomText(24);
+    function notThePlayer() {
+      if (ws.readyState > 1) return;
+      state = 'gone';
+      ws.close();
+      if (!connected)
+        say('A program that is not this course\'s Lectern player answered on port ' + port
+            + '; the page goes on looking for the player.', true);
+    }
+    ws.onopen = function () {
+      ws.send(JSON.stringify({ type: 'hello', key: keyName, nonce: pageNonce }));
+    };
     ws.onmessage = function (event) {
       var message;
-      try { message = JSON.parse(event.data); } catch (e) { return; }
-      if (message.type === 'welcome') {
+      try { message = JSON.parse(event.data); } catch (e) { message = null; }
+      if (state === 'hello') {
+        if (!message || message.type !== 'challenge' || !NONCE.test(String(message.nonce)))
+          return notThePlayer();
+        state = 'checking';
+        var claimed = message.proof;
+        proofs(key, port, pageNonce, String(message.nonce)).then(function (made) {
+          if (state !== 'checking' || ws.readyState !== 1) return;
+          if (!sameText(claimed, made.room)) return notThePlayer();
+          state = 'proved';
+          nextKey = made.resume;
+          ws.send(JSON.stringify({ type: 'proof', proof: made.page }));
+        }, notThePlayer);
+        return;
+      }
+      if (state === 'checking' || !message) return notThePlayer();
+      if (state === 'proved') {
+        if (message.type !== 'welcome') return notThePlayer();
+        state = 'welcomed';
         welcomed = true;
         socket = ws;
         connected = true;
         outboxId = String(message.outbox || '');
-        localStorage.setItem(sessionKey, JSON.stringify({ port: port, resume: message.resume }));
+        localStorage.setItem(sessionKey, JSON.stringify({ port: port, key: nextKey }));
         ws.send(JSON.stringify(valuesMessage()));
         say('Connected: your progress goes to the learning system.');
-      } else if (message.type === 'call' && welcomed) {
+      } else if (state !== 'welcomed') {
+        return;
+      } else if (message.type === 'call') {
         queue.push(message);
         if (!scheduled) { scheduled = true; setTimeout(processQueue, 0); }
-      } else if (message.type === 'file' && welcomed) {
+      } else if (message.type === 'file') {
         fileQueue.push({ ws: ws, request: message });
         nextFiles();
-      } else if (message.type === 'cancel' && welcomed) {
+      } else if (message.type === 'cancel') {
         var id = message.id >>> 0;
         fileQueue = fileQueue.filter(function (job) { return job.request.id >>> 0 !== id; });
         if (fetches[id]) fetches[id].abort();
       }
     };
     ws.onclose = function () {
+      state = 'gone';
       if (socket === ws) {
         stopFiles();
         socket = null;
@@ -375,12 +450,12 @@
     try { saved = JSON.parse(localStorage.getItem(sessionKey) || 'null'); } catch (e) { }
     var next = function () {
       var port = fresh.port + (attempts++ % PORT_TRIES);
-      connect(port, { type: 'hello', token: fresh.token }, function () {
+      connect(port, 'launch', fresh.token, function () {
         setTimeout(retry, RETRY_MS);
       });
     };
-    if (saved && saved.port && saved.resume)
-      connect(saved.port, { type: 'hello', resume: saved.resume }, next);
+    if (saved && saved.port && typeof saved.key === 'string' && saved.key)
+      connect(saved.port, 'resume', saved.key, next);
     else
       next();
   }

@@ -96,6 +96,90 @@ function serve(files) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, fetched })));
 }
 
+// A program that took the port the launch names before the room could, speaking the room's
+// protocol without knowing its token: the first connection's hello gets a challenge with a proof
+// made with another key, the next ones a welcome, a call for the LMS and a request for a course
+// file at once, as if the page would take them without a proof. It records every message.
+function fakeRoom(port) {
+  const GUID = '258EAFA5-E914-47DA-95CA-C5AB0DC85B11';
+  const fake = { connections: 0, closedByPage: 0, texts: [], binary: 0 };
+  const sockets = new Set();
+  const frame = (text) => {
+    const payload = Buffer.from(text);
+    const head = payload.length < 126 ? Buffer.from([0x81, payload.length])
+      : Buffer.from([0x81, 126, payload.length >> 8, payload.length & 0xff]);
+    return Buffer.concat([head, payload]);
+  };
+  const server = http.createServer((request, response) => { response.writeHead(404); response.end(); });
+  server.on('upgrade', (request, socket) => {
+    const accept = crypto.createHash('sha1').update(request.headers['sec-websocket-key'] + GUID)
+      .digest('base64');
+    socket.write('HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n'
+                 + 'Sec-WebSocket-Accept: ' + accept + '\r\n\r\n');
+    const connection = ++fake.connections;
+    let pending = Buffer.alloc(0);
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+    socket.on('error', () => {});
+    socket.on('data', (chunk) => {
+      pending = Buffer.concat([pending, chunk]);
+      for (;;) {
+        if (pending.length < 2) return;
+        const opcode = pending[0] & 0x0f;
+        let length = pending[1] & 0x7f;
+        let at = 2;
+        if (length === 126) {
+          if (pending.length < 4) return;
+          length = pending.readUInt16BE(2);
+          at = 4;
+        } else if (length === 127) {
+          if (pending.length < 10) return;
+          length = Number(pending.readBigUInt64BE(2));
+          at = 10;
+        }
+        const mask = pending[1] & 0x80 ? pending.subarray(at, at + 4) : null;
+        if (mask) at += 4;
+        if (pending.length < at + length) return;
+        const payload = Buffer.from(pending.subarray(at, at + length));
+        if (mask) for (let i = 0; i < payload.length; i++) payload[i] ^= mask[i % 4];
+        pending = pending.subarray(at + length);
+        if (opcode === 8) {
+          fake.closedByPage++;
+          socket.end();
+          return;
+        }
+        if (opcode === 2) fake.binary += payload.length;
+        if (opcode !== 1) continue;
+        const text = payload.toString();
+        fake.texts.push(text);
+        let message = {};
+        try { message = JSON.parse(text); } catch (e) { /* recorded as it came */ }
+        if (message.type !== 'hello') continue;
+        if (connection === 1) {
+          const nonce = crypto.randomBytes(24).toString('base64url');
+          const proof = crypto.createHmac('sha256', 'not the token')
+            .update(['lectern room', port, message.nonce, nonce].join('\n')).digest('base64url');
+          socket.write(frame(JSON.stringify({ type: 'challenge', nonce, proof })));
+        } else {
+          socket.write(frame(JSON.stringify({ type: 'welcome', outbox: 'fake' })));
+          socket.write(frame(JSON.stringify({ type: 'call', seq: 1, command: 'CMISetLocation',
+                                              argument: 'fake-room-was-here' })));
+          socket.write(frame(JSON.stringify({ type: 'file', id: 1, path: 'xml/information.xml',
+                                              max: 0 })));
+        }
+      }
+    });
+  });
+  fake.close = () => {
+    server.close();
+    for (const socket of sockets) socket.destroy();
+  };
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve(fake));
+  });
+}
+
 // The room on a launch address, walked by drive commands; each `state` answers one JSON line.
 class Room {
   constructor(launch, dataDir) {
@@ -199,7 +283,32 @@ async function held(page) {
   let room = null;
   try {
     let lms = await openLms(context, base);
-    room = new Room(lms.launch, dataDir);
+    const launch = new URL(lms.launch);
+    const token = launch.searchParams.get('token');
+    let fake = null;
+
+    await step('a program on the page\'s port that does not know the token gets nothing', async () => {
+      fake = await fakeRoom(Number(new URL(launch.searchParams.get('page')).port));
+      // The page tries the port in turn with the others; by the second try it has had both.
+      await until('two connections of the page', async () => fake.closedByPage >= 2);
+      const hellos = fake.texts.map((text) => JSON.parse(text));
+      assert.ok(hellos.length >= 2);
+      for (const hello of hellos) {
+        assert.deepEqual(Object.keys(hello).sort(), ['key', 'nonce', 'type']);
+        assert.equal(hello.type, 'hello');
+        assert.equal(hello.key, 'launch');
+      }
+      assert.ok(!fake.texts.some((text) => text.includes(token)), 'the token never crossed');
+      assert.equal(new Set(hellos.map((hello) => hello.nonce)).size, hellos.length);
+      assert.equal(fake.binary, 0, 'no course file went to it');
+      assert.deepEqual(fetched.filter((f) => f.name.startsWith('course/')), []);
+      const written = await lms.page.evaluate(() => window.lms.written);
+      assert.ok(!written.some(([, value]) => value.includes('fake')), JSON.stringify(written));
+      const status = await lms.frame.$eval('#status', (e) => e.textContent);
+      assert.match(status, /not this course's Lectern player/);
+    });
+
+    room = new Room(lms.launch, dataDir); // on the next port, where the page goes on to
 
     await step('the room plays the package course through the page and reads the page', async () => {
       const state = await until('the first screen', async () => {
@@ -218,7 +327,12 @@ async function held(page) {
       assert.equal(direct, 403);
       const status = await lms.frame.$eval('#status', (e) => e.textContent);
       assert.match(status, /Connected/);
+      // Whatever the program on the first port said meanwhile, the page did not do it.
+      assert.ok(fake && !fake.texts.some((text) => text.includes(token)));
+      const written = await lms.page.evaluate(() => window.lms.written);
+      assert.ok(!written.some(([, value]) => value.includes('fake')), JSON.stringify(written));
     });
+    if (fake) fake.close();
 
     await step('screens, a course variable and the position reach the LMS', async () => {
       room.send('wait 1500\nclick screenNavigator/nextScreenButton\nwait 1500');
