@@ -21,11 +21,14 @@
 #include "platform/Stage.h"
 #include "quiz/registerTemplates.h"
 #include "templates/registerTemplates.h"
+#include "tracking/SCORM.h"
+#include "tracking/SCORMApi.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTextStream>
@@ -272,6 +275,14 @@ int main(int argc, char **argv)
     }
 
     const int code = app.exec();
+    // The learner closes the app: the course leaves the display and commits, as on a pause. Its
+    // send gets the time the loader would give it.
+    shellApp.roomHost().close();
+    QElapsedTimer closing;
+    closing.start();
+    for (auto *tracking = tracking::SCORM::getInterface(); tracking && tracking->isExchanging()
+         && closing.elapsed() < tracking::SCORMApi::TIMEOUT + 1000;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     if (driver) {
         for (const char *scheme : {"http", "https", "mailto"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));

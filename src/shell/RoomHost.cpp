@@ -59,12 +59,18 @@ RoomHost::RoomHost(State &state, platform::View *parking, QObject *parent)
 
 RoomHost::~RoomHost()
 {
-    // The room goes before the app's views, as the learner leaves the course: it commits.
-    if (_room) {
-        if (_open)
-            pause();
-        delete _room;
-    }
+    close();
+}
+
+void RoomHost::close()
+{
+    // As the learner leaves the course: it commits.
+    if (!_room)
+        return;
+    if (_open)
+        pause();
+    _room->setParentItem(nullptr);
+    delete _room;
 }
 
 QString RoomHost::learnerKey() const

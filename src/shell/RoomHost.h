@@ -56,6 +56,8 @@ public:
     void onViewShown(const QString &view, platform::View *layout);
     void setActive(bool active);
     void onLoginStatus();
+    // The app ends: the room leaves the display (it commits, as on a pause) and goes.
+    void close();
     // Lays the room out again for the screen and the layout.
     void fit(const QSizeF &screen, const QSizeF &stage);
 

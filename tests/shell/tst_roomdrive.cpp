@@ -215,6 +215,18 @@ private Q_SLOTS:
         QCOMPARE(app.finish(), 0);
     }
 
+    void closingTheAppSendsTheProgress()
+    {
+        const Walk run = AppWalk::walk(home(), arguments(),
+                                       login() + "click launch/yes_please\nwait room\n" + NEXT
+                                           + "state\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(roomOf(run.last()).value("screenID").toString(), "2");
+        // Nothing paused the course before the app ended; its end sent the new screen.
+        QVERIFY(!logHas(run.last(), "pauseRoom"));
+        QCOMPARE(held().value("cmi.core.lesson_location_new").toString(), "2");
+    }
+
     void aNetworkLossLosesNothing()
     {
         AppWalk app(home(), arguments());
