@@ -15,8 +15,10 @@ namespace platform {
 class VirtualAnimationDriver : public QAnimationDriver
 {
 public:
+    // The clock owns it, so that it leaves Qt's animation timer with the clock it reads.
     explicit VirtualAnimationDriver(Clock *clock)
-        : _clock(clock)
+        : QAnimationDriver(clock)
+        , _clock(clock)
     {
         // Qt adds this to the time it took when the driver started, so count from there.
         connect(this, &QAnimationDriver::started, this, [this] { _startedAt = _clock->now(); });
