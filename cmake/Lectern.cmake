@@ -2,6 +2,14 @@
 
 set(LECTERN_WARNINGS -Wall -Wextra -Wpedantic)
 
+# AddressSanitizer and UndefinedBehaviorSanitizer over every target of the project (Qt and the
+# libraries under it are not instrumented). `./dev test --sanitize` builds so in build-sanitize/.
+option(LECTERN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(LECTERN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # lectern_add_module(NAME SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
 # Builds the shared library lectern-NAME; headers are included as "NAME/Header.h".
 function(lectern_add_module name)
