@@ -10,6 +10,15 @@ if(LECTERN_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz targets for libFuzzer (clang only): every target is instrumented for coverage and checked
+# by both sanitizers, and the programs under tests/fuzz link libFuzzer (`./dev fuzz NAME`).
+option(LECTERN_FUZZ "Build the fuzz targets for libFuzzer (needs clang)" OFF)
+if(LECTERN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # lectern_add_module(NAME SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
 # Builds the shared library lectern-NAME; headers are included as "NAME/Header.h".
 function(lectern_add_module name)
