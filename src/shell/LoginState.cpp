@@ -12,8 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cmath>
-
 namespace shell {
 
 namespace {
@@ -45,13 +43,12 @@ std::optional<int> statusOf(const QJsonValue &value)
         number = value.toDouble();
     else if (value.isString())
         number = common::parseWholeNumber(value.toString());
-    if (!number || *number != std::floor(*number))
+    // Compared as a number first: one far outside int's range has no int value.
+    if (!number
+        || (*number != LoginState::CHANGE_PASSWORD && *number != LoginState::VERIFIED
+            && *number != LoginState::INVALID))
         return std::nullopt;
-    const int status = int(*number);
-    if (status != LoginState::CHANGE_PASSWORD && status != LoginState::VERIFIED
-        && status != LoginState::INVALID)
-        return std::nullopt;
-    return status;
+    return int(*number);
 }
 
 } // namespace

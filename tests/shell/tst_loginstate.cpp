@@ -144,6 +144,8 @@ private Q_SLOTS:
                                   << "old-session";
         QTest::newRow("status 0.5")
             << ok("{\"status\":0.5,\"sid\":\"x\"}") << first << false << "old-session";
+        QTest::newRow("status past int")
+            << ok("{\"status\":1e17,\"sid\":\"x\"}") << first << false << "old-session";
         QTest::newRow("verified without sid")
             << ok("{\"status\":1}") << first << false << "old-session";
         QTest::newRow("sid a number")
