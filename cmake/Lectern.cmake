@@ -4,10 +4,12 @@ set(LECTERN_WARNINGS -Wall -Wextra -Wpedantic)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over every target of the project (Qt and the
 # libraries under it are not instrumented). `./dev test --sanitize` builds so in build-sanitize/.
+# GCC leaves float-cast-overflow (a number out of an integer's range converted to it) out of
+# "undefined".
 option(LECTERN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(LECTERN_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Fuzz targets for libFuzzer (clang only): every target is instrumented for coverage and checked
