@@ -38,6 +38,10 @@ class TestDrive : public QObject
     {
         return QStringLiteral(LECTERN_FIXTURES_DIR "/") + QLatin1String(name);
     }
+    static QString sampleCourse()
+    {
+        return QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course");
+    }
 
     // Each run keeps its progress in a data folder of its own unless the test names one.
     Run drive(const QStringList &arguments, const QString &script, const QString &dataDir = {})
@@ -462,9 +466,8 @@ private Q_SLOTS:
         const QString file = data.filePath("shot.png");
         QProcess room;
         room.start(QStringLiteral(ROOM_BINARY),
-                   QStringList {"--course", LECTERN_SOURCE_DIR "/examples/sample-course",
-                                "--offscreen", "--virtual-time", "--data-dir", data.path(),
-                                "--screenshot", file});
+                   QStringList {"--course", sampleCourse(), "--offscreen", "--virtual-time",
+                                "--data-dir", data.path(), "--screenshot", file});
         QVERIFY(room.waitForFinished(8000)); // the real-time bound would be 15 s
         QCOMPARE(room.exitCode(), 0);
         QVERIFY2(!room.readAllStandardError().contains("did not come to rest"), "gave up");
@@ -525,8 +528,8 @@ private Q_SLOTS:
         QTemporaryDir data;
         QProcess room;
         room.start(QStringLiteral(ROOM_BINARY),
-                   {"--course", LECTERN_SOURCE_DIR "/examples/sample-course", "--offscreen",
-                    "--virtual-time", "--data-dir", data.path(), "--drive", "-"});
+                   {"--course", sampleCourse(), "--offscreen", "--virtual-time", "--data-dir",
+                    data.path(), "--drive", "-"});
         QVERIFY(room.waitForStarted());
         room.write("wait 100\nquit\n");
         QVERIFY(room.waitForFinished(30000));
