@@ -148,9 +148,9 @@ void TextField::setStyleSheetCss(const QString &css)
 #define LECTERN_SETTER(Type, setter, member) \
     void TextField::setter(Type value) \
     { \
-        if (member == value) \
+        if ((member) == value) \
             return; \
-        member = value; \
+        (member) = value; \
         formatUpdated(); \
     }
 
