@@ -36,10 +36,9 @@ class TestMovieClip : public QObject
         std::unique_ptr<QObject> object(component.create());
         if (!object)
             qWarning() << component.errors();
-        auto *clip = qobject_cast<MovieClip *>(object.get());
-        if (clip)
-            object.release();
-        return std::unique_ptr<MovieClip>(clip);
+        if (!qobject_cast<MovieClip *>(object.get()))
+            return nullptr;
+        return std::unique_ptr<MovieClip>(static_cast<MovieClip *>(object.release()));
     }
 
     void tick(int frames = 1) { Clock::instance().advanceFrames(frames); }
