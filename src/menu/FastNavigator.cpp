@@ -58,8 +58,9 @@ QQuickItem *FastNavigator::closeBtn() const
 
 QPointF FastNavigator::cellPosition(int n)
 {
-    return QPointF(COLUMN_STEP * (n % COLUMNS) + FIRST_COLUMN_X,
-                   ROW_STEP * (n / COLUMNS) + FIRST_ROW_Y);
+    const int column = n % COLUMNS;
+    const int row = n / COLUMNS;
+    return QPointF(COLUMN_STEP * column + FIRST_COLUMN_X, ROW_STEP * row + FIRST_ROW_Y);
 }
 
 void FastNavigator::thumbLoaded(ThumbButton *button)
