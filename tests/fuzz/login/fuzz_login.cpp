@@ -56,7 +56,8 @@ std::unique_ptr<LoginState> open()
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    // Never deleted: its end would run the clock's clean-up after the statics it uses are gone.
+    new QCoreApplication(*argc, *argv);
     platform::setLogSink([](const QString &) {});
     platform::CredentialStore::useMemoryOnly();
     g_dataDir = newStoreFolder();

@@ -43,7 +43,8 @@ void settle(tracking::SCORMApi &api)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    // Never deleted: its end would run the clock's clean-up after the statics it uses are gone.
+    new QCoreApplication(*argc, *argv);
     platform::setLogSink([](const QString &) {});
     g_dataDir = newStoreFolder();
     platform::LocalStore::setDataDirectory(g_dataDir->path());
