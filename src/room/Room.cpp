@@ -88,7 +88,7 @@ Room::~Room()
 {
     // A room deleted while on the display leaves nothing behind either (the error filter).
     if (_started && !_removed)
-        onRemovedFromStage();
+        Room::onRemovedFromStage();
     stopFollowingOfflineData();
     unwireParts();
     // What the room kept for the run: content movies kept on iOS, the click scripts' evaluators.
