@@ -28,7 +28,8 @@ struct Notifications
     Notifications(VideoPlayer *player, const char *type)
     {
         player->addEventListener(QString::fromLatin1(type), [this](platform::Event &event) {
-            payloads << QPair(event.value("current").toDouble(), event.value("total").toDouble());
+            payloads << QPair<double, double>(event.value("current").toDouble(),
+                                              event.value("total").toDouble());
         });
     }
     QList<QPair<double, double>> payloads;
@@ -324,7 +325,8 @@ private Q_SLOTS:
         stream->setTime(0.06); // 0.0006 reads 0.001
         frames();
         QCOMPARE(played.payloads.size(), 2);
-        QCOMPARE(played.payloads.last(), QPair(60.0, 100000.0));
+        const QPair<double, double> last(60.0, 100000.0);
+        QCOMPARE(played.payloads.last(), last);
     }
 
     void downloadProgressIsToldInBytes()
