@@ -148,7 +148,8 @@ private Q_SLOTS:
         // As after a request that ended well (the launch offer then shows "my courses").
         App::state->login().signalSet().loginComplete().dispatch(true);
         shell::ShellControl *target = control.isEmpty() ? nullptr : this->control(control);
-        QVERIFY2(target, qPrintable(control));
+        if (!target)
+            QFAIL(qPrintable(control));
         QVERIFY(target->isVisible());
         target->tap();
         QCOMPARE(App::state->view(), to);
