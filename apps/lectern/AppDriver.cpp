@@ -534,9 +534,10 @@ QJsonObject AppDriver::state() const
             for (const QString &text : row.texts)
                 texts.append(text.size() > 200 ? text.left(200) + QStringLiteral("...") : text);
             QJsonObject about {{"id", row.courseId}, {"texts", texts}};
+            // The shown one: a cell of an earlier rendering may wait, hidden, to be used again.
             auto *button = qobject_cast<shell::LaunchCell *>(
-                findNamed(grid, QStringLiteral("launch%1").arg(i + 1)));
-            if (button && shownOnScreen(button))
+                findShown(grid, QStringLiteral("launch%1").arg(i + 1)));
+            if (button)
                 about["button"] = button->label();
             shown.append(about);
         }
