@@ -408,6 +408,20 @@ QJsonObject Driver::state() const
     const int screenIndex = navigator ? navigator->screenIndex() : -1;
 
     state[QStringLiteral("phase")] = room ? room::Room::phaseName(room->phase()) : QString();
+    // The program's windows on show: the room's, and any other.
+    QJsonArray windows;
+    const auto topLevels = QGuiApplication::topLevelWindows();
+    for (const QWindow *window : topLevels) {
+        if (!window->isVisible())
+            continue;
+        windows.append(QJsonObject {{QStringLiteral("room"), window == _window},
+                                    {QStringLiteral("title"), window->title()},
+                                    {QStringLiteral("x"), window->x()},
+                                    {QStringLiteral("y"), window->y()},
+                                    {QStringLiteral("width"), window->width()},
+                                    {QStringLiteral("height"), window->height()}});
+    }
+    state[QStringLiteral("windows")] = windows;
     // Milliseconds since the program began, on the clock the room runs on.
     state[QStringLiteral("time")] = double(Clock::instance().now());
     const auto positionOrNull = [](int position) {
@@ -416,12 +430,14 @@ QJsonObject Driver::state() const
     const auto textOrNullIfEmpty = [](const QString &text) {
         return text.isEmpty() ? QJsonValue() : QJsonValue(text);
     };
-    const auto shownText = [](const room::ContentWrapper *box) {
-        return box && box->isVisible() ? box->text() : QString();
+    // Shown: visible, and on the scene of the room's window.
+    const auto onScene = [this](const QQuickItem *item) {
+        return item && item->isVisible() && item->window() == _window;
     };
-    const auto shown = [](const QQuickItem *item) {
-        return item && item->isVisible();
+    const auto shownText = [onScene](const room::ContentWrapper *box) {
+        return onScene(box) ? box->text() : QString();
     };
+    const auto shown = onScene;
     state[QStringLiteral("screenIndex")] = positionOrNull(screenIndex);
     state[QStringLiteral("screenID")]
         = navigator ? textOrNullIfEmpty(navigator->screenID()) : QJsonValue();

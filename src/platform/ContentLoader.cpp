@@ -1,6 +1,7 @@
 #include "platform/ContentLoader.h"
 #include "platform/Bitmap.h"
 #include "platform/CourseFiles.h"
+#include "platform/CourseReach.h"
 #include "platform/HttpLoader.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -81,6 +82,8 @@ ContentLoader::ContentLoader(QQuickItem *parent)
     : View(parent)
 {
     allLoaders().append(this);
+    _holder = new QQuickItem(this);
+    CourseReach::markHolder(_holder);
     // A script of the shown movie ran too long: the movie is given up, as if it had not loaded.
     addEventListener(QLatin1String(MovieClip::SCRIPT_TIMEOUT), [this](Event &event) {
         event.stopPropagation();
@@ -111,6 +114,12 @@ void ContentLoader::abandonMovies(const QJSEngine *engine, const QString &reason
         if (clip)
             clip->abandon(reason);
     }
+}
+
+void ContentLoader::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    View::geometryChange(newGeometry, oldGeometry);
+    _holder->setSize(newGeometry.size());
 }
 
 MovieClip *ContentLoader::movie() const
@@ -217,6 +226,8 @@ void ContentLoader::fetched(const QByteArray &bytes)
 void ContentLoader::instantiateMovie()
 {
     QQmlEngine *engine = _engine ? _engine.data() : QmlEngines::course();
+    // What the room has put on the scene since the last movie is out of this one's reach too.
+    CourseReach::hideRoom(engine);
     _component = new QQmlComponent(engine, this);
     _component->setData(_bytes, _url);
     if (_component->isLoading()) {
@@ -301,7 +312,8 @@ void ContentLoader::instantiatePicture()
 
 void ContentLoader::show(QQuickItem *content)
 {
-    content->setParentItem(this);
+    // A movie's parent chain ends at its holder: the loader and the room are out of its reach.
+    content->setParentItem(qobject_cast<MovieClip *>(content) ? _holder : this);
     _status = Status::Ready;
     Q_EMIT completed();
 }

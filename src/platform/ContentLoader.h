@@ -73,6 +73,9 @@ Q_SIGNALS:
     // The content is shown by the loader.
     void completed();
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     void start(const QUrl &url);
     void fetched(const QByteArray &bytes);
@@ -90,6 +93,7 @@ private:
     qint64 _bytesLoaded = 0;
     qint64 _bytesTotal = 0;
     QPointer<QQuickItem> _content;
+    QQuickItem *_holder = nullptr; // where a movie sits, the end of its parent chain
     QPointer<QQmlEngine> _engine;
     HttpLoader *_http = nullptr;
     QQmlComponent *_component = nullptr;

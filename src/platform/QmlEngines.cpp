@@ -1,6 +1,7 @@
 #include "platform/QmlEngines.h"
 #include "platform/ContentLoader.h"
 #include "platform/CourseFiles.h"
+#include "platform/CourseReach.h"
 #include "platform/Fonts.h"
 #include "platform/Log.h"
 #include "platform/RefusedReply.h"
@@ -213,6 +214,7 @@ void QmlEngines::configureCourse(QQmlEngine *engine)
 {
     configure(engine);
     engine->setProperty(COURSE_ENGINE, true);
+    CourseReach::install(engine);
     ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled, const QString &why) {
         const QString reason = QStringLiteral("a handler or binding: %1").arg(why);
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("watchdog"), reason);

@@ -1,5 +1,6 @@
 #include "platform/Stage.h"
 #include "platform/Clock.h"
+#include "platform/CourseReach.h"
 #include "platform/Fonts.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/MouseEvent.h"
@@ -398,6 +399,11 @@ bool Stage::handleTabKeys(const QKeyEvent *key)
         guard->dispatchEvent(mouse);
     }
     return true;
+}
+
+quint64 Stage::_q_createJSWrapper(QV4::ExecutionEngine *engine)
+{
+    return CourseReach::wrapper(this, engine);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CourseReach.h"
 #include "platform/EventTarget.h"
 
 #include <QImage>
@@ -30,6 +31,8 @@ class View;
 class Stage : public QQuickItem, public EventTarget
 {
     Q_OBJECT
+    // Course engines get a stand-in for the player's own items (CourseReach).
+    Q_CLASSINFO("qt_QmlJSWrapperFactoryMethod", "_q_createJSWrapper(QV4::ExecutionEngine*)")
 public:
     static constexpr int DEFAULT_WIDTH = 1070;
     static constexpr int DEFAULT_HEIGHT = 650;
@@ -102,6 +105,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+
+private Q_SLOTS:
+    quint64 _q_createJSWrapper(QV4::ExecutionEngine *engine);
 
 private:
     void layout();

@@ -1,4 +1,5 @@
 #include "platform/View.h"
+#include "platform/CourseReach.h"
 
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
@@ -688,6 +689,11 @@ void View::hoverMoveEvent(QHoverEvent *event)
     if (hasEventListener(QLatin1String(MouseEvent::MOUSE_MOVE)))
         dispatchMouse(QLatin1String(MouseEvent::MOUSE_MOVE), event->position(), event->modifiers());
     event->ignore();
+}
+
+quint64 View::_q_createJSWrapper(QV4::ExecutionEngine *engine)
+{
+    return CourseReach::wrapper(this, engine);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CourseReach.h"
 #include "platform/EventTarget.h"
 
 #include <QPointer>
@@ -23,6 +24,8 @@ class Stage;
 class View : public QQuickItem, public EventTarget
 {
     Q_OBJECT
+    // Course engines get a stand-in for the player's own items (CourseReach).
+    Q_CLASSINFO("qt_QmlJSWrapperFactoryMethod", "_q_createJSWrapper(QV4::ExecutionEngine*)")
     QML_ELEMENT
     Q_PROPERTY(bool handCursor READ handCursor WRITE setHandCursor NOTIFY handCursorChanged)
     Q_PROPERTY(bool ignoresPointer READ ignoresPointer WRITE setIgnoresPointer NOTIFY
@@ -169,6 +172,9 @@ protected:
 
     void dispatchMouse(const QString &type, const QPointF &localPosition,
                        Qt::KeyboardModifiers modifiers);
+
+private Q_SLOTS:
+    quint64 _q_createJSWrapper(QV4::ExecutionEngine *engine);
 
 private:
     static bool hits(const QQuickItem *item, const QPointF &point);

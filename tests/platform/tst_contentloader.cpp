@@ -146,7 +146,9 @@ private Q_SLOTS:
         QVERIFY(loader.url().toString().endsWith("/ok-movies/TestMovie.qml"));
         MovieClip *movie = loader.movie();
         QVERIFY(movie);
-        QCOMPARE(movie->parentItem(), &loader);
+        // In the loader's holder, which stands where the loader does.
+        QCOMPARE(movie->parentItem()->parentItem(), &loader);
+        QCOMPARE(movie->parentItem()->size(), loader.size());
         QCOMPARE(movie->totalFrames(), 60);
         QCOMPARE(movie->currentLabels(), (QStringList {"intro", "step0", "step1"}));
         QVERIFY(movie->childByName("panel"));

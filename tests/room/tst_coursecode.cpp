@@ -95,6 +95,53 @@ private Q_SLOTS:
         QCOMPARE(run.states.first().value("screenID").toString(), screen);
     }
 
+    // A movie reaching for the room's window or items, or opening a window of its own, is
+    // refused and given up: the room stays as it was, answers, and the learner goes on.
+    void theRoomIsOutOfAMoviesReach_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("logged");
+        const QString window = "> QmlEngines > reach > the room's QQuickWindow is out of a "
+                               "movie's reach (%1); the movie is given up";
+        const QString opened = "> QmlEngines > window > a movie opened a window of its own "
+                               "(\"Sign in again\"): refused, the movie is given up";
+        QTest::newRow("closing the window") << "3" << window.arg("close");
+        QTest::newRow("hiding, shrinking and moving it") << "4" << window.arg("visibility");
+        QTest::newRow("up the parents to the navigator")
+            << "5"
+            << "> QmlEngines > reach > the room's ContentLoader \"contentMovie\" is out of a "
+               "movie's reach (parent); the movie is given up";
+        QTest::newRow("hiding the scene")
+            << "6"
+            << "> QmlEngines > reach > the room's QQuickRootItem is out of a movie's reach "
+               "(visible); the movie is given up";
+        QTest::newRow("a window of its own") << "7" << opened;
+        QTest::newRow("a window made from script") << "8" << opened;
+    }
+    void theRoomIsOutOfAMoviesReach()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, logged);
+        const RoomDrive run = drive("broken-movie-reach", screen,
+                                    "wait 500\nstate\nkey shift+right\nwait 500\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject refused = run.states.first();
+        const QString log = run.log().join('\n');
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        QVERIFY(log.contains("movie abandoned"));
+        // The room's window alone, as it was, and the navigator on it.
+        const QJsonArray windows = refused.value("windows").toArray();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows.first().toObject().value("room"), QJsonValue(true));
+        QCOMPARE(windows.first().toObject().value("width").toInt(), 1070);
+        QCOMPARE(windows.first().toObject().value("height").toInt(), 650);
+        QCOMPARE(refused.value("screenID").toString(), screen);
+        QVERIFY(refused.value("nextVisible").toBool());
+        QCOMPARE(run.states.last().value("screenID").toString(),
+                 QString::number(screen.toInt() + 1));
+    }
+
     // The command line carries the tracking server's address and the learner's session.
     void aMovieSeesNoProgramArguments()
     {
