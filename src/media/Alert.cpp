@@ -381,11 +381,10 @@ void Alert::onAddedToStage()
 {
     platform::Stage *stage = platform::Stage::of(this);
     if (stage && stage != _resizeStage) {
-        if (_resizeStage)
-            _resizeStage->removeEventListener(_resizeListener);
+        _resizeListener.clear();
         _resizeStage = stage;
-        _resizeListener = stage->addEventListener(QLatin1String(platform::Stage::RESIZE),
-                                                  [this](platform::Event &) { fitOverlay(); });
+        _resizeListener.listen(*stage, QLatin1String(platform::Stage::RESIZE),
+                               [this](platform::Event &) { fitOverlay(); });
     }
     fitOverlay();
     if (_firstDisplayDone)
@@ -402,10 +401,8 @@ void Alert::onAddedToStage()
 void Alert::onRemovedFromStage()
 {
     stopDrag();
-    if (_resizeStage)
-        _resizeStage->removeEventListener(_resizeListener);
+    _resizeListener.clear();
     _resizeStage = nullptr;
-    _resizeListener = 0;
 }
 
 // The overlay covers the whole window, wherever the scene sits in it and however it is scaled.
@@ -443,15 +440,14 @@ void Alert::startDrag(const QPointF &pointInParent)
     const auto follow = [this](platform::Event &event) {
         moveDrag(static_cast<platform::MouseEvent &>(event).stagePosition());
     };
-    _dragListeners << onStage->addEventListener(QLatin1String(platform::Stage::POINTER_MOVE),
-                                                follow, this)
-                   << onStage->addEventListener(
-                          QLatin1String(platform::Stage::POINTER_UP),
-                          [this, follow](platform::Event &event) {
-                              follow(event);
-                              stopDrag();
-                          },
-                          this);
+    _dragListeners.listen(*onStage, QLatin1String(platform::Stage::POINTER_MOVE), follow, this);
+    _dragListeners.listen(
+        *onStage, QLatin1String(platform::Stage::POINTER_UP),
+        [this, follow](platform::Event &event) {
+            follow(event);
+            stopDrag();
+        },
+        this);
 }
 
 void Alert::moveDrag(const QPointF &stagePosition)
@@ -466,10 +462,6 @@ void Alert::moveDrag(const QPointF &stagePosition)
 
 void Alert::stopDrag()
 {
-    if (_dragStage) {
-        for (const auto id : std::as_const(_dragListeners))
-            _dragStage->removeEventListener(id);
-    }
     _dragListeners.clear();
     _dragStage = nullptr;
     _dragging = false;

@@ -4,6 +4,7 @@
 #include "platform/EventTarget.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
+#include "platform/Subscriptions.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
 
@@ -128,12 +129,12 @@ private:
     int _sceneY = 0;
 
     QPointer<platform::Stage> _resizeStage;
-    platform::EventTarget::ListenerId _resizeListener = 0;
+    platform::Subscriptions _resizeListener;
     platform::Clock::TimerId _autoCloseTimer = 0;
 
     bool _dragging = false;
     QPointer<platform::Stage> _dragStage;
-    QList<platform::EventTarget::ListenerId> _dragListeners;
+    platform::Subscriptions _dragListeners;
     QPointF _dragOffset;
 };
 

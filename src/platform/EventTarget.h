@@ -38,6 +38,10 @@ public:
     void removeAllEventListeners();
     bool hasEventListener(const QString &type) const;
 
+    // Expires when the target is destroyed: holders of its listener ids (Subscriptions) tell
+    // from it whether there is still a target to remove them from.
+    std::weak_ptr<const void> lifetime() const { return _lifetime; }
+
     // Sends the event to this target (and up the chain when it bubbles). Returns false when a
     // listener prevented its default action.
     bool dispatchEvent(Event &event);
@@ -53,6 +57,7 @@ private:
 
     QHash<QString, std::shared_ptr<ListenerList<Event &>>> _listeners;
     QHash<ListenerId, QString> _typeOfListener;
+    const std::shared_ptr<const void> _lifetime = std::make_shared<const char>(0);
 };
 
 } // namespace platform

@@ -244,13 +244,13 @@ void Room::onLoadComplete()
         _stage->setAlign(Stage::Align::Top);
     }
     if (_stage) {
-        _stageListeners << _stage->addEventListener(QString::fromLatin1(Stage::RESIZE),
-                                                    [this](Event &) { onResize(); });
-        _stageListeners << _stage->addEventListener(
-            QString::fromLatin1(platform::KeyboardEvent::KEY_UP), [this](Event &event) {
-                if (auto *key = dynamic_cast<platform::KeyboardEvent *>(&event))
-                    onKeyUp(key->keyCode());
-            });
+        _stageListeners.listen(*_stage, QString::fromLatin1(Stage::RESIZE),
+                               [this](Event &) { onResize(); });
+        _stageListeners.listen(*_stage, QString::fromLatin1(platform::KeyboardEvent::KEY_UP),
+                               [this](Event &event) {
+                                   if (auto *key = dynamic_cast<platform::KeyboardEvent *>(&event))
+                                       onKeyUp(key->keyCode());
+                               });
     }
     onResize();
     if (auto *panel = moduleEnd()) {
@@ -879,10 +879,6 @@ void Room::onRemovedFromStage()
     ErrorFilter::remove();
     removeEventListeners(QString::fromLatin1(common::MobileAppEvent::PAUSE));
     removeEventListeners(QString::fromLatin1(common::MobileAppEvent::RESUME));
-    if (_stage) {
-        for (const auto id : std::as_const(_stageListeners))
-            _stage->removeEventListener(id);
-    }
     _stageListeners.clear();
     // The learner closed the course: what is recorded goes out, as on a pause.
     if (SCORM::getInterface())

@@ -2,6 +2,7 @@
 
 #include "media/LoadingScreen.h"
 #include "platform/Stage.h"
+#include "platform/Subscriptions.h"
 #include "platform/View.h"
 #include "room/RoomContext.h"
 #include "widgets/ModuleEndPanel.h"
@@ -203,7 +204,7 @@ private:
     std::unique_ptr<common::ClickSound> _clickSound;
     MediaControls *_mediaControls = nullptr; // a child of the room
 
-    QList<quint64> _stageListeners;
+    platform::Subscriptions _stageListeners;
     // The tracking back-end whose offline-data signal the room follows, and its listener.
     tracking::SCORMInterface *_tracking = nullptr;
     quint64 _offlineDataListener = 0;

@@ -178,38 +178,27 @@ void ScreenNavigator::onAddedToStage()
     platform::Stage *surface = stage();
     if (!surface)
         return;
-    _listenedStage = surface;
     const auto key = [this](bool pressed) {
         return [this, pressed](Event &event) {
             if (auto *keyEvent = dynamic_cast<platform::KeyboardEvent *>(&event))
                 onKey(*keyEvent, pressed);
         };
     };
-    _stageListeners << surface->addEventListener(QLatin1String(platform::KeyboardEvent::KEY_DOWN),
-                                                 key(true));
-    _stageListeners << surface->addEventListener(QLatin1String(platform::KeyboardEvent::KEY_UP),
-                                                 key(false));
-    _stageListeners << surface->addEventListener(QLatin1String(platform::Stage::RESIZE),
-                                                 [this](Event &) { placeButtons(); });
+    _listening.listen(*surface, QLatin1String(platform::KeyboardEvent::KEY_DOWN), key(true));
+    _listening.listen(*surface, QLatin1String(platform::KeyboardEvent::KEY_UP), key(false));
+    _listening.listen(*surface, QLatin1String(platform::Stage::RESIZE),
+                      [this](Event &) { placeButtons(); });
     placeNextButton();
-    _navigateListener
-        = addEventListener(QLatin1String(common::ScreenEvent::NAVIGATE_TO), [this](Event &event) {
-              auto *screenEvent = dynamic_cast<common::ScreenEvent *>(&event);
-              if (screenEvent && _currentScreen)
-                  _currentScreen->navigateToTarget(screenEvent->id);
-          });
+    _listening.listen(*this, QLatin1String(common::ScreenEvent::NAVIGATE_TO), [this](Event &event) {
+        auto *screenEvent = dynamic_cast<common::ScreenEvent *>(&event);
+        if (screenEvent && _currentScreen)
+            _currentScreen->navigateToTarget(screenEvent->id);
+    });
 }
 
 void ScreenNavigator::onRemovedFromStage()
 {
-    removeEventListener(_navigateListener);
-    _navigateListener = 0;
-    if (platform::Stage *surface = _listenedStage) {
-        for (const auto id : std::as_const(_stageListeners))
-            surface->removeEventListener(id);
-    }
-    _stageListeners.clear();
-    _listenedStage = nullptr;
+    _listening.clear();
     _presentation->removeScrolling();
     if (media::Narrator *voice = _room ? _room->narrator() : nullptr)
         voice->pause();

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Stage.h"
+#include "platform/Subscriptions.h"
 #include "platform/View.h"
 #include "room/ProgressRestore.h"
 #include "room/Screen.h"
@@ -281,9 +282,8 @@ private:
     quint64 _backgroundFor = 0;
 
     quint64 _nextClickListener = 0;
-    QList<quint64> _stageListeners;
-    QPointer<platform::Stage> _listenedStage;
-    quint64 _navigateListener = 0;
+    // The keys and resizes of the stage and the jumps of the screen's pictures, while on it.
+    platform::Subscriptions _listening;
 };
 
 } // namespace room

@@ -311,17 +311,12 @@ void StepMovie::collectButtons()
 
 void StepMovie::listen(MovieButton *button, std::function<void()> handler)
 {
-    const quint64 id = button->addEventListener(QLatin1String(_variant.activation),
-                                                [handler](platform::Event &) { handler(); });
-    _listeners.append({button, id});
+    _listeners.listen(*button, QLatin1String(_variant.activation),
+                      [handler](platform::Event &) { handler(); });
 }
 
 void StepMovie::cleanListeners()
 {
-    for (const Listened &listened : std::as_const(_listeners)) {
-        if (listened.button)
-            listened.button->removeEventListener(listened.id);
-    }
     _listeners.clear();
     _buttons.clear();
     if (_variant.countsVisits)

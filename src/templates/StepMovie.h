@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MovieClip.h"
+#include "platform/Subscriptions.h"
 #include "room/Screen.h"
 
 #include <QList>
@@ -83,12 +84,6 @@ protected:
     void contentMovieCompleteHandler(platform::ContentLoader *loaded);
 
 private:
-    struct Listened
-    {
-        QPointer<platform::MovieButton> button;
-        quint64 id = 0;
-    };
-
     void loadFailed(const QString &message);
     void goOnWithoutMovie();
     void fillTextBoxes(platform::MovieClip *movie);
@@ -118,7 +113,7 @@ private:
     QPointer<platform::MovieClip> _contentMovie;
     QStringList _contentMovieFrameLabels;
     QList<QPointer<platform::MovieButton>> _buttons;
-    QList<Listened> _listeners;
+    platform::Subscriptions _listeners;
     QList<QPointer<platform::MovieButton>> _buttonsClicked;
     int _contentMoviePrevFrame = 0;
     int _contentMoviePrevPrevFrame = 0;

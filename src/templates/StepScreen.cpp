@@ -185,18 +185,13 @@ void StepScreen::followStageResizes()
     platform::Stage *surface = stage();
     if (!surface)
         return;
-    _resizeStage = surface;
-    _resizeListener
-        = surface->addEventListener(QLatin1String(platform::Stage::RESIZE),
-                                    [this](platform::Event &) { stageResizeHandler(); });
+    _resizeListener.listen(*surface, QLatin1String(platform::Stage::RESIZE),
+                           [this](platform::Event &) { stageResizeHandler(); });
 }
 
 void StepScreen::stopFollowingStageResizes()
 {
-    if (_resizeStage && _resizeListener)
-        _resizeStage->removeEventListener(_resizeListener);
-    _resizeListener = 0;
-    _resizeStage = nullptr;
+    _resizeListener.clear();
 }
 
 void StepScreen::stageResizeHandler()

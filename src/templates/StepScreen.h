@@ -2,6 +2,7 @@
 
 #include "course/ScreenInfo.h"
 #include "platform/MovieClip.h"
+#include "platform/Subscriptions.h"
 #include "room/Screen.h"
 
 #include <QList>
@@ -133,8 +134,7 @@ private:
     const Steps _steps;
     course::ScreenInfo _screenInfo;
     bool _armed = false;
-    quint64 _resizeListener = 0;
-    QPointer<platform::Stage> _resizeStage;
+    platform::Subscriptions _resizeListener;
 };
 
 } // namespace templates

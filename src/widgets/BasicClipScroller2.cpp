@@ -46,20 +46,10 @@ BasicClipScroller2::~BasicClipScroller2()
 void BasicClipScroller2::stopListening()
 {
     endPress();
-    for (const Listening &listening : std::as_const(_listeners)) {
-        if (listening.alive)
-            listening.on->removeEventListener(listening.id);
-    }
     _listeners.clear();
     if (_frameTimer)
         Clock::instance().cancel(_frameTimer);
     _frameTimer = 0;
-}
-
-void BasicClipScroller2::listen(QObject *object, platform::EventTarget *on, const char *type,
-                                platform::EventTarget::Listener listener)
-{
-    _listeners.append({object, on, on->addEventListener(QLatin1String(type), listener, this)});
 }
 
 void BasicClipScroller2::enable()
@@ -69,22 +59,21 @@ void BasicClipScroller2::enable()
     _enabled = true;
     if (_handle) {
         _handle->enable();
-        listen(_handle, _handle, PositionChangedEvent::POSITION_CHANGED, [this](Event &event) {
+        listen(*_handle, PositionChangedEvent::POSITION_CHANGED, [this](Event &event) {
             onHandleMoved(static_cast<PositionChangedEvent &>(event).position);
         });
     }
     if (_content) {
-        listen(_content, _content, MouseEvent::MOUSE_WHEEL, [this](Event &event) {
+        listen(*_content, MouseEvent::MOUSE_WHEEL, [this](Event &event) {
             const int delta = static_cast<MouseEvent &>(event).delta();
             if (delta != 0)
                 step(delta > 0 ? 1 : -1);
         });
     }
     if (_upButton)
-        listen(_upButton, _upButton, MouseEvent::MOUSE_DOWN, [this](Event &) { pressButton(1); });
+        listen(*_upButton, MouseEvent::MOUSE_DOWN, [this](Event &) { pressButton(1); });
     if (_downButton)
-        listen(_downButton, _downButton, MouseEvent::MOUSE_DOWN,
-               [this](Event &) { pressButton(-1); });
+        listen(*_downButton, MouseEvent::MOUSE_DOWN, [this](Event &) { pressButton(-1); });
     if (_easing != 0)
         _frameTimer = Clock::instance().onFrame(this, [this] { easingStep(); });
 }
@@ -146,9 +135,8 @@ void BasicClipScroller2::pressButton(int sign)
     Stage *stage = _content ? _content->stage() : nullptr;
     if (!stage)
         return;
-    _pressStage = stage;
-    _releaseListener = stage->addEventListener(
-        QLatin1String(Stage::POINTER_UP), [this](Event &) { endPress(); }, this);
+    _release.listen(
+        *stage, QLatin1String(Stage::POINTER_UP), [this](Event &) { endPress(); }, this);
     _repeatTimer
         = Clock::instance().repeating(BUTTON_REPEAT_INTERVAL, this, [this, sign] { step(sign); });
 }
@@ -158,10 +146,7 @@ void BasicClipScroller2::endPress()
     if (_repeatTimer)
         Clock::instance().cancel(_repeatTimer);
     _repeatTimer = 0;
-    if (_pressStage)
-        _pressStage->removeEventListener(_releaseListener);
-    _pressStage = nullptr;
-    _releaseListener = 0;
+    _release.clear();
 }
 
 } // namespace widgets

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/EventTarget.h"
 #include "platform/Stage.h"
+#include "platform/Subscriptions.h"
 #include "platform/View.h"
 
 #include <QObject>
@@ -70,20 +71,17 @@ private:
     bool _enabled = false;
 
     // A listener on the handle, the content or a button, removed with destroy().
-    struct Listening
+    void listen(platform::EventTarget &on, const char *type,
+                platform::EventTarget::Listener listener)
     {
-        QPointer<QObject> alive;
-        platform::EventTarget *on = nullptr;
-        platform::EventTarget::ListenerId id = 0;
-    };
-    void listen(QObject *object, platform::EventTarget *on, const char *type,
-                platform::EventTarget::Listener listener);
+        _listeners.listen(on, QLatin1String(type), std::move(listener), this);
+    }
 
-    QList<Listening> _listeners;
+    platform::Subscriptions _listeners;
     platform::Clock::TimerId _frameTimer = 0;
     platform::Clock::TimerId _repeatTimer = 0;
-    QPointer<platform::Stage> _pressStage;
-    platform::EventTarget::ListenerId _releaseListener = 0;
+    // The release of a held button, anywhere in the window.
+    platform::Subscriptions _release;
 };
 
 } // namespace widgets

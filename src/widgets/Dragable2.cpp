@@ -32,8 +32,6 @@ Dragable2::Dragable2(QQuickItem *scroller, QObject *parent)
 Dragable2::~Dragable2()
 {
     stopDrag();
-    if (_handle && _pressListener)
-        _handle->removeEventListener(_pressListener);
 }
 
 void Dragable2::measure()
@@ -56,11 +54,11 @@ void Dragable2::enable()
     if (_scroller)
         _scroller->setOpacity(1);
     measure();
-    if (!_handle || _pressListener)
+    if (!_handle || !_pressListener.isEmpty())
         return;
     _handle->setHandCursor(true);
-    _pressListener = _handle->addEventListener(
-        QLatin1String(MouseEvent::MOUSE_DOWN),
+    _pressListener.listen(
+        *_handle, QLatin1String(MouseEvent::MOUSE_DOWN),
         [this](Event &event) { startDrag(static_cast<MouseEvent &>(event).stagePosition()); },
         this);
 }
@@ -76,9 +74,7 @@ void Dragable2::destroy()
     stopDrag();
     if (!_handle)
         return;
-    if (_pressListener)
-        _handle->removeEventListener(_pressListener);
-    _pressListener = 0;
+    _pressListener.clear();
     _handle->setPosition(QPointF(_x, _lowestY));
 }
 
@@ -91,11 +87,11 @@ void Dragable2::startDrag(const QPointF &stagePosition)
     _dragStage = stage;
     // The handle keeps the place where it was taken under the pointer.
     _grabOffset = _handle->y() - _handle->parentItem()->mapFromItem(stage, stagePosition).y();
-    _dragListeners << stage->addEventListener(
-        QLatin1String(Stage::POINTER_MOVE),
-        [this](Event &event) { drag(static_cast<MouseEvent &>(event).stagePosition()); }, this)
-                   << stage->addEventListener(
-                          QLatin1String(Stage::POINTER_UP), [this](Event &) { stopDrag(); }, this);
+    _dragListeners.listen(
+        *stage, QLatin1String(Stage::POINTER_MOVE),
+        [this](Event &event) { drag(static_cast<MouseEvent &>(event).stagePosition()); }, this);
+    _dragListeners.listen(
+        *stage, QLatin1String(Stage::POINTER_UP), [this](Event &) { stopDrag(); }, this);
 }
 
 void Dragable2::drag(const QPointF &stagePosition)
@@ -111,10 +107,6 @@ void Dragable2::drag(const QPointF &stagePosition)
 
 void Dragable2::stopDrag()
 {
-    if (_dragStage) {
-        for (const auto id : std::as_const(_dragListeners))
-            _dragStage->removeEventListener(id);
-    }
     _dragListeners.clear();
     _dragStage = nullptr;
 }

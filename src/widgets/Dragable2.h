@@ -2,6 +2,7 @@
 
 #include "platform/EventTarget.h"
 #include "platform/Stage.h"
+#include "platform/Subscriptions.h"
 #include "platform/View.h"
 
 #include <QObject>
@@ -49,9 +50,9 @@ private:
     qreal _x = 0;
     qreal _length = 0;
     qreal _grabOffset = 0;
-    platform::EventTarget::ListenerId _pressListener = 0;
+    platform::Subscriptions _pressListener;
     QPointer<platform::Stage> _dragStage;
-    QList<platform::EventTarget::ListenerId> _dragListeners;
+    platform::Subscriptions _dragListeners;
 };
 
 } // namespace widgets

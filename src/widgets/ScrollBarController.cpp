@@ -87,15 +87,13 @@ ScrollBarController::ScrollBarController(QQuickItem *target, const QVariant &scr
         const std::optional<QRectF> track = boundsFrom(thumbDragBounds, _thumb->parentItem());
         if (track) {
             _thumbDragBounds = *track;
-            _viewListeners.append({_thumb,
-                                   _thumb->addEventListener(
-                                       QLatin1String(MouseEvent::MOUSE_DOWN),
-                                       [this](Event &event) {
-                                           const auto &mouse = static_cast<MouseEvent &>(event);
-                                           startThumbDrag(inThumbParent(mouse.stagePosition()),
-                                                          position(_thumb));
-                                       },
-                                       this)});
+            _viewListeners.listen(
+                *_thumb, QLatin1String(MouseEvent::MOUSE_DOWN),
+                [this](Event &event) {
+                    const auto &mouse = static_cast<MouseEvent &>(event);
+                    startThumbDrag(inThumbParent(mouse.stagePosition()), position(_thumb));
+                },
+                this);
         } else {
             note(QStringLiteral("the thumb drag bounds parameter must be a view or a rectangle"));
             _thumb = nullptr;
@@ -104,10 +102,9 @@ ScrollBarController::ScrollBarController(QQuickItem *target, const QVariant &scr
     const auto arrow = [this](platform::View *view, int steps) {
         if (!view)
             return;
-        _viewListeners.append({view,
-                               view->addEventListener(
-                                   QLatin1String(MouseEvent::MOUSE_DOWN),
-                                   [this, steps](Event &) { pressArrow(steps); }, this)});
+        _viewListeners.listen(
+            *view, QLatin1String(MouseEvent::MOUSE_DOWN),
+            [this, steps](Event &) { pressArrow(steps); }, this);
     };
     arrow(_upArrow, -1);
     arrow(_downArrow, 1);
@@ -251,10 +248,6 @@ void ScrollBarController::destroy()
 {
     endPress();
     stopListeningOnStage();
-    for (const auto &[view, id] : std::as_const(_viewListeners)) {
-        if (view)
-            view->removeEventListener(id);
-    }
     _viewListeners.clear();
     disconnect(_windowConnection);
     platform::Tween::kill(this);
@@ -279,20 +272,17 @@ void ScrollBarController::onTargetWindowChanged()
 void ScrollBarController::listenOnStage(Stage *stage)
 {
     _stage = stage;
-    _stageListeners << stage->addEventListener(
-        QLatin1String(MouseEvent::MOUSE_WHEEL), [this](Event &event) { onWheel(event); }, this)
-                    << stage->addEventListener(
-                           QLatin1String(Stage::POINTER_DOWN),
-                           [this](Event &event) { onStagePress(event); }, this);
+    _stageListeners.listen(
+        *stage, QLatin1String(MouseEvent::MOUSE_WHEEL), [this](Event &event) { onWheel(event); },
+        this);
+    _stageListeners.listen(
+        *stage, QLatin1String(Stage::POINTER_DOWN), [this](Event &event) { onStagePress(event); },
+        this);
 }
 
 void ScrollBarController::stopListeningOnStage()
 {
     endPress();
-    if (_stage) {
-        for (const auto id : std::as_const(_stageListeners))
-            _stage->removeEventListener(id);
-    }
     _stageListeners.clear();
     _stage = nullptr;
 }
@@ -359,8 +349,9 @@ void ScrollBarController::startThumbDrag(const QPointF &pointer, qreal thumbStar
     _dragging = true;
     _pointerStart = along(pointer);
     _thumbStart = thumbStart;
-    _pressListeners << _stage->addEventListener(
-        QLatin1String(Stage::POINTER_MOVE), [this](Event &event) { onPointerMove(event); }, this);
+    _pressListeners.listen(
+        *_stage, QLatin1String(Stage::POINTER_MOVE), [this](Event &event) { onPointerMove(event); },
+        this);
     listenForRelease();
 }
 
@@ -374,8 +365,8 @@ void ScrollBarController::listenForRelease()
 {
     if (!_stage)
         return;
-    _pressListeners << _stage->addEventListener(
-        QLatin1String(Stage::POINTER_UP), [this](Event &) { endPress(); }, this);
+    _pressListeners.listen(
+        *_stage, QLatin1String(Stage::POINTER_UP), [this](Event &) { endPress(); }, this);
 }
 
 // The release anywhere in the window ends a drag and an arrow's repeat.
@@ -384,10 +375,6 @@ void ScrollBarController::endPress()
     if (_repeatTimer)
         platform::Clock::instance().cancel(_repeatTimer);
     _repeatTimer = 0;
-    if (_stage) {
-        for (const auto id : std::as_const(_pressListeners))
-            _stage->removeEventListener(id);
-    }
     _pressListeners.clear();
     _dragging = false;
 }

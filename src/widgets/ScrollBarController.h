@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/EventTarget.h"
 #include "platform/Stage.h"
+#include "platform/Subscriptions.h"
 #include "platform/View.h"
 
 #include <QObject>
@@ -125,9 +126,9 @@ private:
     qreal _scrollRatio = 0;
     qreal _scrollOffset = 0;
 
-    QList<platform::EventTarget::ListenerId> _stageListeners;
-    QList<platform::EventTarget::ListenerId> _pressListeners; // moves and release of a press
-    QList<QPair<QPointer<platform::View>, platform::EventTarget::ListenerId>> _viewListeners;
+    platform::Subscriptions _stageListeners;
+    platform::Subscriptions _pressListeners; // moves and release of a press
+    platform::Subscriptions _viewListeners;
     QMetaObject::Connection _windowConnection;
 
     platform::Clock::TimerId _repeatTimer = 0;

@@ -1,4 +1,5 @@
 #include "platform/EventTarget.h"
+#include "platform/Subscriptions.h"
 
 #include <QTest>
 
@@ -137,6 +138,36 @@ private Q_SLOTS:
         QVERIFY(quiet.hasEventListener(QStringLiteral("e")));
         listener.reset();
         QVERIFY(!quiet.hasEventListener(QStringLiteral("e")));
+    }
+
+    // A group's listeners go with it, or on clear(), from the targets that are still there; one
+    // can go alone, and the others of the target stay.
+    void subscriptionsGoTogether()
+    {
+        Node stage;
+        auto other = std::make_unique<Node>();
+        int calls = 0;
+        stage.addEventListener(QStringLiteral("e"), [&](Event &) { calls += 100; });
+        {
+            platform::Subscriptions group;
+            group.listen(stage, QStringLiteral("e"), [&](Event &) { ++calls; });
+            const auto id = group.listen(stage, QStringLiteral("f"), [&](Event &) { ++calls; });
+            group.listen(*other, QStringLiteral("e"), [&](Event &) { ++calls; });
+            group.remove(id);
+            stage.dispatchEvent(Event(QStringLiteral("f")));
+            QCOMPARE(calls, 0);
+            stage.dispatchEvent(Event(QStringLiteral("e")));
+            QCOMPARE(calls, 101);
+            other.reset(); // a target that goes first
+            group.clear();
+            QVERIFY(group.isEmpty());
+            stage.dispatchEvent(Event(QStringLiteral("e")));
+            QCOMPARE(calls, 201);
+            group.listen(stage, QStringLiteral("e"), [&](Event &) { ++calls; });
+        }
+        stage.dispatchEvent(Event(QStringLiteral("e")));
+        QCOMPARE(calls, 301);
+        QVERIFY(stage.hasEventListener(QStringLiteral("e")));
     }
 
     void preventDefaultOnlyWhenCancelable()
