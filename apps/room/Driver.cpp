@@ -83,11 +83,11 @@ QJsonValue moduleEndState(const widgets::ModuleEndPanel *panel)
     const widgets::DropDownPanel *inner = panel->endPanel();
     const qreal fullHeight = inner ? inner->height() : panel->height();
     state[QStringLiteral("risen")]
-        = panel->scrollRectangle().y() == 0 && panel->scrollRectangle().height() == fullHeight;
+        = panel->scrollRect().y() == 0 && panel->scrollRect().height() == fullHeight;
     if (!inner)
         return state;
     const auto states = inner->scrollRectStates().value(inner->direction());
-    const QRectF window = inner->scrollRectangle();
+    const QRectF window = inner->scrollRect();
     state[QStringLiteral("panel")] = window == states.value(QStringLiteral("expand")).rectangle
         ? QStringLiteral("open")
         : window == states.value(QStringLiteral("collapse")).rectangle ? QStringLiteral("closed")

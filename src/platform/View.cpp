@@ -371,6 +371,7 @@ void View::setScrollRect(const QRectF &window)
     if (_scrollShift)
         static_cast<WindowShift *>(_scrollShift)->setOffset(window.topLeft());
     applyClip();
+    Q_EMIT scrollRectChanged();
 }
 
 void View::setMask(QQuickItem *mask)

@@ -37,6 +37,7 @@ class View : public QQuickItem, public EventTarget
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
     Q_PROPERTY(bool childrenIgnorePointer READ childrenIgnorePointer WRITE setChildrenIgnorePointer
                    NOTIFY childrenIgnorePointerChanged)
+    Q_PROPERTY(QRectF scrollRect READ scrollRect WRITE setScrollRect NOTIFY scrollRectChanged)
 public:
     static constexpr auto ADDED_TO_STAGE = "addedToStage";
     static constexpr auto REMOVED_FROM_STAGE = "removedFromStage";
@@ -143,6 +144,7 @@ Q_SIGNALS:
     void childrenIgnorePointerChanged();
     void accessibilityChanged();
     void tabIndexChanged();
+    void scrollRectChanged();
 
 protected:
     // Hooks for subclasses: the view (or an ancestor) entered or left a window with a stage.

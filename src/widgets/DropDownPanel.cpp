@@ -74,8 +74,7 @@ void DropDownPanel::construct()
         platform::logDebug(lcWidgets(), QStringLiteral("DropDownPanel"),
                            QStringLiteral("DropDownPanel"), QStringLiteral("the panel has no bg"));
     _minY = (background ? background->height() : height()) - minHeight;
-    _scrollRectangle = QRectF(0, 0, width(), height());
-    updateScrollRect();
+    setScrollRect(QRectF(0, 0, width(), height()));
 
     const auto children = childItems();
     for (QQuickItem *child : children) {
@@ -117,20 +116,6 @@ void DropDownPanel::buildStates()
     };
 }
 
-void DropDownPanel::setScrollRectangle(const QRectF &window)
-{
-    if (window == _scrollRectangle)
-        return;
-    _scrollRectangle = window;
-    updateScrollRect();
-    Q_EMIT scrollRectangleChanged();
-}
-
-void DropDownPanel::updateScrollRect()
-{
-    setScrollRect(_scrollRectangle);
-}
-
 void DropDownPanel::animateTo(const QString &transition, bool now)
 {
     const ScrollRectState state = _scrollRectStates.value(_direction).value(transition);
@@ -138,10 +123,10 @@ void DropDownPanel::animateTo(const QString &transition, bool now)
     const double delay = now ? 0 : state.delay * animationSpeed;
     if (seconds <= 0 && delay <= 0) {
         Tween::kill(this);
-        setScrollRectangle(state.rectangle);
+        setScrollRect(state.rectangle);
         return;
     }
-    Tween::to(this, seconds, {{QStringLiteral("scrollRectangle"), state.rectangle}}, state.easing,
+    Tween::to(this, seconds, {{QStringLiteral("scrollRect"), state.rectangle}}, state.easing,
               delay);
 }
 

@@ -14,7 +14,7 @@ namespace widgets {
 
 // A panel that shows only a thin strip (minHeight) and unrolls to its full height (its `bg`)
 // while the pointer rests on it; its message fades in once it has opened and out before it
-// closes. It reveals itself through its visible window (scrollRectangle). Its parts: `icon`,
+// closes. It reveals itself through its visible window (View::scrollRect). Its parts: `icon`,
 // `dots` (a clip with two labels: closed, open), `bg`, and the message text (the first static
 // text child of more than 30 characters, or else the last child if it is a static text). The
 // strip is the edge with the icon: the panel unrolls downwards from a strip at its bottom
@@ -24,8 +24,6 @@ class DropDownPanel : public platform::ButtonClip
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QRectF scrollRectangle READ scrollRectangle WRITE setScrollRectangle NOTIFY
-                   scrollRectangleChanged)
     Q_PROPERTY(qreal minHeight MEMBER minHeight)
     Q_PROPERTY(double animationSpeed MEMBER animationSpeed)
     Q_PROPERTY(int activationDelay MEMBER activationDelay)
@@ -81,9 +79,6 @@ public:
         return _scrollRectStates;
     }
 
-    QRectF scrollRectangle() const { return _scrollRectangle; }
-    void setScrollRectangle(const QRectF &window);
-
     // With now = true a transition takes no time. Authored movies may call them too (a panel
     // that starts closed calls collapse(true) on its first frame).
     Q_INVOKABLE void show(bool now = false);
@@ -115,14 +110,8 @@ public:
     // cursor and its parts ignore the pointer.
     void addInteraction(const QStringList &kinds);
     void removeInteraction(const QStringList &kinds);
-    // Applies scrollRectangle as the visible window.
-    void updateScrollRect();
-
     // Whether a delayed action (opening, closing, a text fade) is pending.
     bool hasPendingAction() const;
-
-Q_SIGNALS:
-    void scrollRectangleChanged();
 
 protected:
     void componentComplete() override;
@@ -146,7 +135,6 @@ private:
     QString _direction = QLatin1String(DEFAULT_DIRECTION);
     qreal _minY = 0;
     QPointer<platform::TextField> _text;
-    QRectF _scrollRectangle;
     QHash<QString, QHash<QString, ScrollRectState>> _scrollRectStates;
     platform::Clock::TimerId _delayID = 0;
 

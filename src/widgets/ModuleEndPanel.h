@@ -19,8 +19,6 @@ class ModuleEndPanel : public platform::View
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QRectF scrollRectangle READ scrollRectangle WRITE setScrollRectangle NOTIFY
-                   scrollRectangleChanged)
     Q_PROPERTY(double animationSpeed MEMBER animationSpeed)
 public:
     static constexpr double DEFAULT_ANIMATION_SPEED = 1;
@@ -34,13 +32,9 @@ public:
 
     DropDownPanel *endPanel() const;
 
-    QRectF scrollRectangle() const { return _scrollRectangle; }
-    void setScrollRectangle(const QRectF &window);
-
-    // Opens the window to the inner panel's height over animationSpeed (at once with now).
+    // Opens the visible window (scrollRect) to the inner panel's height over animationSpeed (at
+    // once with now).
     void show(bool now = false);
-    // Applies scrollRectangle as the visible window.
-    void updateScrollRect();
 
     // Where the room puts the panel (in its parent's coordinates). While it shows, the panel
     // stands as much higher as it takes to keep its tab clear of every button shown inside the
@@ -58,16 +52,12 @@ public:
     // Space between the tab and a button below it.
     static constexpr qreal BUTTON_GAP = 4;
 
-Q_SIGNALS:
-    void scrollRectangleChanged();
-
 protected:
     void componentComplete() override;
 
 private:
     void followVisibility();
 
-    QRectF _scrollRectangle;
     QPointF _place;
     QList<QPointer<QQuickItem>> _areas;
     platform::Clock::TimerId _keepClearTimer = 0;

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(p->text()->objectName(), text);
         QCOMPARE(p->minY(), p->bg()->height() - 22);
         // Open at first, with the hand cursor; the parts leave the pointer to the panel.
-        QCOMPARE(p->scrollRectangle(), QRectF(0, 0, p->width(), p->height()));
+        QCOMPARE(p->scrollRect(), QRectF(0, 0, p->width(), p->height()));
         QVERIFY(p->handCursor());
         QVERIFY(p->childrenIgnorePointer());
         QCOMPARE(state(p, qPrintable(transition)), window);
@@ -157,7 +157,7 @@ private Q_SLOTS:
             p->expand(true);
         else
             p->collapse(true);
-        QCOMPARE(p->scrollRectangle(), window);
+        QCOMPARE(p->scrollRect(), window);
         QCOMPARE(p->scrollRect(), window);
     }
 
@@ -201,10 +201,10 @@ private Q_SLOTS:
             p->collapse(true);
         const QPoint inside = startsOpen ? WidgetFixture::at(p, {100, 50}) : onStrip(p);
         const auto windowState = [&] {
-            if (p->scrollRectangle() == state(p, "expand"))
+            if (p->scrollRect() == state(p, "expand"))
                 return QStringLiteral("open");
-            return p->scrollRectangle() == state(p, "collapse") ? QStringLiteral("closed")
-                                                                : QStringLiteral("moving");
+            return p->scrollRect() == state(p, "collapse") ? QStringLiteral("closed")
+                                                           : QStringLiteral("moving");
         };
         const auto textState = [&] {
             const qreal alpha = p->text()->opacity();
@@ -237,7 +237,7 @@ private Q_SLOTS:
     {
         DropDownPanel *p = closedPanel();
         p->expand(true);
-        QCOMPARE(p->scrollRectangle(), state(p, "expand"));
+        QCOMPARE(p->scrollRect(), state(p, "expand"));
         QCOMPARE(p->text()->opacity(), 1.0);
         QVERIFY(!p->hasPendingAction());
     }
@@ -325,25 +325,24 @@ private Q_SLOTS:
         QVERIFY(end);
         DropDownPanel *inner = end->endPanel();
         QVERIFY(!end->isVisible());
-        QCOMPARE(end->scrollRectangle(), QRectF(0, 0, 320, 200));
+        QCOMPARE(end->scrollRect(), QRectF(0, 0, 320, 200));
         QCOMPARE(inner->direction(), QStringLiteral("up"));
         // The inner panel closes to its strip 200 ms after construction.
         QVERIFY(inner->hasPendingAction());
         advance(1250);
-        QCOMPARE(inner->scrollRectangle(), state(inner, "collapse"));
+        QCOMPARE(inner->scrollRect(), state(inner, "collapse"));
 
         end->setVisible(true);
         end->show();
-        QCOMPARE(end->scrollRectangle(), QRectF(0, -120, 320, 120)); // below its window
+        QCOMPARE(end->scrollRect(), QRectF(0, -120, 320, 120)); // below its window
         advance(500);
-        QVERIFY(end->scrollRectangle().y() > -120 && end->scrollRectangle().y() < 0);
+        QVERIFY(end->scrollRect().y() > -120 && end->scrollRect().y() < 0);
         advance(500);
-        QCOMPARE(end->scrollRectangle(), QRectF(0, 0, 320, 120));
         QCOMPARE(end->scrollRect(), QRectF(0, 0, 320, 120));
 
-        end->setScrollRectangle(QRectF(0, 0, 320, 200));
+        end->setScrollRect(QRectF(0, 0, 320, 200));
         end->show(true);
-        QCOMPARE(end->scrollRectangle(), QRectF(0, 0, 320, 120));
+        QCOMPARE(end->scrollRect(), QRectF(0, 0, 320, 120));
     }
 
     void buttonFollowsThePointer_data()
