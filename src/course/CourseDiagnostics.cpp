@@ -1,4 +1,5 @@
 #include "course/CourseDiagnostics.h"
+#include "course/values.h"
 
 #include <cstring>
 #include <strings.h>
@@ -17,23 +18,13 @@ struct Found
 Found look(const pugi::xml_node &root)
 {
     Found found;
-    for (pugi::xml_node node = root.first_child(); node;) {
-        if (node.type() == pugi::node_element) {
-            if (std::strcmp(node.name(), "screen") == 0)
-                found.screen = true;
-            else if (!found.otherCase && ::strcasecmp(node.name(), "screen") == 0)
-                found.otherCase = node;
-        }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node != root && !node.next_sibling())
-            node = node.parent();
-        if (node == root)
-            break;
-        node = node.next_sibling();
-    }
+    values::forEachDescendant(root, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), "screen") == 0)
+            found.screen = true;
+        else if (!found.otherCase && ::strcasecmp(element.name(), "screen") == 0)
+            found.otherCase = element;
+        return false;
+    });
     return found;
 }
 

@@ -10,22 +10,9 @@ template<typename Visit>
 void MenuXMLData::forEachItem(Visit visit) const
 {
     int position = 0;
-    pugi::xml_node node = _section.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), "item") == 0) {
-            if (visit(node, position++))
-                return;
-        }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node != _section && !node.next_sibling())
-            node = node.parent();
-        if (node == _section)
-            return;
-        node = node.next_sibling();
-    }
+    values::forEachDescendant(_section, [&](pugi::xml_node element) {
+        return std::strcmp(element.name(), "item") == 0 && visit(element, position++);
+    });
 }
 
 QList<pugi::xml_node> MenuXMLData::getItemsList() const

@@ -187,22 +187,14 @@ bool textEquals(pugi::xml_node element, std::string_view expected)
 
 pugi::xml_node findDescendant(pugi::xml_node scope, const char *name)
 {
-    // Iterative walk in document order: deeply nested documents must not exhaust the stack.
-    pugi::xml_node node = scope.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0)
-            return node;
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node != scope && !node.next_sibling())
-            node = node.parent();
-        if (node == scope)
-            break;
-        node = node.next_sibling();
-    }
-    return {};
+    pugi::xml_node found;
+    forEachDescendant(scope, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), name) != 0)
+            return false;
+        found = element;
+        return true;
+    });
+    return found;
 }
 
 } // namespace course::values

@@ -52,6 +52,28 @@ inline QString toQString(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+// Calls visit(element) for every element below `scope` (not `scope` itself), in document order,
+// until it returns true. The walk is iterative: a deeply nested document must not exhaust the
+// stack.
+template<typename Visit>
+void forEachDescendant(pugi::xml_node scope, Visit &&visit)
+{
+    pugi::xml_node node = scope.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && visit(node))
+            return;
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node != scope && !node.next_sibling())
+            node = node.parent();
+        if (node == scope)
+            return;
+        node = node.next_sibling();
+    }
+}
+
 // The first element below `scope` (not `scope` itself) with that name, in document order.
 pugi::xml_node findDescendant(pugi::xml_node scope, const char *name);
 

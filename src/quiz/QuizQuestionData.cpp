@@ -19,26 +19,15 @@ bool hasChildElements(pugi::xml_node node)
     return false;
 }
 
-// Every element of that name below scope with child elements, in document order. The walk is
-// iterative: a deeply nested definition must not exhaust the stack.
+// Every element of that name below scope with child elements, in document order.
 QList<pugi::xml_node> descendantsWithChildren(pugi::xml_node scope, const char *name)
 {
     QList<pugi::xml_node> found;
-    pugi::xml_node node = scope.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0
-            && hasChildElements(node))
-            found.append(node);
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node != scope && !node.next_sibling())
-            node = node.parent();
-        if (node == scope)
-            break;
-        node = node.next_sibling();
-    }
+    course::values::forEachDescendant(scope, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), name) == 0 && hasChildElements(element))
+            found.append(element);
+        return false;
+    });
     return found;
 }
 

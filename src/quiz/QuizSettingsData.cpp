@@ -94,25 +94,19 @@ pugi::xml_node QuizSettingsData::findIn(pugi::xml_node screen)
 {
     // Document order over the screen's elements; a `settings` counts when a `Quizes` inside the
     // screen holds it.
-    pugi::xml_node node = screen.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), "settings") == 0) {
-            for (pugi::xml_node up = node.parent(); up && up != screen; up = up.parent()) {
-                if (std::strcmp(up.name(), "Quizes") == 0)
-                    return node;
+    pugi::xml_node found;
+    course::values::forEachDescendant(screen, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), "settings") != 0)
+            return false;
+        for (pugi::xml_node up = element.parent(); up && up != screen; up = up.parent()) {
+            if (std::strcmp(up.name(), "Quizes") == 0) {
+                found = element;
+                return true;
             }
         }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node != screen && !node.next_sibling())
-            node = node.parent();
-        if (node == screen)
-            break;
-        node = node.next_sibling();
-    }
-    return {};
+        return false;
+    });
+    return found;
 }
 
 } // namespace quiz
