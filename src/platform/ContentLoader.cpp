@@ -7,6 +7,7 @@
 #include "platform/MovieClip.h"
 #include "platform/QmlEngines.h"
 #include "platform/ScriptWatchdog.h"
+#include "platform/TextPictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -228,6 +229,7 @@ void ContentLoader::instantiateMovie()
     QQmlEngine *engine = _engine ? _engine.data() : QmlEngines::course();
     // What the room has put on the scene since the last movie is out of this one's reach too.
     CourseReach::hideRoom(engine);
+    TextPictures::watchWindows();
     _component = new QQmlComponent(engine, this);
     _component->setData(_bytes, _url);
     if (_component->isLoading()) {

@@ -7,6 +7,7 @@
 #include "platform/RefusedReply.h"
 #include "platform/RelayReply.h"
 #include "platform/ScriptWatchdog.h"
+#include "platform/TextPictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -215,6 +216,7 @@ void QmlEngines::configureCourse(QQmlEngine *engine)
     configure(engine);
     engine->setProperty(COURSE_ENGINE, true);
     CourseReach::install(engine);
+    TextPictures::install(engine);
     ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled, const QString &why) {
         const QString reason = QStringLiteral("a handler or binding: %1").arg(why);
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("watchdog"), reason);

@@ -142,6 +142,56 @@ private Q_SLOTS:
                  QString::number(screen.toInt() + 1));
     }
 
+    // Pictures in a movie's texts come from the course folder, as an Image's do: one from beside
+    // it is refused, with a log line, and the texts are laid out without it (rich text keeps
+    // Qt's small place for a missing picture); one from inside the course shows.
+    void picturesInTextsStayInsideTheCourse()
+    {
+        const RoomDrive run = drive("broken-movie-reach", "9", "wait 500\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QRegularExpressionMatch seen
+            = QRegularExpression("movie pictures: (\\{.*\\})").match(QString::fromUtf8(run.err));
+        QVERIFY2(seen.hasMatch(), run.err.constData());
+        const QJsonObject widths = QJsonDocument::fromJson(seen.captured(1).toUtf8()).object();
+        const auto width = [&widths](const char *text) {
+            return widths.value(text).toDouble();
+        };
+        const double picture = 40; // images/1.png is 40 wide
+        QVERIFY2(width("bare") > 0, seen.captured(1).toUtf8().constData());
+        QVERIFY(width("inside") >= width("bare") + picture);
+        QVERIFY(width("styled") < width("bare") + picture * 3 / 4);
+        QVERIFY(width("rich") < width("bare") + picture * 3 / 4);
+        QVERIFY(width("edit") < width("bareEdit") + picture * 3 / 4);
+        const QString log = run.log().join('\n');
+        QVERIFY2(log.contains(
+                     QStringLiteral("> QmlEngines > picture > refused file://" LECTERN_FIXTURES_DIR
+                                    "/broken-movie-code/images/1.png: a picture in a text "
+                                    "comes from the course folder only")),
+                 qPrintable(log));
+        QCOMPARE(log.count("> QmlEngines > picture > refused"), 1);
+    }
+
+    // The memory budget of movies, measured in real time: a movie's timer keeping 32 MB more
+    // every 100 ms is stopped past 256 MB and the movie given up.
+    void aMovieTakingMoreAndMoreMemoryIsGivenUp()
+    {
+        const RoomDrive run = RoomDrive::run(
+            QStringLiteral(ROOM_BINARY),
+            {"--course", fixture("broken-movie-code"), "--reload-to", "10"},
+            "wait 6000\nstate\nquit\n",
+            RoomDrive::Setup {
+                .virtualTime = false, .dataDir = {}, .systemDataDir = false, .environment = {}});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QString log = run.log().join('\n');
+        QVERIFY2(log.contains("> QmlEngines > watchdog > a handler or binding: script took more "
+                              "than 256 MB of memory and was stopped"),
+                 qPrintable(log));
+        QVERIFY(log.contains("hoarder.qml: movie abandoned"));
+        QCOMPARE(run.states.first().value("screenID").toString(), QStringLiteral("10"));
+    }
+
     // The command line carries the tracking server's address and the learner's session.
     void aMovieSeesNoProgramArguments()
     {
