@@ -192,6 +192,35 @@ private Q_SLOTS:
         QCOMPARE(run.states.first().value("screenID").toString(), QStringLiteral("10"));
     }
 
+    // A movie file larger than the loader reads (64 MB) fails unread: its size is looked at
+    // first, and the screen goes on without it.
+    void aHugeMovieFileIsNotRead()
+    {
+        QTemporaryDir course;
+        const QDir fixtureDir(fixture("broken-movie-reach"));
+        for (const QString folder : {"xml", "movies", "images", "images/thumbs"}) {
+            QVERIFY(QDir().mkpath(course.filePath(folder)));
+            const auto files = QDir(fixtureDir.filePath(folder)).entryList(QDir::Files);
+            for (const QString &file : files)
+                QVERIFY(QFile::copy(fixtureDir.filePath(folder + "/" + file),
+                                    course.filePath(folder + "/" + file)));
+        }
+        QFile huge(course.filePath("movies/arguments.qml"));
+        QVERIFY(huge.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(huge.resize((qint64(64) << 20) + 1)); // sparse: nothing is written
+        huge.close();
+        const RoomDrive run = RoomDrive::run(QStringLiteral(ROOM_BINARY),
+                                             {"--course", course.path(), "--reload-to", "2"},
+                                             "wait 500\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        const QString log = run.log().join('\n');
+        QVERIFY2(log.contains("movies/arguments.qml: larger than 64 MB, not read"),
+                 qPrintable(log));
+        QCOMPARE(run.states.first().value("screenID").toString(), QStringLiteral("2"));
+        QVERIFY(run.states.first().value("nextVisible").toBool());
+    }
+
     // The command line carries the tracking server's address and the learner's session.
     void aMovieSeesNoProgramArguments()
     {
