@@ -5,6 +5,7 @@
 #include "room/Room.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -23,25 +24,97 @@ StartupScreenshot::StartupScreenshot(QQuickWindow *window, room::Room *room, con
 {
     _elapsed.start();
     _virtualStart = Clock::instance().now();
-    // Virtual steps only wait for the event loop to have its turn; real time is polled.
-    _timer->setInterval(Clock::instance().isVirtual() ? 1 : 50);
-    connect(_timer, &QTimer::timeout, this, &StartupScreenshot::step);
-    _timer->start();
+    if (Clock::instance().isVirtual()) {
+        // Virtual time: a look at every quiet turn of the queue, every millisecond during a
+        // fetch. Real time is polled.
+        QCoreApplication::instance()->installEventFilter(this);
+        _timer->setSingleShot(true);
+        _timer->setInterval(1);
+        connect(_timer, &QTimer::timeout, this, &StartupScreenshot::postMarker);
+        postMarker();
+    } else {
+        _timer->setInterval(50);
+        connect(_timer, &QTimer::timeout, this, &StartupScreenshot::step);
+        _timer->start();
+    }
+}
+
+namespace {
+const QEvent::Type MARKER = QEvent::Type(QEvent::registerEventType());
+}
+
+void StartupScreenshot::postMarker()
+{
+    _events = 0;
+    QCoreApplication::postEvent(this, new QEvent(MARKER), Qt::LowEventPriority);
+}
+
+bool StartupScreenshot::event(QEvent *event)
+{
+    if (event->type() != MARKER)
+        return QObject::event(event);
+    onMarker();
+    return true;
+}
+
+bool StartupScreenshot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this || event->type() != MARKER)
+        ++_events;
+    return QObject::eventFilter(watched, event);
+}
+
+bool StartupScreenshot::isSettled() const
+{
+    return !_room || _room->phase() >= room::Room::Phase::Running || media::Alert::isShowing();
+}
+
+bool StartupScreenshot::hasGivenUp() const
+{
+    const Clock &clock = Clock::instance();
+    return _elapsed.elapsed() > REAL_TIME_LIMIT_MS
+        || (clock.isVirtual() && clock.now() - _virtualStart > VIRTUAL_TIME_LIMIT_MS);
+}
+
+void StartupScreenshot::onMarker()
+{
+    if (!_sinceStep.isValid())
+        _sinceStep.start();
+    const bool late = _sinceStep.elapsed() >= 1;
+    // Anything delivered before the marker may have posted more: the queue is not quiet yet.
+    if (_events > 0 && !late) {
+        postMarker();
+        return;
+    }
+    // The picture waits the millisecond after the last step that work on other threads (the
+    // media back-end, a player's first answers) has always had to land.
+    if (!late && (isSettled() || hasGivenUp())) {
+        _timer->start();
+        return;
+    }
+    step();
+    if (_stepped)
+        return;
+    if (_room && _room->isFetching())
+        _timer->start();
+    else
+        postMarker();
 }
 
 void StartupScreenshot::step()
 {
     Clock &clock = Clock::instance();
-    const bool settled
-        = !_room || _room->phase() >= room::Room::Phase::Running || media::Alert::isShowing();
-    const bool givenUp = _elapsed.elapsed() > REAL_TIME_LIMIT_MS
-        || (clock.isVirtual() && clock.now() - _virtualStart > VIRTUAL_TIME_LIMIT_MS);
-    if (!settled && !givenUp) {
-        if (clock.isVirtual() && !_room->isFetching())
+    const bool settled = isSettled();
+    if (!settled && !hasGivenUp()) {
+        if (clock.isVirtual() && !_room->isFetching()) {
             clock.advance(std::max<qint64>(1, qint64(1000 / clock.frameRate())));
+            _sinceStep.start();
+        }
         return;
     }
+    _stepped = true;
     _timer->stop();
+    QCoreApplication::instance()->removeEventFilter(this);
     if (!settled)
         std::fprintf(stderr, "room: the start-up did not come to rest; writing it as it is\n");
     if (clock.isVirtual()) {

@@ -17,7 +17,10 @@ namespace roomhost {
 // Writes the window as a PNG once the room's start-up has come to rest (its first screen, or an
 // alert), then ends the program (exit code 0, or 1 when the file cannot be written). In virtual
 // time nothing moves by itself, so the clock is stepped a frame at a time, as time passes for a
-// learner, whenever no fetch is under way; the intro then plays out and ends.
+// learner, whenever no fetch is under way; the intro then plays out and ends. The room is looked
+// at, and the clock stepped, once the event queue has gone quiet (what the last step posted, a
+// file read or a queued call, has run), and at the latest a millisecond after the last step,
+// which is what work on other threads has always had; during a fetch, every millisecond.
 class StartupScreenshot : public QObject
 {
     Q_OBJECT
@@ -30,7 +33,16 @@ public:
 
     StartupScreenshot(QQuickWindow *window, room::Room *room, const QString &file);
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Looks again once the queue has had its turn: a marker posted behind what is queued.
+    void postMarker();
+    void onMarker();
+    bool isSettled() const;
+    bool hasGivenUp() const;
     void step();
     void write();
 
@@ -39,7 +51,12 @@ private:
     QString _file;
     QTimer *_timer;
     QElapsedTimer _elapsed;
+    // Since the last step (or the first look).
+    QElapsedTimer _sinceStep;
     qint64 _virtualStart = 0;
+    // Events delivered on this thread since the marker was posted, the marker aside.
+    int _events = 0;
+    bool _stepped = false;
 };
 
 } // namespace roomhost
