@@ -11,12 +11,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -185,8 +187,12 @@ void ContentLoader::start(const QUrl &url)
                              .arg(_url.toString(), file.errorString()));
                     return;
                 }
-                // At most the cap, should the file have grown since.
-                const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
+                // At most the cap, should the file have grown since. A read of the cap would
+                // reserve all of it for every picture: the size it has, then what came since.
+                const qint64 size = std::min(file.size(), MAX_FILE_SIZE);
+                QByteArray bytes = file.read(size + 1);
+                if (bytes.size() > size && bytes.size() <= MAX_FILE_SIZE)
+                    bytes += file.read(MAX_FILE_SIZE + 1 - bytes.size());
                 if (bytes.size() > MAX_FILE_SIZE) {
                     fail(QStringLiteral("%1: larger than %2 MB, not read")
                              .arg(_url.toString())
@@ -298,12 +304,52 @@ void ContentLoader::finishMovie(QQmlComponent *component)
         show(clip);
 }
 
+namespace {
+
+// Pictures in use, by their address: loaders of the same file (a thumbnail in the strip and in
+// the grid) show one decoded picture, compared byte for byte with what each read. Entries that
+// nobody else holds any more go with the next picture kept.
+class SharedPictures
+{
+public:
+    QImage find(const QUrl &url, const QByteArray &bytes) const
+    {
+        const auto entry = _entries.constFind(url);
+        return entry != _entries.cend() && entry->bytes == bytes ? entry->image : QImage();
+    }
+
+    void keep(const QUrl &url, const QByteArray &bytes, const QImage &image)
+    {
+        _entries.removeIf([](const auto &entry) { return entry.value().image.isDetached(); });
+        _entries.insert(url, {bytes, image});
+    }
+
+private:
+    struct Entry
+    {
+        QByteArray bytes;
+        QImage image;
+    };
+    QHash<QUrl, Entry> _entries;
+};
+
+SharedPictures &sharedPictures()
+{
+    static SharedPictures pictures;
+    return pictures;
+}
+
+} // namespace
+
 void ContentLoader::instantiatePicture()
 {
-    QImage image;
-    if (!image.loadFromData(_bytes)) {
-        fail(QStringLiteral("%1: not a picture this player can show").arg(_url.toString()));
-        return;
+    QImage image = sharedPictures().find(_url, _bytes);
+    if (image.isNull()) {
+        if (!image.loadFromData(_bytes)) {
+            fail(QStringLiteral("%1: not a picture this player can show").arg(_url.toString()));
+            return;
+        }
+        sharedPictures().keep(_url, _bytes, image);
     }
     auto *bitmap = new Bitmap(image);
     _content = bitmap;
