@@ -13,6 +13,8 @@
 #include "platform/TextField.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -350,6 +352,36 @@ private Q_SLOTS:
         QCOMPARE(bitmap->size(), QSizeF(40, 30));
         QCOMPARE(QColor(bitmap->image().pixel(5, 5)), QColor(0, 160, 80));
         QCOMPARE(loader.movie(), nullptr);
+    }
+
+    // Loaders of one file show one decoded picture; a file written anew shows what it holds now,
+    // read whole (a file larger than what was first stated is read to its end).
+    void loadersOfOneFileShareItsPicture()
+    {
+        QTemporaryDir course;
+        const auto write = [&](const QColor &color, int width) {
+            QImage picture(width, 20, QImage::Format_RGB32);
+            picture.fill(color);
+            return picture.save(course.filePath("thumb.png"));
+        };
+        QVERIFY(write(Qt::red, 30));
+        CourseFiles::setCurrent(CourseFiles(course.path()));
+        ContentLoader strip, grid;
+        QVERIFY(loadAndWait(strip, "thumb.png"));
+        QVERIFY(loadAndWait(grid, "thumb.png"));
+        const auto image = [](const ContentLoader &loader) {
+            auto *bitmap = qobject_cast<Bitmap *>(loader.content());
+            return bitmap ? bitmap->image() : QImage();
+        };
+        QCOMPARE(image(grid).cacheKey(), image(strip).cacheKey());
+        QCOMPARE(grid.bytes().size(), QFileInfo(course.filePath("thumb.png")).size());
+
+        QVERIFY(write(Qt::blue, 50));
+        ContentLoader later;
+        QVERIFY(loadAndWait(later, "thumb.png"));
+        QCOMPARE(image(later).size(), QSize(50, 20));
+        QCOMPARE(QColor(image(later).pixel(3, 3)), QColor(Qt::blue));
+        QCOMPARE(QColor(image(strip).pixel(3, 3)), QColor(Qt::red));
     }
 
     // A course served over HTTP: the movie, its picture and its own requests come from the
