@@ -273,7 +273,7 @@ void Driver::execute(const DriveCommand &command)
                 QString::fromLatin1(common::MobileAppEvent::RESUME), command.text));
         break;
     case Kind::State:
-        print(state());
+        print(report());
         break;
     case Kind::Screenshot:
         screenshot(command.text);
@@ -532,14 +532,20 @@ QJsonObject Driver::state() const
 
     state[QStringLiteral("menu")] = MenuDrive::state(room);
     state[QStringLiteral("focus")] = focusState(room);
+    return state;
+}
+
+QJsonObject Driver::report()
+{
+    QJsonObject answer = state();
     QJsonArray log = QJsonArray::fromStringList(logLines());
     if (leftOutLines() > 0) {
         log.append(QStringLiteral("> Driver > log > %1 more lines left out").arg(leftOutLines()));
         leftOutLines() = 0;
     }
-    state[QStringLiteral("log")] = log;
+    answer[QStringLiteral("log")] = log;
     logLines().clear();
-    return state;
+    return answer;
 }
 
 } // namespace roomhost

@@ -42,7 +42,11 @@ public:
     // The debug lines since the last `state`.
     static void collectLog(const QString &line);
 
+    // What the room shows now; reading it changes nothing.
     QJsonObject state() const;
+    // The `state` command's answer: state() with the debug lines since the last report, which
+    // it takes.
+    QJsonObject report();
 
 Q_SIGNALS:
     void finished(int exitCode);
