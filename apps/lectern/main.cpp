@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
+#include "platform/StdinReader.h"
 #include "quiz/registerTemplates.h"
 #include "templates/registerTemplates.h"
 #include "tracking/SCORM.h"
@@ -31,8 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQuickWindow>
-#include <QTextStream>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,28 +44,6 @@ int fail(const QString &message)
     std::fprintf(stderr, "lectern: %s\n", qPrintable(message));
     return 2;
 }
-
-// Reads standard input line by line off the main thread, so a script can be fed as it goes.
-class StdinReader : public QThread
-{
-    Q_OBJECT
-public:
-    using QThread::QThread;
-
-Q_SIGNALS:
-    void line(const QString &text);
-    void ended();
-
-protected:
-    void run() override
-    {
-        QTextStream in(stdin);
-        QString text;
-        while (in.readLineInto(&text))
-            Q_EMIT line(text);
-        Q_EMIT ended();
-    }
-};
 
 bool hasArgument(int argc, char **argv, const char *name)
 {
@@ -224,7 +201,7 @@ int main(int argc, char **argv)
                                 parser.value(dataDir));
 
     std::unique_ptr<lecternhost::AppDriver> driver;
-    StdinReader *reader = nullptr;
+    platform::StdinReader *reader = nullptr;
     if (parser.isSet(drive))
         platform::setLogSink(&lecternhost::AppDriver::collectLog);
 
@@ -256,10 +233,10 @@ int main(int argc, char **argv)
                          [](int code) { QCoreApplication::exit(code); });
         const QString script = parser.value(drive);
         if (script == u"-") {
-            reader = new StdinReader;
-            QObject::connect(reader, &StdinReader::line, driver.get(),
+            reader = new platform::StdinReader;
+            QObject::connect(reader, &platform::StdinReader::line, driver.get(),
                              &lecternhost::AppDriver::addLine);
-            QObject::connect(reader, &StdinReader::ended, driver.get(),
+            QObject::connect(reader, &platform::StdinReader::ended, driver.get(),
                              &lecternhost::AppDriver::endOfInput);
             reader->start();
         } else {
@@ -292,5 +269,3 @@ int main(int argc, char **argv)
         delete reader;
     return code;
 }
-
-#include "main.moc"

@@ -18,6 +18,7 @@
 #include "platform/PageBridge.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
+#include "platform/StdinReader.h"
 #include "quiz/registerTemplates.h"
 #include "room/Room.h"
 #include "templates/registerTemplates.h"
@@ -29,8 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
-#include <QTextStream>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,28 +42,6 @@ int fail(const QString &message)
     std::fprintf(stderr, "room: %s\n", qPrintable(message));
     return 2;
 }
-
-// Reads standard input line by line off the main thread, so a script can be fed as it goes.
-class StdinReader : public QThread
-{
-    Q_OBJECT
-public:
-    using QThread::QThread;
-
-Q_SIGNALS:
-    void line(const QString &text);
-    void ended();
-
-protected:
-    void run() override
-    {
-        QTextStream in(stdin);
-        QString text;
-        while (in.readLineInto(&text))
-            Q_EMIT line(text);
-        Q_EMIT ended();
-    }
-};
 
 bool hasArgument(int argc, char **argv, std::initializer_list<const char *> names)
 {
@@ -308,7 +285,7 @@ int main(int argc, char **argv)
     }
 
     std::unique_ptr<roomhost::Driver> driver;
-    StdinReader *reader = nullptr;
+    platform::StdinReader *reader = nullptr;
     if (parser.isSet(drive))
         platform::setLogSink(&roomhost::Driver::collectLog);
 
@@ -345,9 +322,10 @@ int main(int argc, char **argv)
         if (script == u"-") {
             // Not a child of the application: a script that sends "quit" and keeps its end of
             // the pipe open leaves the reader blocked, and destroying a running thread aborts.
-            reader = new StdinReader;
-            QObject::connect(reader, &StdinReader::line, driver.get(), &roomhost::Driver::addLine);
-            QObject::connect(reader, &StdinReader::ended, driver.get(),
+            reader = new platform::StdinReader;
+            QObject::connect(reader, &platform::StdinReader::line, driver.get(),
+                             &roomhost::Driver::addLine);
+            QObject::connect(reader, &platform::StdinReader::ended, driver.get(),
                              &roomhost::Driver::endOfInput);
             reader->start();
         } else {
@@ -383,5 +361,3 @@ int main(int argc, char **argv)
         delete reader;
     return code;
 }
-
-#include "main.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tracking/SCORMBase.h"
+#include "RecordingBackend.h"
 
 #include <QByteArray>
 #include <QQuickWindow>
@@ -14,37 +14,6 @@
 namespace platform {
 class Stage;
 }
-
-// A back-end that keeps what the quiz sends it.
-class RecordingBackend : public tracking::SCORMBase
-{
-public:
-    QStringList interactions;
-    QList<qint32> scores;
-    int commits = 0;
-
-    void load() override { }
-    bool loaded() const override { return true; }
-    std::optional<QString> lastAccess() override { return std::nullopt; }
-    void setLastAccess(const QString &) override { }
-    double getVariable(const QString &) override
-    {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    void setVariable(const QString &, double) override { }
-    std::optional<QString> lessonStatus() override { return std::nullopt; }
-    void setLessonStatus(const QString &) override { }
-    std::optional<QString> lessonLocation() override { return std::nullopt; }
-    void setLessonLocation(const QString &) override { }
-    std::optional<QString> newLessonLocation() override { return std::nullopt; }
-    void setNewLessonLocation(const QString &) override { }
-    qint32 score() override { return scores.isEmpty() ? 0 : scores.last(); }
-    void setScore(qint32 value) override { scores << value; }
-    void submitAssessment() override { }
-    void callInteraction(const QString &record) override { interactions << record; }
-    void commit(Callback) override { ++commits; }
-    QString name() const override { return QStringLiteral("RecordingBackend"); }
-};
 
 // An offscreen window with a stage, a course folder in a temporary directory, a recording
 // tracking back-end, and the debug lines written while the fixture lives.

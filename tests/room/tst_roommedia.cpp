@@ -1,4 +1,4 @@
-#include "../media/FakeMedia.h"
+#include "FakeMedia.h"
 #include "RoomHarness.h"
 
 #include "media/Narrator.h"

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/LocalStore.h"
+#include "platform/StdinReader.h"
 #include "tracking/SCORM.h"
 #include "tracking/SCORMApi.h"
 #include "tracking/conversions.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 
 #include <cstdio>
 
@@ -126,25 +126,6 @@ QByteArray run(const QString &line)
     return "ok";
 }
 
-class StdinReader : public QThread
-{
-    Q_OBJECT
-public:
-    using QThread::QThread;
-Q_SIGNALS:
-    void line(const QString &text);
-    void ended();
-
-protected:
-    void run() override
-    {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, stdin))
-            Q_EMIT line(QString::fromUtf8(buffer).trimmed());
-        Q_EMIT ended();
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,8 +138,9 @@ int main(int argc, char **argv)
     platform::Clock::useVirtualTime();
     platform::LocalStore::setDataDirectory(QString::fromLocal8Bit(argv[1]));
 
-    StdinReader reader;
-    QObject::connect(&reader, &StdinReader::line, &app, [](const QString &text) {
+    platform::StdinReader reader;
+    QObject::connect(&reader, &platform::StdinReader::line, &app, [](const QString &line) {
+        const QString text = line.trimmed();
         if (text == u"quit") {
             // As the room does when it is closed: what is pending goes out first.
             if (SCORM::getInterface())
@@ -169,7 +151,7 @@ int main(int argc, char **argv)
         }
         answer(run(text));
     });
-    QObject::connect(&reader, &StdinReader::ended, &app, &QCoreApplication::quit);
+    QObject::connect(&reader, &platform::StdinReader::ended, &app, &QCoreApplication::quit);
     reader.start();
     const int code = app.exec();
     SCORM::reset();
@@ -177,5 +159,3 @@ int main(int argc, char **argv)
     // The reader may be blocked on standard input; nothing is left to wait for.
     std::_Exit(code);
 }
-
-#include "trackinghost.moc"
