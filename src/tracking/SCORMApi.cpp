@@ -148,7 +148,12 @@ void SCORMApi::setVariable(const QString &name, double value)
 
 std::optional<QString> SCORMApi::lessonStatus()
 {
-    return _mirror.values().lessonStatus;
+    // A status still to be sent, else the one the server holds: a delivered status stays the
+    // course's status.
+    const TrackedValues &values = _mirror.values();
+    if ((values.lessonStatus && !values.lessonStatus->isEmpty()) || !values.serverLessonStatus)
+        return values.lessonStatus;
+    return values.serverLessonStatus;
 }
 
 void SCORMApi::setLessonStatus(const QString &value)
@@ -397,6 +402,8 @@ void SCORMApi::finishCommit(Outcome outcome)
         _offline = false;
         const TrackedValues &sent = exchange->sent;
         // Only what went out and has not changed since is delivered; the rest stays dirty.
+        if (sent.lessonStatus && !sent.lessonStatus->isEmpty())
+            values.serverLessonStatus = sent.lessonStatus;
         if (values.lessonStatus == sent.lessonStatus)
             values.lessonStatus = QString();
         if (sent.score != 0)
@@ -491,6 +498,8 @@ bool SCORMApi::merge(const QString &key, const QJsonObject &answer)
     mergeLocation(values.lessonLocation, LESSON_LOCATION, locationToInt);
     if (const QJsonValue score = answer.value(SCORE); !score.isUndefined() && !score.isNull())
         values.serverScore = TrackedValues::wholeScore(score.toVariant());
+    if (const QJsonValue status = answer.value(LESSON_STATUS); status.isString())
+        values.serverLessonStatus = status.toString();
     for (auto it = answer.constBegin(); it != answer.constEnd(); ++it) {
         if (!it.key().startsWith(VARS_NS) || it.key().size() == VARS_NS.size())
             continue;

@@ -86,6 +86,7 @@ TrackedValues TrackedValues::fromMap(const QVariantMap &map)
     values.serverVariables = map.value(SERVER_VARIABLES).toMap();
     if (map.contains(SERVER_SCORE))
         values.serverScore = wholeScore(map.value(SERVER_SCORE));
+    values.serverLessonStatus = textAt(map, SERVER_STATUS);
     values.owner = map.value(OWNER).toString();
     return values;
 }
@@ -104,6 +105,7 @@ QVariantMap TrackedValues::toMap() const
         map.insert(SERVER_VARIABLES, serverVariables);
     if (serverScore)
         map.insert(SERVER_SCORE, *serverScore);
+    putText(map, SERVER_STATUS, serverLessonStatus);
     if (!owner.isEmpty())
         map.insert(OWNER, owner);
     return map;

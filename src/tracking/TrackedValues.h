@@ -19,6 +19,7 @@ struct TrackedValues
     static inline const QString CHANGED = QStringLiteral("changed");
     static inline const QString SERVER_VARIABLES = QStringLiteral("server__cmi__vars__");
     static inline const QString SERVER_SCORE = QStringLiteral("server__cmi__core__score__raw");
+    static inline const QString SERVER_STATUS = QStringLiteral("server__cmi__core__lesson_status");
     static inline const QString OWNER = QStringLiteral("owner");
 
     bool changed = false;
@@ -30,6 +31,9 @@ struct TrackedValues
     QVariantMap serverVariables;
     // The score the server holds for the learner, when it has told or been sent one.
     std::optional<qint32> serverScore;
+    // The lesson status the server holds, when a fetch has named one or a commit delivered one;
+    // `lessonStatus` is only the status still to be sent.
+    std::optional<QString> serverLessonStatus;
     // The learner the server named for these values (its "cmi.core.student_id"); empty until a
     // fetch has named one.
     QString owner;

@@ -43,6 +43,8 @@ void fold(TrackedValues &newer, const TrackedValues &older)
         newer.score = older.score;
     if (!newer.serverScore)
         newer.serverScore = older.serverScore;
+    if (!newer.serverLessonStatus)
+        newer.serverLessonStatus = older.serverLessonStatus;
     for (auto it = older.unsentVariables.cbegin(); it != older.unsentVariables.cend(); ++it) {
         if (!newer.unsentVariables.contains(it.key()))
             newer.unsentVariables.insert(it.key(), it.value());

@@ -188,6 +188,9 @@ private Q_SLOTS:
         // The quiz and the finish screen; closed and quit, the course list shows the marks.
         state = app.state(NEXT + QUIZ);
         QCOMPARE(roomOf(state).value("screenID").toString(), "4");
+        // The pass went out; the course's status stays what the server now holds.
+        QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), false);
+        QCOMPARE(trackingOf(state, "lessonStatus"), "passed");
         state = app.state("click room/close\nclick room_quit/quit\nwait 100\n");
         QCOMPARE(state.value("view").toString(), "courses");
         QCOMPARE(marksOf(state), "completed|passed|100");

@@ -144,12 +144,16 @@ private Q_SLOTS:
         QCOMPARE(onServer().value("cmi.core.score.raw").toInt(), 80);
         QCOMPARE(api.score(), 0);
 
-        // Passing commits by itself, and the status is not kept once it is sent.
+        // Passing commits by itself; once sent, the status is the server's and still reads
+        // "passed", and nothing waits to be sent again.
         SCORM::completeLesson();
         QVERIFY(api.isExchanging());
         QVERIFY(idle(api));
         QCOMPARE(onServer().value("cmi.core.lesson_status").toString(), "passed");
-        QCOMPARE(SCORM::getLessonStatus(), std::optional<QString>(QString()));
+        QCOMPARE(SCORM::getLessonStatus(), std::optional<QString>(u"passed"_qs));
+        QVERIFY(!api.hasPendingData());
+        SCORM::commit();
+        QVERIFY(idle(api));
         QCOMPARE(posts(), before + 3);
         QCOMPARE(_indicator, QStringList()); // never offline
 
@@ -164,6 +168,25 @@ private Q_SLOTS:
         QCOMPARE(SCORM::getVariable(QStringLiteral("level"), 0), 3.0);
         QCOMPARE(SCORM::getVariable(QStringLiteral("points"), 0), 2.5);
         QVERIFY(!api.hasPendingData());
+    }
+
+    void theStatusIsTheOneTheServerHolds()
+    {
+        // Passed on another device: this one's first load reads the status from the server,
+        // and a later run reads it from the mirror while the server is away.
+        postFromElsewhere({{"cmi__core__lesson_status", "passed"}});
+        SCORMApi &api = start(url());
+        QCOMPARE(SCORM::getLessonStatus(), std::nullopt);
+        SCORM::load();
+        QVERIFY(idle(api));
+        QCOMPARE(SCORM::getLessonStatus(), std::optional<QString>(u"passed"_qs));
+        QVERIFY(!api.hasPendingData());
+
+        _server->kill();
+        SCORM::reset();
+        platform::LocalStore::closeAll();
+        start(url());
+        QCOMPARE(SCORM::getLessonStatus(), std::optional<QString>(u"passed"_qs));
     }
 
     void fetchKeepsTheFurtherPosition_data()
