@@ -162,6 +162,10 @@ int main(int argc, char **argv)
         platform::LocalStore::setDataDirectory(parser.value(dataDir));
     }
     platform::LocalStore::keepDataDirectory();
+    // One program per data folder (this app, another, or a room): a second one would write
+    // its older login and progress over the first's.
+    if (QString error; !platform::LocalStore::claimDataDirectory(&error))
+        return fail(error);
     if (parser.isSet(defaultHost)) {
         const QUrl host(parser.value(defaultHost));
         if (!host.isValid() || host.host().isEmpty()

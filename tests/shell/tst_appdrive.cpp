@@ -1,6 +1,7 @@
 #include "AppWalk.h"
 #include "HostingServerProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -338,6 +339,86 @@ private Q_SLOTS:
         // in the minute away (which would have made 12).
         const qsizetype probes = requests.filter(QRegularExpression("^HEAD / ")).size();
         QVERIFY2(probes >= 5 && probes < 10, qPrintable(requests.join('\n')));
+    }
+
+    void oneProgramPerDataFolder_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("app, then app") << "lectern"
+                                       << "lectern";
+        QTest::newRow("app, then room") << "lectern"
+                                        << "room";
+        QTest::newRow("room, then app") << "room"
+                                        << "lectern";
+    }
+    void oneProgramPerDataFolder()
+    {
+        // Two programs on one data folder would each write their older login and progress
+        // over the other's: the second is refused with a clear message and stores nothing.
+        QFETCH(QString, holder);
+        QFETCH(QString, second);
+        const QString app = config(project());
+        const auto program = [&](const QString &name) {
+            auto process = std::make_unique<QProcess>();
+            QStringList options {"--offscreen", "--virtual-time", "--drive", "-"};
+            if (name == u"room")
+                options << "--data-dir" << data() << "--course"
+                        << LECTERN_FIXTURES_DIR "/ok-room-tracking";
+            else
+                options << arguments(app) << "--no-keychain";
+            process->start(name == u"room" ? ROOM_BINARY : LECTERN_BINARY, options);
+            return process;
+        };
+        const auto stateOf = [](QProcess &process) {
+            process.write("state\n");
+            QByteArray out;
+            while (!out.contains('\n') && process.waitForReadyRead(60000))
+                out += process.readAllStandardOutput();
+            return QJsonDocument::fromJson(out.left(out.indexOf('\n'))).object();
+        };
+
+        const std::unique_ptr<QProcess> first = program(holder);
+        QVERIFY(!stateOf(*first).isEmpty());
+        // What the folder holds, each file with its size and time.
+        const auto files = [this] {
+            QStringList list;
+            for (const QFileInfo &file : QDir(data()).entryInfoList(QDir::Files | QDir::Hidden))
+                list << QStringLiteral("%1 %2 %3")
+                            .arg(file.fileName())
+                            .arg(file.size())
+                            .arg(file.lastModified().toMSecsSinceEpoch());
+            return list;
+        };
+        const QStringList before = files();
+
+        const std::unique_ptr<QProcess> refused = program(second);
+        refused->write(second == u"room" ? "state\nquit\n"
+                                         : loginScript("learner", "x").toUtf8() + "quit\n");
+        refused->closeWriteChannel();
+        QVERIFY(refused->waitForFinished(60000));
+        QCOMPARE(refused->exitCode(), 2);
+        QVERIFY(!refused->readAllStandardOutput().contains('{'));
+        const QByteArray message = refused->readAllStandardError();
+        QVERIFY2(
+            message.contains(QStringLiteral("%1: the data folder %2 is in use by %3 (process %4)")
+                                 .arg(second, data(), holder)
+                                 .arg(first->processId())
+                                 .toUtf8()),
+            message.constData());
+        QCOMPARE(files(), before);
+
+        first->write("quit\n");
+        first->closeWriteChannel();
+        QVERIFY(first->waitForFinished(60000));
+        QCOMPARE(first->exitCode(), 0);
+        // Once the first has gone, the folder is free again.
+        const std::unique_ptr<QProcess> next = program(second);
+        QVERIFY(!stateOf(*next).isEmpty());
+        next->write("quit\n");
+        next->closeWriteChannel();
+        QVERIFY(next->waitForFinished(60000));
+        QCOMPARE(next->exitCode(), 0);
     }
 
     void configurationsThatCannotServe_data()
