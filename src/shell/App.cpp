@@ -165,8 +165,8 @@ void App::onChangeView()
     _roomHost->onViewShown(view, _view);
     // The course title goes into the title text of every view but the room's.
     if (_view && view != u"room" && view != u"room_quit") {
-        if (auto *title = _view->find<platform::TextField>(QStringLiteral("title_text")))
-            title->setText(_state->courseTitle());
+        if (QQuickItem *title = platform::View::findItem(_view, QStringLiteral("title_text")))
+            title->setProperty("text", _state->courseTitle());
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using shell::App;
 using shell::State;
 
@@ -30,7 +32,8 @@ class TestViews : public QObject
     std::unique_ptr<platform::Stage> _stage;
     std::unique_ptr<App> _app;
 
-    void start(bool isPublic, const QVariantMap &stored)
+    void start(bool isPublic, const QVariantMap &stored, const QString &course = "Safety",
+               QSize size = {1070, 650})
     {
         _folder = std::make_unique<QTemporaryDir>();
         platform::LocalStore::closeAll();
@@ -44,16 +47,19 @@ class TestViews : public QObject
         QFile file(config);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("<app><id>7</id><url>https://h.example/p</url>"
-                                  "<is_public>%1</is_public><apps><app><id>7</id><name>Safety"
+                                  "<is_public>%1</is_public><apps><app><id>7</id><name>%2"
                                   "</name></app></apps></app>")
                        .arg(isPublic ? 1 : 0)
+                       .arg(course)
                        .toUtf8());
         file.close();
         _window = std::make_unique<QQuickWindow>();
-        _window->resize(1070, 650);
+        _window->resize(size);
         _stage = std::make_unique<platform::Stage>(_window.get());
         _stage->setScaleMode(platform::Stage::ScaleMode::NoScale);
         _window->show();
+        // The window's content takes its size from the events of its showing.
+        QCoreApplication::processEvents();
         _app = std::make_unique<App>(_stage.get(), config);
         _app->start();
     }
@@ -217,6 +223,54 @@ private Q_SLOTS:
             QCOMPARE(design->isVisible(), !appLogo);
         }
         QVERIFY(platform::View::findItem(_app->currentView(), "logoSmall"));
+    }
+
+    void theTitleKeepsClearOfTheControls_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shortened");
+        for (const char *view : {"welcome", "login", "launch", "courses"}) {
+            QTest::addRow("%s, 390 x 844", view) << view << QSize(390, 844) << true;
+            QTest::addRow("%s, 1070 x 650", view) << view << QSize(1070, 650) << false;
+        }
+    }
+    void theTitleKeepsClearOfTheControls()
+    {
+        // A long course title ends in an ellipsis before the header's controls, and follows
+        // the window when it turns.
+        QFETCH(QString, view);
+        QFETCH(QSize, size);
+        QFETCH(bool, shortened);
+        const QString course = "Working safely at height: ladders and roofs";
+        start(true, {{"email", "ann"}, {"sid", "s-1"}}, course, size);
+        App::state->setView(view);
+        const auto check = [&](std::optional<bool> shortened) {
+            QQuickItem *shown = _app->currentView();
+            QQuickItem *title = platform::View::findItem(shown, "title_text");
+            QVERIFY(title);
+            QCOMPARE(title->property("text").toString(), course);
+            if (shortened)
+                QCOMPARE(title->property("truncated").toBool(), *shortened);
+            QVERIFY(title->property("contentWidth").toReal() <= title->width());
+            const QRectF box = title->mapRectToScene(title->boundingRect());
+            QVERIFY(box.left() >= 0 && box.right() <= _window->width());
+            for (const char *name : {"logoutBtn", "back", "logoSmall"}) {
+                QQuickItem *control = platform::View::findItem(shown, name);
+                if (!control || !control->isVisible())
+                    continue;
+                const QRectF place = control->mapRectToScene(control->boundingRect());
+                QVERIFY2(!place.intersects(box), name);
+            }
+        };
+        check(shortened);
+        if (QTest::currentTestFailed())
+            return;
+        // Turned to its other side: the same view, laid out anew.
+        _window->resize(size.transposed());
+        QCoreApplication::processEvents();
+        QCOMPARE(_app->currentView()->size(), QSizeF(size.transposed()));
+        check(std::nullopt);
     }
 
     void theLaunchOfferFollowsTheLogin()

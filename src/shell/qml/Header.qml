@@ -31,10 +31,13 @@ View {
             }
         }
     }
-    TextField {
+    // One line, shortened with an ellipsis where it would reach the controls on its right.
+    Text {
         objectName: "title_text"
-        x: (header.roomForBack ? 52 : 14) + 42; y: 16
-        width: Math.max(40, header.width - x - 12 - header.rightReserved); height: 26
-        fontFamily: "Arial"; fontSize: 18; bold: true; color: "#ffffff"
+        x: (header.roomForBack ? 52 : 14) + 42; y: 0
+        width: Math.max(40, header.width - x - 12 - header.rightReserved); height: 56
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1
+        font.family: "Arial"; font.pixelSize: 18; font.bold: true; color: "#ffffff"
     }
 }
