@@ -2,6 +2,7 @@
 
 #include "media/Captions.h"
 #include "media/Narrator.h"
+#include "media/SeekBar.h"
 #include "media/VideoPlayer.h"
 #include "platform/MovieButton.h"
 #include "platform/View.h"
@@ -21,6 +22,17 @@ QJsonValue number(double value)
     if (!std::isfinite(value))
         return QJsonValue();
     return std::round(value * 1000) / 1000;
+}
+// The screen video's seek bar: null while it is hidden.
+QJsonValue seekBarState(const platform::View *screen)
+{
+    const auto *bar = qobject_cast<media::SeekBar *>(
+        platform::View::findItem(screen, QStringLiteral("seekBar")));
+    if (!bar || !bar->isVisible())
+        return QJsonValue();
+    return QJsonObject {{"elapsed", bar->elapsedText()},
+                        {"total", bar->totalText()},
+                        {"duration", number(bar->duration())}};
 }
 } // namespace
 
@@ -58,7 +70,8 @@ QJsonObject videoState(const room::Room *room)
             {"x", number(screen->x())},
             {"y", number(screen->y())},
             {"width", number(player->videoWidth())},
-            {"height", number(player->videoHeight())}};
+            {"height", number(player->videoHeight())},
+            {"seekBar", seekBarState(screen)}};
 }
 
 QJsonObject learnerMediaState(const room::Room *room)

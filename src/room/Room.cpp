@@ -1,6 +1,7 @@
 #include "room/Room.h"
 #include "media/Captions.h"
 #include "media/Narrator.h"
+#include "media/SeekBar.h"
 #include "media/VideoPlayer.h"
 #include "platform/MediaPlayback.h"
 #include "room/Background.h"
@@ -555,6 +556,9 @@ void Room::wireControls()
     });
     onPress("HomeBtn", [this] { goHome(); });
     onPress("toggleNarrator", [this] { flipNarrator(); });
+    if (auto *bar = qobject_cast<media::SeekBar *>(
+            platform::View::findItem(this, QStringLiteral("videoScreen/seekBar"))))
+        bar->setPlayer(videoPlayer());
     if (!_mediaControls) {
         _mediaControls
             = new MediaControls({narrator(), videoPlayer(), videoScreen(),

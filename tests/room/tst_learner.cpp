@@ -97,6 +97,29 @@ private Q_SLOTS:
         QVERIFY(!run.states[2].value("pauseButton").toBool());
         QVERIFY(!run.states[2].value("narrator").toObject().value("playing").toBool());
     }
+
+    // The fire drill's seek bar tells the elapsed and total time, and a press in the middle of
+    // its track seeks there; the video's captions take the strip from the narration's.
+    void theScreenVideoSeeksAndHasCaptions()
+    {
+        const RoomDrive run = drive("wait 5000\nclick videoScreen/videoPlayer/playBtn\n"
+                                    "click captionsBtn\nwait 4000\nstate\n"
+                                    "click videoScreen/seekBar\nwait 500\nstate\n",
+                                    {"--reload-to", "6"});
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject playing = run.states[0].value("video").toObject();
+        QCOMPARE(playing.value("seekBar").toObject(),
+                 (QJsonObject {{"elapsed", "0:04"}, {"total", "0:13"}, {"duration", 13}}));
+        QCOMPARE(captions(run.states[0]).value("source").toString(), QStringLiteral("video"));
+        QCOMPARE(captions(run.states[0]).value("text").toString(), QStringLiteral("Stop work."));
+        const QJsonObject sought = run.states[1].value("video").toObject();
+        QVERIFY2(qAbs(sought.value("position").toDouble() - 7) < 0.2,
+                 qPrintable(QString::number(sought.value("position").toDouble())));
+        QCOMPARE(sought.value("seekBar").toObject().value("elapsed").toString(),
+                 QStringLiteral("0:07"));
+        QCOMPARE(captions(run.states[1]).value("text").toString(),
+                 QStringLiteral("Walk calmly to the nearest exit."));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLearner)

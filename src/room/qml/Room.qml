@@ -34,13 +34,39 @@ Room {
     View { objectName: "videoScreen"; x: 300; y: 350; visible: false
         RectangleShape {
             x: -4; y: -4
-            width: screenVideo.width + 8; height: screenVideo.height + 8
+            width: screenVideo.width + 8
+            height: screenVideo.height + 8 + (seekBar.visible ? seekBar.height + 8 : 0)
             radius: 6
             fillColor: "#ffffff"
             shadow.enabled: true; shadow.distance: 3; shadow.angle: 90
             shadow.blurX: 10; shadow.blurY: 10; shadow.alpha: 0.3; shadow.color: "#0b1220"
         }
         MediaLayouts.VideoPlayer { id: screenVideo; objectName: "videoPlayer" }
+        // Elapsed time, the track that seeks where it is pressed, and the length.
+        SeekBar {
+            id: seekBar
+            objectName: "seekBar"
+            width: 320; height: 28
+            accessibleName: "Video position"
+            TextField {
+                objectName: "elapsed"
+                y: 5; width: 44; height: 18
+                align: TextField.AlignRight
+                fontFamily: "Arial"; fontSize: 12; bold: true; color: "#1d2b45"
+            }
+            RectangleShape { objectName: "track"; y: 10; width: 200; height: 8; radius: 4; fillColor: "#c9d2e0" }
+            RectangleShape { objectName: "fill"; y: 10; width: 0; height: 8; radius: 4; fillColor: "#2f6fed" }
+            EllipseShape {
+                objectName: "thumb"
+                y: 6; width: 16; height: 16
+                fillColor: "#ffffff"; lineColor: "#2f6fed"; lineWidth: 2
+            }
+            TextField {
+                objectName: "total"
+                y: 5; width: 44; height: 18
+                fontFamily: "Arial"; fontSize: 12; bold: true; color: "#1d2b45"
+            }
+        }
     }
     MediaLayouts.Narrator { objectName: "narrator"; x: 850; y: 430; opacity: 0 }
     // Shown where a presenter would stand while a voice without one speaks.

@@ -1,10 +1,12 @@
+#include "media/SeekBar.h"
 #include "media/WebVtt.h"
 
 #include <QTest>
 
 using media::WebVtt;
 
-class TestWebVtt : public QObject
+// The texts the media views make: captions from WebVTT files, the seek bar's times.
+class TestMediaTexts : public QObject
 {
     Q_OBJECT
 
@@ -104,7 +106,24 @@ private Q_SLOTS:
         QFETCH(QString, captions);
         QCOMPARE(WebVtt::captionPath(media), captions);
     }
+
+    void timesOfTheSeekBar_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << 0.0 << "0:00";
+        QTest::newRow("under a minute") << 59.9 << "0:59";
+        QTest::newRow("minutes") << 754.0 << "12:34";
+        QTest::newRow("hours") << 3723.0 << "1:02:03";
+        QTest::newRow("not a number") << qQNaN() << "0:00";
+    }
+    void timesOfTheSeekBar()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(media::SeekBar::timeText(seconds), text);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestWebVtt)
-#include "tst_webvtt.moc"
+QTEST_GUILESS_MAIN(TestMediaTexts)
+#include "tst_mediatexts.moc"
