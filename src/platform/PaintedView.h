@@ -25,6 +25,8 @@ public:
 
     // Draws the view (or, when size is given, at that size) into a picture, with its effects.
     QImage render(qreal pixelScale = 1) const;
+    // Draws the view in its own coordinates with that painter, without effects (for print).
+    void paintTo(QPainter &painter) { paint(painter); }
 
 protected:
     // Draws the view in its own coordinates.

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 namespace quiz {
 
@@ -21,8 +22,11 @@ public:
     // Starts the job; false when the learner declines or it cannot start (errorString() says
     // why, and is empty when the learner declined).
     virtual bool start() = 0;
-    // Adds one page showing the picture at that size in points, centred.
-    virtual bool addPage(const QImage &picture, const QSizeF &points) = 0;
+    // Draws in the page's units, the points of the certificate: its texts stay text.
+    using Drawing = std::function<void(QPainter &painter)>;
+    // Adds one page with the drawing at that size in points, centred (and shrunk to fit a
+    // smaller page).
+    virtual bool addPage(const Drawing &draw, const QSizeF &points) = 0;
     // Sends the job (or writes the file).
     virtual bool send() = 0;
     virtual QString errorString() const = 0;

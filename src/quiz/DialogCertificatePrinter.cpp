@@ -41,9 +41,9 @@ bool DialogCertificatePrinter::start()
     return true;
 }
 
-bool DialogCertificatePrinter::addPage(const QImage &picture, const QSizeF &points)
+bool DialogCertificatePrinter::addPage(const Drawing &draw, const QSizeF &points)
 {
-    if (!_painter)
+    if (!_painter || !draw)
         return false;
     const qreal perPoint = _printer->resolution() / 72.0;
     const QRectF page = _printer->pageLayout().paintRectPixels(_printer->resolution());
@@ -52,8 +52,11 @@ bool DialogCertificatePrinter::addPage(const QImage &picture, const QSizeF &poin
     if (target.width() > page.width() || target.height() > page.height())
         target.setSize(target.size().scaled(page.size(), Qt::KeepAspectRatio));
     target.moveCenter(QRectF(QPointF(0, 0), page.size()).center());
-    _painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    _painter->drawImage(target, picture);
+    _painter->save();
+    _painter->translate(target.topLeft());
+    _painter->scale(target.width() / points.width(), target.height() / points.height());
+    draw(*_painter);
+    _painter->restore();
     return true;
 }
 

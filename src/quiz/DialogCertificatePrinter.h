@@ -21,7 +21,7 @@ public:
     static bool isAvailable();
 
     bool start() override;
-    bool addPage(const QImage &picture, const QSizeF &points) override;
+    bool addPage(const Drawing &draw, const QSizeF &points) override;
     bool send() override;
     QString errorString() const override { return _error; }
 

@@ -82,15 +82,17 @@ bool PdfCertificatePrinter::start()
     return true;
 }
 
-bool PdfCertificatePrinter::addPage(const QImage &picture, const QSizeF &points)
+bool PdfCertificatePrinter::addPage(const Drawing &draw, const QSizeF &points)
 {
-    if (!_painter)
+    if (!_painter || !draw)
         return false;
     const QRectF page(QPointF(0, 0), _writer->pageLayout().fullRect(QPageLayout::Point).size());
     QRectF target(QPointF(0, 0), points);
     target.moveCenter(page.center());
-    _painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    _painter->drawImage(target, picture);
+    _painter->save();
+    _painter->translate(target.topLeft());
+    draw(*_painter);
+    _painter->restore();
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
     static void setOnWritten(std::function<void(const QString &)> handler);
 
     bool start() override;
-    bool addPage(const QImage &picture, const QSizeF &points) override;
+    bool addPage(const Drawing &draw, const QSizeF &points) override;
     bool send() override;
     QString errorString() const override { return _error; }
     QString outputPath() const override { return _sent ? _path : QString(); }

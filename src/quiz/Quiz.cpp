@@ -673,9 +673,11 @@ void Quiz::printCertificate()
 {
     room::RoomContext *context = room();
     const QPointer<Quiz> guard(this);
+    const QuizCertificate::Result result {context ? context->courseName() : QString(), _ratio,
+                                          tracking::SCORM::getLearnerName().value_or(QString()),
+                                          platform::Clock::instance().currentDateTime().date()};
     QuizCertificate::print(
-        this, context ? context->courseName() : QString(), _ratio,
-        [this](const QString &path) { _certificatePath = path; },
+        this, result, [this](const QString &path) { _certificatePath = path; },
         [guard](const QString &message) {
             if (room::RoomContext *where = guard ? guard->room() : nullptr)
                 where->print({QStringLiteral("Certificate:"), message});

@@ -2,11 +2,12 @@
 
 #include "platform/Log.h"
 #include "platform/Stage.h"
+#include "platform/ViewPainter.h"
 #include "quiz/CertificatePrinter.h"
 #include "quiz/Log.h"
 #include "quiz/QuizCompletionCertificate.h"
 
-#include <QPointer>
+#include <QPainter>
 #include <QQuickWindow>
 
 #include <memory>
@@ -25,10 +26,10 @@ void reportError(const QuizCertificate::Failed &failed, const QString &message)
 
 } // namespace
 
-void QuizCertificate::print(platform::View *host, const QString &courseName, int ratio,
+void QuizCertificate::print(platform::View *host, const Result &result,
                             std::function<void(const QString &)> done, Failed failed)
 {
-    std::shared_ptr<CertificatePrinter> printer = CertificatePrinter::create(courseName);
+    std::shared_ptr<CertificatePrinter> printer = CertificatePrinter::create(result.courseName);
     if (!printer->start()) {
         if (!printer->errorString().isEmpty())
             reportError(failed, printer->errorString());
@@ -41,33 +42,30 @@ void QuizCertificate::print(platform::View *host, const QString &courseName, int
         reportError(failed, QStringLiteral("the certificate cannot be made"));
         return;
     }
-    certificate->setResult(courseName, ratio);
-    // Under everything on the stage: it is drawn for the picture but never seen.
+    certificate->setResult(result.courseName, result.ratio);
+    certificate->setLearnerName(result.learnerName);
+    certificate->setDate(result.date);
+    // Under everything on the stage, so that its texts are laid out as shown; never seen.
     certificate->setParent(stage);
     certificate->setParentItem(stage);
     certificate->setZ(-1000000);
-    const QSizeF points = certificate->size() * QuizCompletionCertificate::SCALE;
-    const QPointer<QuizCompletionCertificate> view(certificate);
-    certificate->snapshot(
-        [printer, points, view, done = std::move(done), failed](const QImage &picture) {
-            if (view)
-                view->deleteLater();
-            if (picture.isNull()) {
-                reportError(failed, QStringLiteral("the certificate cannot be pictured"));
-                return;
-            }
-            if (!printer->addPage(picture, points) || !printer->send()) {
-                reportError(failed, printer->errorString());
-                return;
-            }
-            if (done)
-                done(printer->outputPath());
-        },
-        (certificate->size() * PIXELS_PER_POINT).toSize());
-    // Render the frame now: the picture comes with it, rather than whenever the window next
-    // updates (which a window that is not shown, or a script, may never ask for).
     if (QQuickWindow *window = stage->window())
         window->grabWindow();
+    const QSizeF points = certificate->size() * QuizCompletionCertificate::SCALE;
+    // Drawn as it stands, its texts as text, so that the PDF's text can be selected.
+    const bool drawn = printer->addPage(
+        [certificate](QPainter &painter) {
+            painter.scale(QuizCompletionCertificate::SCALE, QuizCompletionCertificate::SCALE);
+            platform::ViewPainter::paint(certificate, painter);
+        },
+        points);
+    delete certificate;
+    if (!drawn || !printer->send()) {
+        reportError(failed, printer->errorString());
+        return;
+    }
+    if (done)
+        done(printer->outputPath());
 }
 
 } // namespace quiz

@@ -4,6 +4,8 @@
 #include "platform/RichText.h"
 #include "platform/TextField.h"
 
+#include <QLocale>
+
 namespace quiz {
 
 QuizCompletionCertificate::QuizCompletionCertificate(QQuickItem *parent)
@@ -20,6 +22,10 @@ void QuizCompletionCertificate::componentComplete()
     View::componentComplete();
     _courseField = find<platform::TextField>(QStringLiteral("course_txt"));
     _conclusionField = find<platform::TextField>(QStringLiteral("conclusion_txt"));
+    _learnerField = find<platform::TextField>(QStringLiteral("learner_txt"));
+    _dateField = find<platform::TextField>(QStringLiteral("date_txt"));
+    if (_learnerField)
+        _learnerField->setVisible(false);
 }
 
 QString QuizCompletionCertificate::conclusionHtml(const QString &courseName, int ratio)
@@ -36,6 +42,25 @@ void QuizCompletionCertificate::setResult(const QString &courseName, int ratio)
         _courseField->setText(courseName);
     if (_conclusionField)
         _conclusionField->setHtmlText(conclusionHtml(courseName, ratio));
+}
+
+void QuizCompletionCertificate::setLearnerName(const QString &name)
+{
+    if (!_learnerField)
+        return;
+    _learnerField->setText(name);
+    _learnerField->setVisible(!name.isEmpty());
+}
+
+QString QuizCompletionCertificate::dateText(const QDate &date)
+{
+    return QLocale(QLocale::English).toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
+void QuizCompletionCertificate::setDate(const QDate &date)
+{
+    if (_dateField)
+        _dateField->setText(dateText(date));
 }
 
 } // namespace quiz

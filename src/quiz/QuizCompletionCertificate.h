@@ -3,6 +3,7 @@
 #include "platform/TextField.h"
 #include "platform/View.h"
 
+#include <QDate>
 #include <QPointer>
 
 namespace quiz {
@@ -22,12 +23,19 @@ public:
     static QuizCompletionCertificate *create(QQuickItem *parent = nullptr);
 
     void setResult(const QString &courseName, int ratio);
+    // The learner's name (the line stays hidden without one) and the day of the result, as
+    // "17 March 2025".
+    void setLearnerName(const QString &name);
+    void setDate(const QDate &date);
+    static QString dateText(const QDate &date);
     // "You have participated in the <course> <br>e-learning programme and achieved a score of
     // <ratio>%", the course name escaped.
     static QString conclusionHtml(const QString &courseName, int ratio);
 
     platform::TextField *courseField() const { return _courseField; }
     platform::TextField *conclusionField() const { return _conclusionField; }
+    platform::TextField *learnerField() const { return _learnerField; }
+    platform::TextField *dateField() const { return _dateField; }
 
 protected:
     void componentComplete() override;
@@ -35,6 +43,8 @@ protected:
 private:
     QPointer<platform::TextField> _courseField;
     QPointer<platform::TextField> _conclusionField;
+    QPointer<platform::TextField> _learnerField;
+    QPointer<platform::TextField> _dateField;
 };
 
 } // namespace quiz

@@ -204,6 +204,12 @@ std::optional<qint32> SCORM::getStoredScore()
     return backend ? backend->storedScore() : std::nullopt;
 }
 
+std::optional<QString> SCORM::getLearnerName()
+{
+    SCORMInterface *backend = backendFor("getLearnerName");
+    return backend ? backend->learnerName() : std::nullopt;
+}
+
 void SCORM::commit()
 {
     if (SCORMInterface *backend = backendFor("commit"))

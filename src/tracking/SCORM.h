@@ -64,6 +64,8 @@ public:
     static void sendScore(qint32 ratio);
     // The score the learner's record holds, when the back-end knows it.
     static std::optional<qint32> getStoredScore();
+    // The learner's name, when the back-end knows it.
+    static std::optional<QString> getLearnerName();
     static void commit();
 
     // ";a;b;c" for a, b, c; ";x" for x; "" for no fields.

@@ -463,6 +463,10 @@ void SCORMApi::finishFetch(Outcome outcome, const QByteArray &body)
             // A JSON value that is not an object names nothing.
             const QJsonObject answer = document.object();
             const QJsonValue learner = answer.value(STUDENT_ID);
+            // The name is shown (on the certificate): a text of reasonable length only.
+            if (const QJsonValue name = answer.value(STUDENT_NAME);
+                name.isString() && !name.toString().trimmed().isEmpty())
+                _learnerName = name.toString().simplified().left(MAX_LEARNER_NAME);
             _mirror.identifyLearner(exchange->key, exchange->address,
                                     learner.isString() || learner.isDouble()
                                         ? learner.toVariant().toString()

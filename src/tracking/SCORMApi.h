@@ -44,6 +44,8 @@ public:
     static constexpr qint64 MAX_FETCH_BYTES = 1 << 20;
     // The element by which the server names the session's learner in its fetch answer.
     static inline const QString STUDENT_ID = QStringLiteral("cmi.core.student_id");
+    static inline const QString STUDENT_NAME = QStringLiteral("cmi.core.student_name");
+    static constexpr int MAX_LEARNER_NAME = 120;
 
     // Opens the mirror and keeps the address and the learner the host says is signed in (an
     // opaque key; empty when the host names nobody); nothing is requested.
@@ -82,6 +84,7 @@ public:
     void setScore(qint32 value) override;
     // The unsent score, else the one the server holds (from the fetch or the last send).
     std::optional<qint32> storedScore() override;
+    std::optional<QString> learnerName() const override { return _learnerName; }
 
     // The lesson is passed (which commits when the status changes).
     void submitAssessment() override;
@@ -121,6 +124,8 @@ private:
 
     QString _apiUrl;
     QString _learner;
+    // From the last fetch that named the learner.
+    std::optional<QString> _learnerName;
     TrackingMirror _mirror;
     std::optional<QString> _lastAccess;
     bool _loaded = false;

@@ -44,6 +44,9 @@ public:
     // The score the learner's record holds (or will, once what is pending is sent), when the
     // back-end knows it; the quiz keeps a passing result from being lowered by a later attempt.
     virtual std::optional<qint32> storedScore() { return std::nullopt; }
+    // The learner's name as the back-end was told it (SCORM's cmi.core.student_name), when it
+    // was.
+    virtual std::optional<QString> learnerName() const { return std::nullopt; }
 
     virtual void submitAssessment() = 0;
     virtual void callInteraction(const QString &record) = 0;

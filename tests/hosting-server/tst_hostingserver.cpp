@@ -141,9 +141,12 @@ private Q_SLOTS:
         QCOMPARE(elements.value("cmi.vars.points").toDouble(), 4.0);
         QCOMPARE(elements.value("cmi.vars.a b+c").toDouble(), -1.0);
         // Another course of the same learner, and another learner, hold nothing.
-        QCOMPARE(_server->elements("1", sid).keys(), QStringList {"cmi.core.student_id"});
+        // (The learner's identity and name come with every answer.)
+        const QStringList identity {"cmi.core.student_id", "cmi.core.student_name"};
+        QCOMPARE(_server->elements("1", sid).keys(), identity);
         const QString other = _server->login(HostingServerProcess::OTHER);
-        QCOMPARE(_server->elements("2", other).keys(), QStringList {"cmi.core.student_id"});
+        QCOMPARE(_server->elements("2", other).keys(), identity);
+        QVERIFY(!_server->elements("2", other).value("cmi.core.student_name").toString().isEmpty());
         QVERIFY(_server->elements("2", other).value("cmi.core.student_id")
                 != elements.value("cmi.core.student_id"));
 

@@ -163,7 +163,9 @@ int main(int argc, char **argv)
         platform::View host;
         fixture.stage()->addChild(&host);
         bool done = false;
-        quiz::QuizCertificate::print(&host, QStringLiteral("Workplace Safety Essentials"), 83,
+        quiz::QuizCertificate::print(&host,
+                                     {QStringLiteral("Workplace Safety Essentials"), 83,
+                                      QStringLiteral("Sam Learner"), QDate(2025, 3, 17)},
                                      [&done](const QString &path) {
                                          std::printf("%s\n", qPrintable(path));
                                          done = true;

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -39,9 +41,14 @@ struct FakePrinter : CertificatePrinter
         seen->started = true;
         return accept;
     }
-    bool addPage(const QImage &picture, const QSizeF &points) override
+    // The drawing is kept as a picture, two pixels a point.
+    bool addPage(const Drawing &draw, const QSizeF &points) override
     {
-        seen->picture = picture;
+        seen->picture = QImage((points * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+        seen->picture.fill(Qt::transparent);
+        QPainter painter(&seen->picture);
+        painter.scale(2, 2);
+        draw(painter);
         seen->points = points;
         return true;
     }
@@ -123,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).absolutePath(), PdfCertificatePrinter::outputFolder());
     }
 
-    void pageIsThePictureOfTheCertificate()
+    void pageIsTheDrawingOfTheCertificate()
     {
         auto seen = std::make_shared<FakePrinter::Seen>();
         CertificatePrinter::setFactory([seen](const QString &) {
@@ -132,12 +139,11 @@ private Q_SLOTS:
             return printer;
         });
         bool done = false;
-        QuizCertificate::print(_host.get(), QStringLiteral("Workplace Safety"), 80,
+        QuizCertificate::print(_host.get(), {QStringLiteral("Workplace Safety"), 80, {}, {}},
                                [&done](const QString &) { done = true; });
         QVERIFY(QuizFixture::processUntil([&] { return done; }, 2000));
         QVERIFY(seen->sent);
         QCOMPARE(seen->points, QSizeF(800, 566) * QuizCompletionCertificate::SCALE);
-        QCOMPARE(seen->picture.size(), QSize(800, 566) * QuizCertificate::PIXELS_PER_POINT);
         QVERIFY(hasInk(seen->picture));
         // The view made for the picture is gone again.
         QuizFixture::processUntil([] { return false; }, 5);
@@ -155,21 +161,25 @@ private Q_SLOTS:
             printer->error = error;
             return printer;
         });
-        QuizCertificate::print(_host.get(), QStringLiteral("C"), 80);
+        QuizCertificate::print(_host.get(), {QStringLiteral("C"), 80, {}, {}});
         QVERIFY(seen->started);
         QVERIFY(!seen->sent);
         QVERIFY(QuizFixture::log().filter(QStringLiteral("QuizCertificate")).isEmpty());
         error = QStringLiteral("no paper");
-        QuizCertificate::print(_host.get(), QStringLiteral("C"), 80);
+        QuizCertificate::print(_host.get(), {QStringLiteral("C"), 80, {}, {}});
         QCOMPARE(QuizFixture::log().filter(QStringLiteral("no paper")).size(), 1);
     }
 
-    void writtenAsAOnePagePdf()
+    // The PDF's texts are text: the course, the learner's name and the day can be selected and
+    // searched (pdftotext reads them back).
+    void writtenAsAOnePagePdfOfText()
     {
         QString written;
         PdfCertificatePrinter::setOnWritten([&written](const QString &path) { written = path; });
         QString path;
-        QuizCertificate::print(_host.get(), QStringLiteral("Workplace Safety"), 90,
+        QuizCertificate::print(_host.get(),
+                               {QStringLiteral("Workplace Safety"), 90,
+                                QStringLiteral("Ada Lovelace"), QDate(2025, 3, 17)},
                                [&path](const QString &p) { path = p; });
         QVERIFY(QuizFixture::processUntil([&] { return !path.isEmpty(); }, 2000));
         QCOMPARE(written, path);
@@ -182,13 +192,33 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(pdf).count(page), 1);
         // A4 landscape.
         QVERIFY(pdf.contains("/MediaBox [0 0 841") || pdf.contains("/MediaBox [0 0 842"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(10000), "pdftotext (poppler-utils) did not run");
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (const char *expected : {"CERTIFICATE", "Ada Lovelace", "Workplace Safety",
+                                     "achieved a score of 90%", "17 March 2025"})
+            QVERIFY2(words.contains(QLatin1String(expected)), qPrintable(words));
+    }
+
+    void withoutANameTheLineStaysHidden()
+    {
+        std::unique_ptr<QuizCompletionCertificate> view(QuizCompletionCertificate::create());
+        QVERIFY(view);
+        view->setLearnerName({});
+        QVERIFY(!view->learnerField()->isVisible());
+        view->setLearnerName(QStringLiteral("Ada"));
+        QVERIFY(view->learnerField()->isVisible());
+        view->setDate(QDate(2025, 1, 5));
+        QCOMPARE(view->dateField()->text(), QStringLiteral("5 January 2025"));
     }
 
     void unwritableFolderIsAnError()
     {
         _fixture->writeFile("blocked", "a file, not a folder");
         PdfCertificatePrinter::setOutputFolder(_fixture->courseDir() + QStringLiteral("/blocked"));
-        QuizCertificate::print(_host.get(), QStringLiteral("C"), 80);
+        QuizCertificate::print(_host.get(), {QStringLiteral("C"), 80, {}, {}});
         QuizFixture::processUntil([] { return false; }, 20);
         QCOMPARE(QuizFixture::log().filter(QStringLiteral("cannot write")).size(), 1);
     }

@@ -1,8 +1,10 @@
 #include "HostingServerProcess.h"
 #include "RoomDrive.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,30 @@ private Q_SLOTS:
         QVERIFY(run.states[2].value("log").toVariant().toStringList().contains(COMMIT));
         QCOMPARE(run.states[2].value("screenID").toString(), QString::number(screen.toInt() + 1));
         QCOMPARE(stored().value("cmi.core.score.raw").toVariant().toInt(), ratio);
+    }
+
+    // The certificate printed from the room names the learner the server knows, and the day.
+    void theCertificateNamesTheLearner()
+    {
+        QTemporaryDir data;
+        ++_course;
+        const RoomDrive run = RoomDrive::run(
+            QStringLiteral(ROOM_BINARY),
+            {"--course", fixture("ok-quiz"), "--reload-to", "1", "--api-url",
+             _server->scormUrl(QString::number(_course), _sid)},
+            "wait 1500\n" + answering({1, 1, 1, 2})
+                + "wait 1000\nclick quiz/report/printSert\nwait 500\nstate\nquit\n",
+            data.path());
+        QCOMPARE(run.states.size(), 1);
+        const QString pdf = quizOf(run.states[0]).value("certificate").toString();
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(10000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(words.contains(QStringLiteral("learner")), qPrintable(words));
+        static const QRegularExpression day(QStringLiteral("\\b\\d{1,2} [A-Z][a-z]+ \\d{4}\\b"));
+        QVERIFY2(day.match(words).hasMatch(), qPrintable(words));
     }
 
     void withoutResultsTheCourseMovesOn()

@@ -499,7 +499,8 @@ Reply HostingServer::scorm(const QString &project, const QString &courseId,
 {
     if (request.method() == QHttpServerRequest::Method::Post)
         return storeTracking(project, courseId, user, request);
-    QJsonObject answer {{tracking::SCORMApi::STUDENT_ID, QString::number(user.id)}};
+    QJsonObject answer {{tracking::SCORMApi::STUDENT_ID, QString::number(user.id)},
+                        {tracking::SCORMApi::STUDENT_NAME, user.name}};
     const Database::Elements elements = _database.elements(user.id, project, courseId);
     for (auto it = elements.cbegin(); it != elements.cend(); ++it)
         answer.insert(it.key(), answerValue(it.key(), it.value()));
