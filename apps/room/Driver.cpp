@@ -475,13 +475,15 @@ QJsonObject Driver::state() const
         for (const media::Image *image : media::Image::imagesIn(holder)) {
             if (!image->isVisible() || !image->loader())
                 continue;
-            images.append(QJsonObject {{"name", image->objectName()},
-                                       {"path", image->loader()->path()},
-                                       {"button", image->isButton()},
-                                       {"x", image->x()},
-                                       {"y", image->y()},
-                                       {"width", image->width()},
-                                       {"height", image->height()}});
+            images.append(
+                QJsonObject {{"name", image->objectName()},
+                             {"path", image->loader()->path()},
+                             {"button", image->isButton()},
+                             {"look", image->isButton() ? QJsonValue(image->look()) : QJsonValue()},
+                             {"x", image->x()},
+                             {"y", image->y()},
+                             {"width", image->width()},
+                             {"height", image->height()}});
         }
     }
     state[QStringLiteral("images")] = images;

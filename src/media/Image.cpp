@@ -7,6 +7,7 @@
 #include "platform/Layouts.h"
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
+#include "platform/PaintedView.h"
 #include "platform/TextField.h"
 #include "tracking/Variables.h"
 
@@ -68,6 +69,69 @@ void Image::becomeButton()
     setHandCursor(true);
     addEventListener(QLatin1String(platform::MouseEvent::CLICK),
                      [this](platform::Event &) { clickHandler(); });
+    // A button looks like one: lighter under the pointer, darker while pressed.
+    using platform::MouseEvent;
+    addEventListener(QLatin1String(MouseEvent::ROLL_OVER), [this](platform::Event &) {
+        _over = true;
+        showLook();
+    });
+    addEventListener(QLatin1String(MouseEvent::ROLL_OUT), [this](platform::Event &) {
+        _over = false;
+        _pressed = false;
+        showLook();
+    });
+    addEventListener(QLatin1String(MouseEvent::MOUSE_DOWN), [this](platform::Event &) {
+        _pressed = true;
+        showLook();
+    });
+    addEventListener(QLatin1String(MouseEvent::MOUSE_UP), [this](platform::Event &) {
+        _pressed = false;
+        showLook();
+    });
+    // The keyboard reaches it too, by the name it shows or the screen it leads to.
+    setTabIndex(TAB_INDEX);
+    const QString text = _loader->imageText();
+    const QString target = _loader->imageTargetId();
+    setAccessibleName(!text.isEmpty()         ? text
+                          : !target.isEmpty() ? QStringLiteral("Go to screen %1").arg(target)
+                                              : QStringLiteral("Picture button"));
+}
+
+QString Image::look() const
+{
+    return _pressed ? QStringLiteral("pressed")
+        : _over     ? QStringLiteral("over")
+                    : QStringLiteral("up");
+}
+
+// The picture's own pixels take the tint, so a picture with a shape of its own (a round
+// button) keeps its shape.
+void Image::showLook()
+{
+    QList<platform::PaintedView *> pictures;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item == _label)
+            return;
+        if (auto *picture = qobject_cast<platform::PaintedView *>(item))
+            pictures << picture;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child);
+    };
+    collect(this);
+    for (platform::PaintedView *picture : std::as_const(pictures)) {
+        platform::ColorTint *tint = picture->tint();
+        if (_pressed) {
+            tint->color = QColor(0x0b1220);
+            tint->amount = PRESSED_TINT;
+        } else if (_over) {
+            tint->color = QColor(Qt::white);
+            tint->amount = OVER_TINT;
+        } else {
+            tint->amount = 0;
+        }
+        Q_EMIT tint->changed();
+    }
 }
 
 void Image::addLabel()

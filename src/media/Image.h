@@ -21,6 +21,12 @@ class Image : public platform::View
     Q_OBJECT
 public:
     static constexpr auto LABEL_LAYOUT = "media/ImgButtonLabel";
+    // A picture button's looks: its picture lightened under the pointer, darkened while
+    // pressed.
+    static constexpr qreal OVER_TINT = 0.18;
+    static constexpr qreal PRESSED_TINT = 0.22;
+    // Picture buttons come after the top bar and before the room's next in the keyboard order.
+    static constexpr int TAB_INDEX = 40;
 
     explicit Image(SecureImageLoader *loader, QQuickItem *parent = nullptr);
 
@@ -31,6 +37,9 @@ public:
 
     // The pictures inside holder, bottom first.
     static QList<Image *> imagesIn(const QQuickItem *holder);
+
+    // "up", "over" or "pressed".
+    QString look() const;
 
     // Raises "NAVIGATE_TO" with the id.
     void navigate(const QString &id);
@@ -43,10 +52,13 @@ private:
     void addLabel();
     void clickHandler();
     void scriptCompleted(Evaluator *evaluator);
+    void showLook();
 
     QPointer<SecureImageLoader> _loader;
     QPointer<platform::View> _label;
     bool _button = false;
+    bool _over = false;
+    bool _pressed = false;
 };
 
 } // namespace media

@@ -38,6 +38,11 @@ public:
 
     void entered(View *view, const QPointF &scenePosition, Qt::KeyboardModifiers modifiers)
     {
+        // An outer view told of the pointer after an inner one that it has not left: the inner
+        // one keeps it.
+        if (!_leavePending && !_chain.isEmpty() && _chain.first() != view
+            && _chain.contains(view))
+            return;
         _leavePending = false;
         QList<QPointer<View>> chain;
         for (QQuickItem *item = view; item; item = item->parentItem()) {
@@ -47,8 +52,12 @@ public:
         update(chain, scenePosition, modifiers);
     }
 
-    void left(const QPointF &scenePosition, Qt::KeyboardModifiers modifiers)
+    void left(View *view, const QPointF &scenePosition, Qt::KeyboardModifiers modifiers)
     {
+        // Qt Quick may tell an outer view that the pointer left it as it enters a view inside
+        // it: the pointer is still on the inner view, and so on the outer one.
+        if (!_chain.isEmpty() && _chain.first() != view && _chain.contains(view))
+            return;
         // Another view may be entered by the same pointer move; only then is it known what
         // the pointer really left.
         _leavePending = true;
@@ -667,7 +676,7 @@ void View::hoverEnterEvent(QHoverEvent *event)
 
 void View::hoverLeaveEvent(QHoverEvent *event)
 {
-    HoverTracker::instance().left(mapToScene(event->position()), event->modifiers());
+    HoverTracker::instance().left(this, mapToScene(event->position()), event->modifiers());
     event->accept();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/LocalStore.h"
 #include "platform/MouseEvent.h"
 #include "platform/PageBridge.h"
+#include "platform/PaintedView.h"
 #include "platform/ScriptWatchdog.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -210,6 +211,47 @@ private Q_SLOTS:
                      qPrintable(log));
         else
             QVERIFY2(log.contains(logged), qPrintable(log));
+    }
+
+    // A picture button lightens under the pointer and darkens while pressed; its picture's own
+    // pixels take the tint, and it is named for the keyboard and screen readers.
+    void aButtonShowsHoverAndPressedLooks()
+    {
+        Image *image = showPicture({{QStringLiteral("targetId"), QStringLiteral("7")}});
+        QVERIFY(image);
+        QCOMPARE(image->accessibleName(), QStringLiteral("Go to screen 7"));
+        QVERIFY(image->tabIndex() >= 0);
+        // The picture the loader shows, somewhere below the button.
+        std::function<platform::PaintedView *(QQuickItem *)> pictureIn = [&](QQuickItem *item) {
+            if (auto *painted = qobject_cast<platform::PaintedView *>(item))
+                return painted;
+            for (QQuickItem *child : item->childItems()) {
+                if (platform::PaintedView *found = pictureIn(child))
+                    return found;
+            }
+            return static_cast<platform::PaintedView *>(nullptr);
+        };
+        platform::PaintedView *picture = pictureIn(image);
+        QVERIFY(picture);
+        QCOMPARE(image->look(), QStringLiteral("up"));
+        const QPoint middle = image->mapToScene(QPointF(100, 50)).toPoint();
+        // From outside: an earlier test may have left the pointer where the picture is now.
+        QTest::mouseMove(_fixture->window(), QPoint(600, 400));
+        StageFixture::settle();
+        QTest::mouseMove(_fixture->window(), middle);
+        StageFixture::settle();
+        QCOMPARE(image->look(), QStringLiteral("over"));
+        QCOMPARE(picture->tint()->color, QColor(Qt::white));
+        QCOMPARE(picture->tint()->amount, Image::OVER_TINT);
+        QTest::mousePress(_fixture->window(), Qt::LeftButton, {}, middle);
+        QCOMPARE(image->look(), QStringLiteral("pressed"));
+        QVERIFY(picture->tint()->color.lightness() < 50);
+        QTest::mouseRelease(_fixture->window(), Qt::LeftButton, {}, middle);
+        QCOMPARE(image->look(), QStringLiteral("over"));
+        QTest::mouseMove(_fixture->window(), QPoint(600, 400));
+        StageFixture::settle();
+        QCOMPARE(image->look(), QStringLiteral("up"));
+        QCOMPARE(picture->tint()->amount, 0.0);
     }
 
     void endlessScriptIsStopped()

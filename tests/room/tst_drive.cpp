@@ -79,6 +79,7 @@ private Q_SLOTS:
                  (QJsonObject {{"name", "Image"},
                                {"path", "images/welcome.jpg"},
                                {"button", true},
+                               {"look", "up"},
                                {"x", 600},
                                {"y", 140},
                                {"width", 400},
