@@ -1,5 +1,7 @@
 #include "common/ClickSound.h"
 
+#include "platform/SoundVolume.h"
+
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -19,7 +21,8 @@ ClickSound::~ClickSound()
 QSoundEffect *ClickSound::play(int startMs, int loops, std::optional<SoundSettings> settings)
 {
     Q_UNUSED(startMs)
-    _effect->setVolume(float(settings ? settings->volume : VOLUME));
+    _effect->setVolume(
+        float((settings ? settings->volume : VOLUME) * platform::SoundVolume::instance().volume()));
     _effect->setLoopCount(std::max(0, loops) + 1);
     _effect->play();
     return _effect;

@@ -94,7 +94,8 @@ void VideoPlayer::playVideo(const QString &url, const QString &name, bool autoSt
     }
     _videoInfo.reset();
     _ended = false;
-    _failed = false;
+    if (std::exchange(_failed, false))
+        Q_EMIT failedChanged();
     _liveTime = NaN;
     _isStreaming = !name.isEmpty();
     _videoURL = url;
@@ -181,6 +182,7 @@ void VideoPlayer::onFailed(const QString &code)
     if (_failed)
         return;
     _failed = true;
+    Q_EMIT failedChanged();
     _stopped = true;
     _pendingCommands.clear();
     platform::logDebug(lcMedia(), QStringLiteral("VideoPlayer"), QStringLiteral("failed"),

@@ -28,6 +28,8 @@ class VideoPlayer : public platform::View
 {
     Q_OBJECT
     QML_ELEMENT
+    // The current item cannot be played (a book's video page shows it).
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 public:
     static constexpr auto LAYOUT = "media/VideoPlayer";
     // Notifications (events on the player); the progress ones carry "current" and "total".
@@ -53,15 +55,17 @@ public:
     // A player from its layout; null (with a log line) when the layout cannot be made.
     static VideoPlayer *create(QQuickItem *parent = nullptr);
 
-    void playVideo(const QString &url, const QString &name = {}, bool autoStart = false);
+    // Content movies (a book's video page) play through the same operations.
+    Q_INVOKABLE void playVideo(const QString &url, const QString &name = {},
+                               bool autoStart = false);
     void playAudio(const QString &url);
 
-    void close();
-    void pause();
-    void resume();
-    void togglePause();
-    void seek(double seconds);
-    void setSize(double w, double h);
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void togglePause();
+    Q_INVOKABLE void seek(double seconds);
+    Q_INVOKABLE void setSize(double w, double h);
 
     // The sizing rule: a number sets that side (and, keeping the aspect ratio, the other one);
     // not-a-number takes the media's own size for that side.
@@ -122,6 +126,9 @@ public:
     platform::MovieButton *playBtn() const { return _playBtn; }
     platform::MovieButton *pauseBtn() const { return _pauseBtn; }
     platform::MovieButton *rewindBtn() const { return _rewindBtn; }
+
+Q_SIGNALS:
+    void failedChanged();
 
 protected:
     void componentComplete() override;

@@ -1,6 +1,7 @@
 #include "platform/MediaPlayback.h"
 #include "platform/FileRelay.h"
 #include "platform/QtMediaFacility.h"
+#include "platform/SoundVolume.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
@@ -44,7 +45,9 @@ QMediaPlayer *MediaPlayback::player()
     _player = std::make_unique<QMediaPlayer>();
     _audio = std::make_unique<QAudioOutput>();
     _sink = std::make_unique<QVideoSink>();
-    _audio->setVolume(float(_volume));
+    _audio->setVolume(float(_volume * SoundVolume::instance().volume()));
+    connect(&SoundVolume::instance(), &SoundVolume::volumeChanged, _audio.get(),
+            [this](double global) { _audio->setVolume(float(_volume * global)); });
     // An audio output is needed even without a sound device: without one, audio-only sources
     // fail to play at all.
     _player->setAudioOutput(_audio.get());
@@ -289,7 +292,7 @@ void MediaPlayback::setVolume(double volume)
 {
     _volume = std::clamp(volume, 0.0, 1.0);
     if (_audio)
-        _audio->setVolume(float(_volume));
+        _audio->setVolume(float(_volume * SoundVolume::instance().volume()));
 }
 
 double MediaPlayback::volume() const

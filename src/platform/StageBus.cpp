@@ -1,13 +1,27 @@
 #include "platform/StageBus.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/SoundVolume.h"
 #include "platform/Stage.h"
 
 namespace platform {
 
 StageBus::StageBus(QObject *parent)
     : QObject(parent)
-{ }
+{
+    connect(&SoundVolume::instance(), &SoundVolume::volumeChanged, this,
+            &StageBus::soundVolumeChanged);
+}
+
+double StageBus::soundVolume() const
+{
+    return SoundVolume::instance().volume();
+}
+
+void StageBus::setSoundVolume(double volume)
+{
+    SoundVolume::instance().setVolume(volume);
+}
 
 void StageBus::dispatch(const QString &type, const QVariantMap &payload)
 {

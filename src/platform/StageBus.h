@@ -16,6 +16,8 @@ class StageBus : public QObject
     Q_PROPERTY(qreal stageWidth READ stageWidth NOTIFY sizeChanged)
     Q_PROPERTY(qreal stageHeight READ stageHeight NOTIFY sizeChanged)
     Q_PROPERTY(double frameRate READ frameRate WRITE setFrameRate NOTIFY frameRateChanged)
+    // The global sound volume (SoundVolume), 0 to 1.
+    Q_PROPERTY(double soundVolume READ soundVolume WRITE setSoundVolume NOTIFY soundVolumeChanged)
 public:
     explicit StageBus(QObject *parent = nullptr);
 
@@ -25,10 +27,13 @@ public:
     qreal stageHeight() const;
     double frameRate() const;
     void setFrameRate(double framesPerSecond);
+    double soundVolume() const;
+    void setSoundVolume(double volume);
 
 Q_SIGNALS:
     void sizeChanged();
     void frameRateChanged();
+    void soundVolumeChanged();
 };
 
 } // namespace platform

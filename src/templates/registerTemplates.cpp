@@ -1,4 +1,8 @@
 #include "templates/registerTemplates.h"
+#include "templates/Blocks3DScreen.h"
+#include "templates/Blocks3D_V2_Screen.h"
+#include "templates/BookScreen.h"
+#include "templates/FolderScreen.h"
 #include "templates/ImagesNoFlash.h"
 #include "templates/Loader_2.h"
 #include "templates/Loader_3.h"
@@ -7,6 +11,8 @@
 #include "templates/MultiButton2.h"
 #include "templates/MultiButton3.h"
 #include "templates/MultiContent.h"
+#include "templates/SortableListScreen.h"
+#include "templates/ThumbnailScreen.h"
 
 #include "platform/Layouts.h"
 #include "room/TemplateRegistry.h"
@@ -45,6 +51,14 @@ void registerTemplates()
     TemplateRegistry::add(QStringLiteral("MultiButton3"), plain<MultiButton3>());
     TemplateRegistry::add(QStringLiteral("MultiContent"), plain<MultiContent>());
     TemplateRegistry::add(QStringLiteral("ImagesNoFlash"), layout<ImagesNoFlash>("ImagesNoFlash"));
+    // The component templates: the component, loaded from the course, is the screen.
+    TemplateRegistry::add(QStringLiteral("Blocks3DScreen"), plain<Blocks3DScreen>());
+    TemplateRegistry::add(QStringLiteral("Blocks3D_V2_Screen"), plain<Blocks3D_V2_Screen>());
+    TemplateRegistry::add(QStringLiteral("BookScreen"), plain<BookScreen>());
+    TemplateRegistry::add(QStringLiteral("SortableList"), plain<SortableListScreen>());
+    TemplateRegistry::add(QStringLiteral("FolderScreen"), layout<FolderScreen>("FolderScreen"));
+    // Selected by no Template number; there for courses' tools that name it.
+    TemplateRegistry::add(QStringLiteral("ThumbnailScreen"), plain<ThumbnailScreen>());
 }
 
 } // namespace templates
