@@ -235,10 +235,10 @@ MovieClip {
     // The boards, behind the pages there are (the first page stands alone).
     Rectangle {
         // Before the first turn the left board comes with the page turned onto it.
-        readonly property real left: book.spread > 0 || book.direction < 0 ? 0
+        readonly property real leftEdge: book.spread > 0 || book.direction < 0 ? 0
             : book.direction > 0 ? Math.max(0, 2 * book.fold - book.width) : book.pageWidth
-        x: left - book.border; y: -book.border
-        width: book.width - left + 2 * book.border
+        x: leftEdge - book.border; y: -book.border
+        width: book.width - leftEdge + 2 * book.border
         height: book.height + 2 * book.border
         radius: 4
         color: book.borderColor
