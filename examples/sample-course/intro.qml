@@ -3,7 +3,8 @@ import QtQuick.Timeline
 import Lectern.Movie
 
 // The course's intro: the logo and title come in, hold, and fade out; the skip button jumps to
-// the fade-out. On its last frame the movie tells the room that it is complete.
+// the fade-out. On its first frame it turns the sound to full; on its last it tells the room
+// that it is complete.
 MovieClip {
     id: intro
     width: 1070
@@ -11,6 +12,8 @@ MovieClip {
     totalFrames: 114
     labels: [ FrameLabel { name: "end"; frame: 96 } ]
 
+    // Full sound for the course, whatever the last run left.
+    FrameScript { frame: 1; onEntered: Stage.soundVolume = 1 }
     FrameScript { frame: 114; onEntered: { intro.stop(); intro.dispatch("complete", {}) } }
 
     RectangleShape { width: 1070; height: 650; fillColor: "#14213a" }

@@ -63,7 +63,8 @@ public:
 
     // Adds item on top of the other children (taking it away from its old parent).
     void addChild(QQuickItem *item) { addOnTop(this, item); }
-    void addChildAt(QQuickItem *item, int index);
+    // Course movies place children by index too (a layer put second from the top).
+    Q_INVOKABLE void addChildAt(QQuickItem *item, int index);
     // Makes item the topmost child of parent (taking it away from its old parent).
     static void addOnTop(QQuickItem *parent, QQuickItem *item);
     void removeChild(QQuickItem *item);

@@ -1,0 +1,165 @@
+import QtQuick
+import Lectern.Movie
+
+// The block gallery: one block per sub-screen, standing in rows on a floor seen from above at
+// the camera angle. A tap or click opens a block: it comes forward, the others step back, and
+// the room shows that sub-screen's title and text. A tap on the open block, on the floor or on
+// its close mark closes it. Settings: xml/data.xml (tile_width, tile_height, spacing,
+// camera_angle, open_scale); the defaults below serve without it.
+//
+// The room hands it the asset list (setData) and the course folder, reads `activeNum` and
+// listens for the events "open" and "close" on the stage. Where the renderer draws no 3D
+// (the software renderer), the blocks stand flat with a drawn edge instead of tilting.
+MovieClip {
+    id: gallery
+    width: 1000
+    height: 330
+    totalFrames: 1
+
+    // The number, from 0, of the open block; -1 while none is.
+    property int activeNum: -1
+    property var assets: []
+    property string coursePath: ""
+    readonly property bool flat: GraphicsInfo.api === GraphicsInfo.Software
+
+    CourseSettings { id: settings; source: "xml/data.xml" }
+    readonly property real tileWidth: Math.max(20, settings.number("tile_width", 150))
+    readonly property real tileHeight: Math.max(20, settings.number("tile_height", 110))
+    readonly property real spacing: Math.max(0, settings.number("spacing", 22))
+    readonly property real cameraAngle: Math.min(60, Math.max(0, settings.number("camera_angle", 18)))
+    readonly property real openScale: Math.max(1, settings.number("open_scale", 2))
+
+    // The rows and columns that hold every block, shrunk as far as it takes.
+    readonly property var grid: {
+        const n = Math.max(1, assets.length)
+        let s = 1
+        for (let i = 0; i < 60; ++i) {
+            const cols = Math.max(1, Math.floor((width + spacing * s) / ((tileWidth + spacing) * s)))
+            const rows = Math.max(1, Math.floor((height + spacing * s) / ((tileHeight + spacing) * s)))
+            if (cols * rows >= n)
+                return { scale: s, cols: Math.min(cols, n), rows: Math.ceil(n / Math.min(cols, n)) }
+            s *= 0.92
+        }
+        return { scale: s, cols: Math.ceil(Math.sqrt(n)), rows: Math.ceil(Math.sqrt(n)) }
+    }
+
+    function setData(list, path) {
+        assets = list || []
+        coursePath = path || ""
+        activeNum = -1
+    }
+
+    // The text of an element's child of that name ("media"), as the room's asset list has it.
+    function childText(element, name) {
+        const children = element && element.children ? element.children : []
+        for (let i = 0; i < children.length; ++i)
+            if (children[i].name === name)
+                return children[i].text
+        return ""
+    }
+
+    function open(index) {
+        if (index === activeNum)
+            return
+        if (activeNum >= 0)
+            close()
+        activeNum = index
+        Stage.dispatch("open", { index: index })
+    }
+
+    function close() {
+        if (activeNum < 0)
+            return
+        const index = activeNum
+        activeNum = -1
+        Stage.dispatch("close", { index: index })
+    }
+
+    // The floor: a tap on it closes the open block.
+    MouseArea {
+        anchors.fill: parent
+        enabled: gallery.activeNum >= 0
+        onClicked: gallery.close()
+    }
+
+    Repeater {
+        model: gallery.assets.length
+        delegate: Item {
+            id: block
+            required property int index
+            readonly property bool isOpen: gallery.activeNum === index
+            readonly property real s: gallery.grid.scale
+            readonly property int col: index % gallery.grid.cols
+            readonly property int row: Math.floor(index / gallery.grid.cols)
+            readonly property real rowWidth: gallery.grid.cols * (gallery.tileWidth + gallery.spacing) * s - gallery.spacing * s
+            readonly property real restX: (gallery.width - rowWidth) / 2 + col * (gallery.tileWidth + gallery.spacing) * s
+            readonly property real gridHeight: gallery.grid.rows * (gallery.tileHeight + gallery.spacing) * s - gallery.spacing * s
+            readonly property real restY: (gallery.height - gridHeight) / 2 + row * (gallery.tileHeight + gallery.spacing) * s
+            width: gallery.tileWidth * s
+            height: gallery.tileHeight * s
+            x: isOpen ? (gallery.width - width) / 2 : restX
+            y: isOpen ? (gallery.height - height) / 2 : restY
+            z: isOpen ? 2 : 1
+            scale: isOpen ? Math.min(gallery.openScale / s, gallery.height / height * 0.9) : 1
+            opacity: gallery.activeNum < 0 || isOpen ? 1 : 0.35
+            Behavior on x { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+            Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+            Behavior on scale { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+
+            // The block leans back at the camera angle, and stands up when it is open.
+            transform: Rotation {
+                origin.x: block.width / 2
+                origin.y: block.height
+                axis { x: 1; y: 0; z: 0 }
+                angle: gallery.flat || block.isOpen ? 0 : gallery.cameraAngle
+                Behavior on angle { NumberAnimation { duration: 350 } }
+            }
+
+            // The block's edge: its thickness below the picture (drawn, for the flat look).
+            Rectangle {
+                x: 3 * block.s; y: 5 * block.s
+                width: parent.width; height: parent.height
+                color: "#3a4a5e"; radius: 3
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: "#f4f1ea"; radius: 3
+                border.color: block.isOpen ? "#2f6fed" : "#c9c3b5"
+                border.width: Math.max(1, 2 * block.s)
+            }
+            Image {
+                id: picture
+                anchors.fill: parent
+                anchors.margins: Math.max(1, 4 * block.s)
+                source: gallery.childText(gallery.assets[block.index], "media")
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                smooth: true
+            }
+            // A block whose picture is missing still shows its number.
+            Text {
+                anchors.centerIn: parent
+                visible: picture.status !== Image.Ready
+                text: block.index + 1
+                font.pixelSize: Math.max(8, 28 * block.s)
+                color: "#7b7466"
+            }
+            // The close mark of the open block.
+            Rectangle {
+                visible: block.isOpen
+                width: 14; height: 14; radius: 7
+                x: parent.width - 10; y: -4
+                color: "#2f6fed"
+                Text { anchors.centerIn: parent; text: "\u00d7"; color: "white"; font.pixelSize: 11 }
+            }
+            MouseArea {
+                objectName: "block" + (block.index + 1)
+                anchors.fill: parent
+                anchors.margins: -Math.min(8, gallery.spacing / 2)
+                cursorShape: Qt.PointingHandCursor
+                onClicked: block.isOpen ? gallery.close() : gallery.open(block.index)
+            }
+        }
+    }
+}
