@@ -203,9 +203,38 @@ private:
                                           "shows as a plain screen")
                                .arg(text(number), id));
                 }
+                checkComponent(screen, id);
             }
             checkScreenFiles(screen);
             checkTextLengths(screen, id);
+        }
+    }
+
+    // A gallery, book or sortable list screen shows its component, a movie the course maker
+    // copies from the course kit into the course folder; without it only the title and text show.
+    void checkComponent(pugi::xml_node screen, const QString &id)
+    {
+        const int number = coursefolder::templateNumber(screen);
+        const QString component = coursefolder::componentFile(number);
+        if (component.isEmpty())
+            return;
+        const pugi::xml_node at = screen.child("Template");
+        switch (coursefolder::fileKind(_folder, component)) {
+        case coursefolder::FileKind::Regular:
+            return;
+        case coursefolder::FileKind::Missing:
+            report(at,
+                   QStringLiteral("screen %1 (Template %2) needs the component %3, which the "
+                                  "course folder lacks: copy it from the course kit, or the "
+                                  "screen shows only its title and text")
+                       .arg(id)
+                       .arg(number)
+                       .arg(component));
+            return;
+        default:
+            checkExists(at, QStringLiteral("component %1 of screen %2").arg(component, id),
+                        component);
+            return;
         }
     }
 

@@ -68,6 +68,22 @@ int templateNumber(pugi::xml_node screen)
     return number >= 1 && number <= 14 ? number : 0;
 }
 
+QString componentFile(int templateNumber)
+{
+    switch (templateNumber) {
+    case 2:
+        return QStringLiteral("Blocks3D.qml");
+    case 7:
+        return QStringLiteral("Book.qml");
+    case 8:
+        return QStringLiteral("Block3Dv2.qml");
+    case 14:
+        return QStringLiteral("SortableList.qml");
+    default:
+        return {};
+    }
+}
+
 QString menuPicture(pugi::xml_node item)
 {
     const QString pic = QString::fromUtf8(item.attribute("pic").value());

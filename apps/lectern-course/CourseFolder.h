@@ -25,6 +25,10 @@ ReadStatus readDefinition(const QString &folder, QByteArray &bytes, QString &rea
 // The Template number a main screen is shown with: 1 to 14, else 0 (the plain screen).
 int templateNumber(pugi::xml_node screen);
 
+// The component a Template number's screen loads from the course folder ("Book.qml" for the
+// book), or "" for the templates that need none.
+QString componentFile(int templateNumber);
+
 // The menu picture of an item: `pic`, or "2.jpg" when it is absent or empty.
 QString menuPicture(pugi::xml_node item);
 

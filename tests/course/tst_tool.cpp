@@ -139,6 +139,23 @@ private Q_SLOTS:
                    at + "38: content movie intro.swf is missing (intro.qml)",
                    at + "39: loading picture images/loading.png is missing",
                };
+        // The book's component is there; the galleries' and the list's are not, and the
+        // folder needs none.
+        QTest::newRow("components the course lacks")
+            << "broken-course-components" << 1
+            << QStringList {at
+                                + "5: screen 1 (Template 2) needs the component Blocks3D.qml, "
+                                  "which the course folder lacks: copy it from the course kit, "
+                                  "or the screen shows only its title and text",
+                            at
+                                + "15: screen 3 (Template 8) needs the component Block3Dv2.qml, "
+                                  "which the course folder lacks: copy it from the course kit, "
+                                  "or the screen shows only its title and text",
+                            at
+                                + "20: screen 4 (Template 14) needs the component "
+                                  "SortableList.qml, which the course folder lacks: copy it "
+                                  "from the course kit, or the screen shows only its title and "
+                                  "text"};
         // A course path is a file name as the player reads it: "b%20c.png" is no "b c.png".
         QTest::newRow("file names as they stand")
             << "broken-room-file-names" << 1
