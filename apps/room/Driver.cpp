@@ -18,6 +18,7 @@
 #include "room/Screen.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
+#include "room/TouchLayout.h"
 #include "tracking/SCORM.h"
 #include "tracking/SCORMInterface.h"
 #include "tracking/Variables.h"
@@ -119,6 +120,50 @@ QJsonValue focusState(const room::Room *room)
                         {"y", qRound(box.y())},
                         {"width", qRound(box.width())},
                         {"height", qRound(box.height())}};
+}
+
+QJsonObject rectState(const QRectF &box)
+{
+    const auto round = [](qreal value) {
+        return std::round(value * 10) / 10;
+    };
+    return QJsonObject {{"x", round(box.x())},
+                        {"y", round(box.y())},
+                        {"width", round(box.width())},
+                        {"height", round(box.height())}};
+}
+
+// Every control the keyboard reaches, in tab order, with the box on screen (window units) that
+// takes a press on it.
+QJsonArray controlsState(const room::Room *room)
+{
+    QJsonArray controls;
+    platform::Stage *stage = room ? room->stage() : nullptr;
+    if (!stage)
+        return controls;
+    const QList<platform::View *> views = stage->tabOrder();
+    for (const platform::View *view : views) {
+        QJsonObject control = rectState(view->mapRectToScene(view->targetRect()));
+        control[QStringLiteral("objectName")] = view->objectName();
+        control[QStringLiteral("name")] = view->accessibleName();
+        controls.append(control);
+    }
+    return controls;
+}
+
+// Where the scene and a phone's dock of controls stand in the window.
+QJsonObject layoutState(const room::Room *room)
+{
+    platform::Stage *stage = room ? room->stage() : nullptr;
+    if (!stage)
+        return {};
+    const room::TouchLayout *touch = room->touchLayout();
+    const bool docked = touch && touch->isActive();
+    return QJsonObject {
+        {"scene", rectState(stage->sceneRect())},
+        {"sceneScale", std::round(stage->sceneScale() * 1000) / 1000},
+        {"dock", docked ? QJsonValue(touch->isPortrait() ? "below" : "beside") : QJsonValue()},
+        {"dockRect", docked ? QJsonValue(rectState(touch->dockRect())) : QJsonValue()}};
 }
 
 int keyCode(const QString &name)
@@ -534,6 +579,8 @@ QJsonObject Driver::state() const
 
     state[QStringLiteral("menu")] = MenuDrive::state(room);
     state[QStringLiteral("focus")] = focusState(room);
+    state[QStringLiteral("controls")] = controlsState(room);
+    state[QStringLiteral("layout")] = layoutState(room);
     return state;
 }
 

@@ -102,6 +102,19 @@ void Stage::setAlign(Align align)
     layout();
 }
 
+void Stage::setInsets(const QMarginsF &insets)
+{
+    if (_insets == insets)
+        return;
+    _insets = insets;
+    layout();
+}
+
+QRectF Stage::sceneRect() const
+{
+    return QRectF(position(), QSizeF(width() * scale(), height() * scale()));
+}
+
 QSizeF Stage::windowSize() const
 {
     if (!_window)
@@ -170,14 +183,13 @@ void Stage::layout()
         setSize(available);
     } else {
         setSize(QSizeF(DEFAULT_WIDTH, DEFAULT_HEIGHT));
-        const qreal factor
-            = std::min(available.width() / DEFAULT_WIDTH, available.height() / DEFAULT_HEIGHT);
+        const QSizeF free(std::max(1.0, available.width() - _insets.left() - _insets.right()),
+                          std::max(1.0, available.height() - _insets.top() - _insets.bottom()));
+        const qreal factor = std::min(free.width() / DEFAULT_WIDTH, free.height() / DEFAULT_HEIGHT);
         setScale(factor);
-        const qreal x
-            = _align == Align::TopLeft ? 0 : (available.width() - DEFAULT_WIDTH * factor) / 2;
-        const qreal y
-            = _align == Align::Center ? (available.height() - DEFAULT_HEIGHT * factor) / 2 : 0;
-        setPosition(QPointF(x, y));
+        const qreal x = _align == Align::TopLeft ? 0 : (free.width() - DEFAULT_WIDTH * factor) / 2;
+        const qreal y = _align == Align::Center ? (free.height() - DEFAULT_HEIGHT * factor) / 2 : 0;
+        setPosition(QPointF(_insets.left() + x, _insets.top() + y));
     }
     if (scale() != oldScale)
         repaintAll(this);

@@ -4,6 +4,7 @@
 #include "platform/EventTarget.h"
 
 #include <QImage>
+#include <QMarginsF>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -61,6 +62,18 @@ public:
     void setScaleMode(ScaleMode mode);
     Align align() const { return _align; }
     void setAlign(Align align);
+
+    // Window units kept free around the scene under ShowAll (a phone's controls stand there);
+    // the scene is fitted into the rest of the window.
+    QMarginsF insets() const { return _insets; }
+    void setInsets(const QMarginsF &insets);
+    // Where the scene is shown, in window units.
+    QRectF sceneRect() const;
+
+    // The smallest on-screen size, in window units, of what a finger must hit: a view with a
+    // tab index takes presses over a box grown to it (View::targetRect). 0: no such minimum.
+    qreal minimumTarget() const { return _minimumTarget; }
+    void setMinimumTarget(qreal size) { _minimumTarget = size; }
 
     // The stage's size in scene points: the scene under ShowAll, the window under NoScale.
     qreal stageWidth() const { return width(); }
@@ -124,6 +137,8 @@ private:
     ScaleMode _scaleMode = ScaleMode::ShowAll;
     Align _align = Align::Top;
     QSizeF _lastWindowSize;
+    QMarginsF _insets;
+    qreal _minimumTarget = 0;
     QPointF _pointer;
     bool _constructed = false;
     int _wheelRemainder = 0;

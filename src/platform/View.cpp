@@ -40,8 +40,7 @@ public:
     {
         // An outer view told of the pointer after an inner one that it has not left: the inner
         // one keeps it.
-        if (!_leavePending && !_chain.isEmpty() && _chain.first() != view
-            && _chain.contains(view))
+        if (!_leavePending && !_chain.isEmpty() && _chain.first() != view && _chain.contains(view))
             return;
         _leavePending = false;
         QList<QPointer<View>> chain;
@@ -474,12 +473,28 @@ void View::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
     QQuickItem::geometryChange(newGeometry, oldGeometry);
 }
 
+QRectF View::targetRect() const
+{
+    const QRectF box(0, 0, width(), height());
+    const Stage *stage = _tabIndex >= 0 ? Stage::of(this) : nullptr;
+    const qreal minimum = stage ? stage->minimumTarget() : 0;
+    if (minimum <= 0 || box.isEmpty())
+        return box;
+    const QRectF shown = mapRectToScene(box);
+    const qreal growX = std::max(0.0, minimum / (shown.width() / box.width()) - box.width()) / 2;
+    const qreal growY = std::max(0.0, minimum / (shown.height() / box.height()) - box.height()) / 2;
+    return box.adjusted(-growX, -growY, growX, growY);
+}
+
 bool View::contains(const QPointF &point) const
 {
     if (!takesPointer())
         return false;
     if (isClipped() && !clipRect().contains(point))
         return false;
+    if (_tabIndex >= 0 && !QRectF(0, 0, width(), height()).contains(point)
+        && targetRect().contains(point))
+        return true;
     if (hitsOwnContent(point))
         return true;
     const auto children = childItems();

@@ -102,6 +102,10 @@ public:
     // clicks the focused view (Stage).
     int tabIndex() const { return _tabIndex; }
     void setTabIndex(int index);
+    // The box that takes presses, in the view's coordinates: its own, grown about its middle to
+    // the stage's minimum target on screen when the view is a control (it has a tab index), so
+    // that a finger hits a small control drawn at the scene's scale.
+    QRectF targetRect() const;
 
     // A picture of the view as the window draws it; `done` gets it after the next frame (a null
     // image when the view is not on a stage or the grab fails).
@@ -112,8 +116,8 @@ public:
 
     // Whether the point (in this view's coordinates) hits the view as a pointer target: what it
     // draws itself, or a child that takes the pointer there (any visible child, when the
-    // children ignore the pointer). Always false for a view that does not take the pointer, and
-    // outside its visible window and mask.
+    // children ignore the pointer), or the rest of a control's target box. Always false for a
+    // view that does not take the pointer, and outside its visible window and mask.
     bool contains(const QPointF &point) const override;
     // Whether item, or a visible child of it, draws at point (item coordinates), whatever the
     // pointer settings; item's own visibility is not looked at.

@@ -10,6 +10,7 @@
 #include "room/MediaControls.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
+#include "room/TouchLayout.h"
 #include "room/VariablesView.h"
 
 #include "common/ClickSound.h"
@@ -243,6 +244,13 @@ void Room::onLoadComplete()
     if (_stage && !_insideTessel && !hostScales) {
         _stage->setScaleMode(Stage::ScaleMode::ShowAll);
         _stage->setAlign(Stage::Align::Top);
+    }
+    // A phone's controls keep a finger's size (a host that scales the room lays it out itself).
+    if (_stage && !_insideTessel && !hostScales && common::SystemInfo::isMobile()
+        && !_touchLayout) {
+        _touchLayout = new TouchLayout(this, _stage);
+        if (auto *navigator = screenNavigator())
+            connect(navigator, &ScreenNavigator::buttonsPlaced, _touchLayout, &TouchLayout::apply);
     }
     if (_stage) {
         _stageListeners.listen(*_stage, QString::fromLatin1(Stage::RESIZE),
@@ -605,7 +613,10 @@ void Room::flipNarrator()
 
 void Room::onResize()
 {
-    setClip(true);
+    // Docked controls stand beside the scene, outside the room's box.
+    if (_touchLayout)
+        _touchLayout->apply();
+    setClip(!_touchLayout || !_touchLayout->isActive());
     if (auto *holder = introHolder()) {
         for (QQuickItem *content : holder->childItems()) {
             content->setWidth(DEFAULT_SCENE_WIDTH);

@@ -45,6 +45,7 @@ namespace room {
 
 class Background;
 class MediaControls;
+class TouchLayout;
 class ScreenNavigator;
 class SectionTitle;
 class VariablesView;
@@ -138,6 +139,8 @@ public:
     QString progressText() const;
     // Narration pause, the voice-only sign and the captions.
     MediaControls *mediaControls() const { return _mediaControls; }
+    // The controls' layout for a finger; null off phones and tablets.
+    TouchLayout *touchLayout() const { return _touchLayout; }
 
 Q_SIGNALS:
     void phaseChanged();
@@ -203,6 +206,7 @@ private:
     QPointer<platform::TextField> _printField;
     std::unique_ptr<common::ClickSound> _clickSound;
     MediaControls *_mediaControls = nullptr; // a child of the room
+    TouchLayout *_touchLayout = nullptr; // a child of the room
 
     platform::Subscriptions _stageListeners;
     // The tracking back-end whose offline-data signal the room follows, and its listener.

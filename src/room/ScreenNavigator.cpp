@@ -511,14 +511,35 @@ void ScreenNavigator::placeNextButton()
         return;
     nextButton->setPosition(QPointF(SCENE_WIDTH - nextButton->width() - paddingRight - x(),
                                     SCENE_HEIGHT - nextButton->height() - paddingBottom - y()));
+    if (!_placingButtons)
+        Q_EMIT buttonsPlaced();
 }
 
 void ScreenNavigator::placeButtons()
 {
+    _placingButtons = true;
     placeNextButton();
+    _placingButtons = false;
     View *nextButton = nextScreenButton();
     if (View *prev = prevScreenButton(); prev && nextButton)
         prev->setPosition(QPointF(nextButton->x() - _navigationButtonsGap, nextButton->y()));
+    Q_EMIT buttonsPlaced();
+}
+
+void ScreenNavigator::placeLikeNextButton(QQuickItem *button) const
+{
+    View *forward = nextScreenButton();
+    QQuickItem *parent = button ? button->parentItem() : nullptr;
+    if (!forward || !parent)
+        return;
+    const QRectF bounds = forward->mapRectToItem(parent, QRectF(0, 0, 1, 1));
+    if (forward->scale() != 1) {
+        button->setTransformOrigin(QQuickItem::TopLeft);
+        button->setScale(bounds.height());
+    } else {
+        button->setScale(1);
+    }
+    button->setPosition(bounds.topLeft());
 }
 
 void ScreenNavigator::resetScreen()

@@ -214,6 +214,9 @@ public:
     platform::View *imageHolder() const;
     platform::View *prevScreenButton() const;
     platform::View *nextScreenButton() const;
+    // Puts a template's own next button where the next button stands, at its scale (on a phone
+    // it may stand at a finger's size beside the scene).
+    void placeLikeNextButton(QQuickItem *button) const;
     platform::View *subcontHolder() const { return _presentation->subcontHolder(); }
     // The pictures of the current screen, in load order.
     const QList<QPointer<platform::ContentLoader>> &screenImages() const
@@ -236,6 +239,8 @@ Q_SIGNALS:
     void menuPositionRestored(int menuPosition);
     // A main screen was built (after its template was created).
     void mainScreenBuilt();
+    // The previous and next buttons were put in their places (a template's own next follows).
+    void buttonsPlaced();
     // The current screen's title and body were laid out.
     void laidOut();
 
@@ -270,6 +275,7 @@ private:
     bool _canGoForward = false;
     bool _explicitCanGoBack = false;
     bool _explicitCanGoForward = false;
+    bool _placingButtons = false;
     qreal _navigationButtonsGap = 0;
     QList<int> _visitedScreens;
     bool _notBuildYet = true;

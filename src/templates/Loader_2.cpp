@@ -128,6 +128,10 @@ void Loader_2::placeNext()
     platform::View *forward = navigator ? navigator->nextScreenButton() : nullptr;
     if (!button || !forward)
         return;
+    if (forward->scale() != 1) {
+        navigator->placeLikeNextButton(button);
+        return;
+    }
     QQuickItem *parent = button->parentItem();
     const QRectF bounds = forward->mapRectToItem(parent, forward->boundingRect());
     button->setPosition(bounds.topLeft());

@@ -50,6 +50,15 @@ void StepScreen::onInit()
     showNext(false);
     armNext(false);
     placeNext();
+    // On a phone the next button may move to the dock beside the scene: its own follows.
+    if (room::ScreenNavigator *navigator = sn()) {
+        connect(navigator, &room::ScreenNavigator::buttonsPlaced, this, [this] {
+            room::ScreenNavigator *placed = sn();
+            View *forward = placed ? placed->nextScreenButton() : nullptr;
+            if (forward && forward->scale() != 1)
+                placeNext();
+        });
+    }
     if (_steps == Steps::Images) {
         hideTitleAndContent();
         followStageResizes();
@@ -169,7 +178,9 @@ void StepScreen::placeNext()
     room::ScreenNavigator *navigator = sn();
     View *button = next();
     View *forward = navigator ? navigator->nextScreenButton() : nullptr;
-    if (button && forward)
+    if (button && forward && forward->scale() != 1)
+        navigator->placeLikeNextButton(button);
+    else if (button && forward)
         button->setPosition(forward->position());
 }
 

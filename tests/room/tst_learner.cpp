@@ -2,8 +2,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRectF>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 // What a learner expects around the screens, walked through the room program on virtual time:
 // captions, pausing the narration, the sign of a voice that speaks.
@@ -119,6 +123,91 @@ private Q_SLOTS:
                  QStringLiteral("0:07"));
         QCOMPARE(captions(run.states[1]).value("text").toString(),
                  QStringLiteral("Walk calmly to the nearest exit."));
+    }
+
+    // On a phone every control a finger can press is at least 44 x 44 window units on screen,
+    // inside the window, whatever the orientation: the room's own controls stand in a dock
+    // beside the scene (landscape) or below it (portrait), and a press there acts. Walked over
+    // the welcome screen, a stepping screen, the fire drill's video and the quiz.
+    void controlsAreAFingersSizeOnAPhone_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("dock");
+        QTest::newRow("landscape") << QSize(844, 390) << QStringLiteral("beside");
+        QTest::newRow("portrait") << QSize(390, 844) << QStringLiteral("below");
+    }
+    void controlsAreAFingersSizeOnAPhone()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, dock);
+        const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+        const RoomDrive run = drive("wait 4500\nstate\nclick nextScreenButton\nwait 4000\nstate\n"
+                                    "menu 2\nwait 4000\nstate\nmenu 5\nwait 5000\nstate\n"
+                                    "menu 13\nwait 4000\nstate\n",
+                                    {"--device", "android", "--size", size});
+        QCOMPARE(run.states.size(), 5);
+        QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("2"));
+        for (const QJsonObject &state : run.states) {
+            const QJsonObject layout = state.value("layout").toObject();
+            QCOMPARE(layout.value("dock").toString(), dock);
+            // The scene takes the window's whole width below, its whole height beside.
+            const QJsonObject scene = layout.value("scene").toObject();
+            QCOMPARE(dock == u"below" ? scene.value("width").toDouble()
+                                      : scene.value("height").toDouble(),
+                     double(dock == u"below" ? window.width() : window.height()));
+            const QJsonArray controls = state.value("controls").toArray();
+            QStringList names;
+            for (const QJsonValue &value : controls) {
+                const QJsonObject control = value.toObject();
+                const QString name = control.value("objectName").toString();
+                names << name;
+                const QRectF box(control.value("x").toDouble(), control.value("y").toDouble(),
+                                 control.value("width").toDouble(),
+                                 control.value("height").toDouble());
+                QVERIFY2(box.width() >= 44 && box.height() >= 44,
+                         qPrintable(
+                             name
+                             + QStringLiteral(" is %1 x %2 on ").arg(box.width()).arg(box.height())
+                             + state.value("screenID").toString()));
+                QVERIFY2(QRectF(QPointF(0, 0), QSizeF(window)).contains(box),
+                         qPrintable(name + " leaves the window"));
+            }
+            QVERIFY2(names.contains("HomeBtn") && names.contains("toggleNarrator"),
+                     qPrintable(names.join(' ')));
+        }
+        // The quiz's answers (the question is drawn at random: any kind) are among them.
+        const QJsonArray quiz = run.states[4].value("controls").toArray();
+        const qsizetype answers
+            = run.states[4].value("quiz").toObject().value("answers").toArray().size();
+        QCOMPARE(std::count_if(quiz.begin(), quiz.end(),
+                               [](const QJsonValue &value) {
+                                   return value.toObject().value("objectName").toString()
+                                       == u"button";
+                               }),
+                 answers);
+    }
+
+    // On the desktop, and on a tablet large enough, the controls keep their places in the scene.
+    void largeWindowsKeepTheSceneLayout_data()
+    {
+        QTest::addColumn<QStringList>("device");
+        QTest::newRow("desktop") << QStringList {"--size", "844x390"};
+        QTest::newRow("tablet") << QStringList {"--device", "ios", "--size", "1280x800"};
+    }
+    void largeWindowsKeepTheSceneLayout()
+    {
+        QFETCH(QStringList, device);
+        const RoomDrive run = drive("wait 4500\nstate\n", device);
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject layout = run.states[0].value("layout").toObject();
+        QVERIFY(layout.value("dock").isNull());
+        const QJsonArray controls = run.states[0].value("controls").toArray();
+        const auto home = std::find_if(controls.begin(), controls.end(), [](const QJsonValue &v) {
+            return v.toObject().value("objectName").toString() == u"HomeBtn";
+        });
+        QVERIFY(home != controls.end());
+        const double scale = layout.value("sceneScale").toDouble();
+        QVERIFY(qAbs(home->toObject().value("width").toDouble() - 40 * scale) < 0.2);
     }
 };
 

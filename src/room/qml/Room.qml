@@ -12,6 +12,22 @@ Room {
     width: 1070
     height: 650
 
+    // On a phone: the backdrop of the controls' dock beside or below the scene, in window units
+    // (placed at run time); below a portrait scene it asks to turn the device.
+    View {
+        objectName: "dock"
+        visible: false
+        RectangleShape { objectName: "plate"; fillColor: "#1d2b45" }
+        TextField {
+            objectName: "turnHint"
+            height: 40
+            multiline: true; wordWrap: true
+            align: TextField.AlignCenter
+            fontFamily: "Arial"; fontSize: 15; color: "#dfe6f2"
+            text: "Turn your device sideways for a larger view"
+        }
+    }
+
     RectangleShape {
         objectName: "backdrop"
         width: 1070; height: 650

@@ -1,0 +1,229 @@
+#include "room/TouchLayout.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/View.h"
+#include "room/Room.h"
+#include "room/ScreenNavigator.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace room {
+
+using platform::Stage;
+
+namespace {
+// The room's round controls as they stand in the dock: three to a row beside the scene, and in
+// two rows below it; the previous and next buttons go under them.
+constexpr std::initializer_list<const char *> SIDE_ROWS[] = {
+    {"HelpBtn", "PrintableDocumentsBtn", "GlossaryBtn"},
+    {"RefreshBtn", "captionsBtn", "HomeBtn"},
+    {"pauseNarrator", "toggleNarrator", "fastMenuBtn"},
+};
+constexpr std::initializer_list<const char *> BOTTOM_ROWS[] = {
+    {"HelpBtn", "PrintableDocumentsBtn", "GlossaryBtn", "RefreshBtn", "HomeBtn"},
+    {"captionsBtn", "pauseNarrator", "toggleNarrator", "fastMenuBtn"},
+};
+// The room's layers that reach past the scene (the menu's strip and grid wait below it), cut
+// to the scene while the room itself does not clip.
+constexpr const char *CUT_TO_SCENE[] = {"background", "backgroundImages", "introHolder"};
+// The menu's layers, which the menu places on the room itself: masked by the scene's box.
+constexpr const char *MASKED_TO_SCENE[] = {"menuStrip", "quickMenu"};
+// The round controls' size in the scene.
+constexpr qreal SCENE_BUTTON = 40;
+
+// Window units per unit of item's own coordinates.
+qreal shownScale(const QQuickItem *item)
+{
+    return item ? item->mapRectToScene(QRectF(0, 0, 1, 1)).height() : 1;
+}
+} // namespace
+
+TouchLayout::TouchLayout(Room *room, Stage *stage)
+    : QObject(room)
+    , _room(room)
+    , _stage(stage)
+{
+    if (_stage)
+        _stage->setMinimumTarget(MIN_TARGET);
+}
+
+QQuickItem *TouchLayout::control(const char *name) const
+{
+    if (!_room)
+        return nullptr;
+    if (QQuickItem *item = _room->child<QQuickItem>(QString::fromLatin1(name)))
+        return item;
+    ScreenNavigator *navigator = _room->screenNavigator();
+    return navigator ? navigator->child<QQuickItem>(QString::fromLatin1(name)) : nullptr;
+}
+
+void TouchLayout::apply()
+{
+    if (!_room || !_stage || _applying)
+        return;
+    _applying = true;
+    const QSizeF window = _stage->windowSize();
+    const qreal width = Room::DEFAULT_SCENE_WIDTH;
+    const qreal height = Room::DEFAULT_SCENE_HEIGHT;
+    const qreal whole = std::min(window.width() / width, window.height() / height);
+    if (SCENE_BUTTON * whole >= MIN_TARGET || window.isEmpty()) {
+        undock();
+        _stage->setInsets({});
+        _applying = false;
+        return;
+    }
+    // The dock goes where it leaves the scene the larger.
+    const qreal beside = std::min((window.width() - SIDE_DOCK) / width, window.height() / height);
+    const qreal below = std::min(window.width() / width, (window.height() - BOTTOM_DOCK) / height);
+    _portrait = below > beside;
+    const qreal scale = std::max(0.01, _portrait ? below : beside);
+    if (_portrait) {
+        _stage->setInsets(QMarginsF(0, 0, 0, window.height() - height * scale));
+        _dock = QRectF(0, window.height() - BOTTOM_DOCK, window.width(), BOTTOM_DOCK);
+    } else {
+        _stage->setInsets(QMarginsF(0, 0, window.width() - width * scale, 0));
+        _dock = QRectF(width * scale, 0, window.width() - width * scale, window.height());
+    }
+    _active = true;
+    _room->setClip(false);
+    for (const char *name : CUT_TO_SCENE) {
+        if (auto *layer = _room->child<QQuickItem>(QString::fromLatin1(name)))
+            layer->setClip(true);
+    }
+    for (const char *name : MASKED_TO_SCENE) {
+        auto *layer = _room->child<platform::View>(QString::fromLatin1(name));
+        if (!layer || layer->mask())
+            continue;
+        auto *mask = new QQuickItem(_room);
+        mask->setSize(QSizeF(width, height));
+        mask->setEnabled(false);
+        layer->setMask(mask);
+        _masks.append(mask);
+    }
+    placeDock();
+
+    const qreal rowWidth3 = 3 * BUTTON + 2 * GAP;
+    qreal bottom = 0;
+    if (_portrait) {
+        qreal y = _dock.top() + GAP;
+        for (const auto &row : BOTTOM_ROWS) {
+            const qreal rowWidth = qreal(row.size()) * (BUTTON + GAP) - GAP;
+            qreal x = _dock.left() + (_dock.width() - rowWidth) / 2;
+            for (const char *name : row) {
+                dock(control(name), QPointF(x, y), BUTTON);
+                x += BUTTON + GAP;
+            }
+            y += BUTTON + GAP;
+        }
+        bottom = y;
+    } else {
+        const qreal left = _dock.left() + (_dock.width() - rowWidth3) / 2;
+        qreal y = _dock.top() + GAP;
+        for (const auto &row : SIDE_ROWS) {
+            qreal x = left;
+            for (const char *name : row) {
+                dock(control(name), QPointF(x, y), BUTTON);
+                x += BUTTON + GAP;
+            }
+            y += BUTTON + GAP;
+        }
+    }
+    // Previous and next: side by side below the scene, one over the other at the foot of the
+    // dock beside it (next lowest, where the thumb is).
+    QQuickItem *previous = control("prevScreenButton");
+    QQuickItem *next = control("nextScreenButton");
+    const auto pillWidth = [](const QQuickItem *item) {
+        return item && item->height() > 0 ? item->width() * BUTTON / item->height() : 0;
+    };
+    if (_portrait) {
+        const qreal both = pillWidth(previous) + GAP + pillWidth(next);
+        const qreal x = _dock.left() + (_dock.width() - both) / 2;
+        dock(previous, QPointF(x, bottom), BUTTON);
+        dock(next, QPointF(x + pillWidth(previous) + GAP, bottom), BUTTON);
+    } else {
+        const qreal y = _dock.bottom() - GAP - BUTTON;
+        dock(next, QPointF(_dock.left() + (_dock.width() - pillWidth(next)) / 2, y), BUTTON);
+        dock(previous,
+             QPointF(_dock.left() + (_dock.width() - pillWidth(previous)) / 2, y - BUTTON - GAP),
+             BUTTON);
+    }
+    _applying = false;
+}
+
+void TouchLayout::dock(QQuickItem *item, const QPointF &at, qreal height)
+{
+    if (!item || item->height() <= 0 || !item->parentItem())
+        return;
+    const auto known = std::find_if(_docked.cbegin(), _docked.cend(),
+                                    [item](const Docked &docked) { return docked.item == item; });
+    if (known == _docked.cend())
+        _docked.append({item, item->position(), item->scale(), item->transformOrigin()});
+    QQuickItem *parent = item->parentItem();
+    item->setTransformOrigin(QQuickItem::TopLeft);
+    item->setScale(height / (item->height() * shownScale(parent)));
+    item->setPosition(parent->mapFromScene(at));
+}
+
+void TouchLayout::undock()
+{
+    if (!_active)
+        return;
+    _active = false;
+    _dock = QRectF();
+    for (const Docked &docked : std::as_const(_docked)) {
+        if (!docked.item)
+            continue;
+        docked.item->setScale(docked.scale);
+        docked.item->setTransformOrigin(docked.origin);
+        docked.item->setPosition(docked.position);
+    }
+    _docked.clear();
+    for (const QPointer<QQuickItem> &mask : std::as_const(_masks))
+        delete mask.data();
+    _masks.clear();
+    if (_room) {
+        _room->setClip(true);
+        for (const char *name : CUT_TO_SCENE) {
+            if (auto *layer = _room->child<QQuickItem>(QString::fromLatin1(name)))
+                layer->setClip(false);
+        }
+        for (const char *name : MASKED_TO_SCENE) {
+            auto *layer = _room->child<platform::View>(QString::fromLatin1(name));
+            if (layer && _masks.contains(layer->mask()))
+                layer->setMask(nullptr);
+        }
+        if (QQuickItem *plate = _room->child<QQuickItem>(QStringLiteral("dock")))
+            plate->setVisible(false);
+    }
+}
+
+// The dock's backdrop covers the window beside (or below) the scene; below a portrait scene,
+// the room between the scene and the controls asks to turn the device.
+void TouchLayout::placeDock()
+{
+    auto *plate = _room->child<platform::View>(QStringLiteral("dock"));
+    if (!plate || !plate->parentItem())
+        return;
+    const QRectF scene = _stage->sceneRect();
+    const QSizeF window = _stage->windowSize();
+    const QRectF area = _portrait
+        ? QRectF(0, scene.bottom(), window.width(), window.height() - scene.bottom())
+        : QRectF(scene.right(), 0, window.width() - scene.right(), window.height());
+    QQuickItem *parent = plate->parentItem();
+    plate->setTransformOrigin(QQuickItem::TopLeft);
+    plate->setScale(1 / shownScale(parent));
+    plate->setPosition(parent->mapFromScene(area.topLeft()));
+    plate->setSize(area.size());
+    if (auto *backdrop = plate->child<QQuickItem>(QStringLiteral("plate")))
+        backdrop->setSize(area.size());
+    if (auto *hint = plate->child<platform::TextField>(QStringLiteral("turnHint"))) {
+        const qreal room = _dock.top() - scene.bottom();
+        hint->setVisible(_portrait && room >= 3 * GAP + hint->height());
+        hint->setWidth(area.width() - 4 * GAP);
+        hint->setPosition(QPointF(2 * GAP, (room - hint->height()) / 2));
+    }
+    plate->setVisible(true);
+}
+
+} // namespace room

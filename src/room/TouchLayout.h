@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QMarginsF>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+
+namespace platform {
+class Stage;
+class View;
+} // namespace platform
+
+namespace room {
+
+class Room;
+
+// On a phone or tablet the room's own controls keep a size a finger can hit whatever the
+// scene's scale. Where the scaled scene would draw them smaller than MIN_TARGET window units,
+// they stand at device size in a dock beside the scene (landscape) or below it (portrait), and
+// the scene fits into the rest of the window; the controls inside the scene (a quiz's answers,
+// a dialog's buttons) take presses over a box of that size (View::targetRect). Elsewhere, and
+// on the desktop, the room keeps its scene layout.
+class TouchLayout : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qreal MIN_TARGET = 44;
+    // The docked controls' size in window units: round buttons, and the height of the
+    // previous and next buttons.
+    static constexpr qreal BUTTON = 48;
+    static constexpr qreal GAP = 8;
+    // The dock's width beside the scene, and its height below it.
+    static constexpr qreal SIDE_DOCK = 3 * BUTTON + 4 * GAP;
+    static constexpr qreal BOTTOM_DOCK = 3 * BUTTON + 5 * GAP;
+
+    TouchLayout(Room *room, platform::Stage *stage);
+
+    // Lays the room out for the window's size now (after a resize, and when the navigator has
+    // placed its buttons).
+    void apply();
+    bool isActive() const { return _active; }
+    // Where the dock stands, in window units (empty while inactive).
+    QRectF dockRect() const { return _dock; }
+    bool isPortrait() const { return _portrait; }
+
+private:
+    struct Docked
+    {
+        QPointer<QQuickItem> item;
+        QPointF position;
+        qreal scale = 1;
+        QQuickItem::TransformOrigin origin = QQuickItem::Center;
+    };
+    void dock(QQuickItem *item, const QPointF &at, qreal height);
+    void undock();
+    void placeDock();
+    QQuickItem *control(const char *name) const;
+
+    QPointer<Room> _room;
+    QPointer<platform::Stage> _stage;
+    QList<Docked> _docked;
+    QList<QPointer<QQuickItem>> _masks;
+    QRectF _dock;
+    bool _active = false;
+    bool _portrait = false;
+    bool _applying = false;
+};
+
+} // namespace room
