@@ -501,6 +501,7 @@ QJsonObject Driver::state() const
         = screen ? QJsonValue(QJsonObject::fromVariantMap(described)) : QJsonValue();
     state[QStringLiteral("quiz")] = quiz.isValid() ? QJsonValue::fromVariant(quiz) : QJsonValue();
     state[QStringLiteral("progress")] = room ? room->progressText() : QString();
+    state[QStringLiteral("screenCount")] = room ? room->screenCountText() : QString();
     auto *banner = room ? room->sectionTitle() : nullptr;
     state[QStringLiteral("section")] = banner && banner->isVisible() ? banner->title() : QString();
     state[QStringLiteral("title")] = navigator ? shownText(navigator->titleField()) : QString();

@@ -30,4 +30,9 @@ bool SettingsXMLData::videoFadesIn() const
     return values::toFlagOnUnlessFalse(values::textUtf8(child("video_fades_in")));
 }
 
+bool SettingsXMLData::previousButton() const
+{
+    return values::toFlag(values::textUtf8(child("previous_button")));
+}
+
 } // namespace course

@@ -22,6 +22,9 @@ public:
     // Narrator and screen video fades; both on unless the text is exactly "false".
     bool fadeNarrator() const;
     bool videoFadesIn() const;
+    // `previous_button`: the room offers its previous button from the second screen on (off
+    // unless set, as the previous button is offered to no one otherwise).
+    bool previousButton() const;
 };
 
 } // namespace course

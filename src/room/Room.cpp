@@ -407,6 +407,8 @@ void Room::onCourseDocumentReady()
     }
     if (auto *navigator = screenNavigator()) {
         navigator->setScreensList({_xmlData, &_xmlData->screensList()});
+        if (_xmlData->settings().previousButton())
+            navigator->setCanGoBack(true);
         // The course runs from the first main screen the navigator builds.
         connect(navigator, &ScreenNavigator::mainScreenBuilt, this,
                 [this] { setPhase(Phase::Running); });
@@ -677,6 +679,32 @@ void Room::onScreenIndexSet(int screenIndex)
 {
     if (auto *coordinator = background())
         coordinator->onScreenIndexSet(screenIndex);
+    showScreenCount();
+}
+
+// "Screen n of m" beside the progress bar, and the step of a screen that has sub-screens.
+void Room::showScreenCount()
+{
+    auto *bar = part("progress");
+    auto *count = bar ? bar->find<platform::TextField>(QStringLiteral("count")) : nullptr;
+    ScreenNavigator *navigator = screenNavigator();
+    if (!count || !navigator)
+        return;
+    QString text;
+    if (navigator->numMainScreens() > 0 && navigator->curMainScreenIndex() > 0)
+        text = QStringLiteral("Screen %1 of %2")
+                   .arg(navigator->curMainScreenIndex())
+                   .arg(navigator->numMainScreens());
+    if (const auto [step, steps] = navigator->stepOfMainScreen(); steps > 1)
+        text += QStringLiteral(" \u00b7 Step %1 of %2").arg(step).arg(steps);
+    count->setText(text);
+}
+
+QString Room::screenCountText() const
+{
+    auto *bar = part("progress");
+    auto *count = bar ? bar->find<platform::TextField>(QStringLiteral("count")) : nullptr;
+    return count && bar->isVisible() ? count->text() : QString();
 }
 
 void Room::print(const QStringList &values)

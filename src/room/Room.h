@@ -103,6 +103,9 @@ public:
     void setProgress(double percent);
     void setSectionTitle(const QString &title);
     void onScreenIndexSet(int screenIndex);
+    // The "Screen n of m" text beside the progress bar (with the step, on a stepping screen);
+    // "" while the bar is hidden.
+    QString screenCountText() const;
     void print(const QStringList &values) override;
 
     // Host commands.
@@ -168,6 +171,7 @@ private:
     void preloadDone();
     void startMenu();
     void onResize();
+    void showScreenCount();
     void onKeyUp(int key);
     void wireControls();
     void openCoursePage(const QString &path);

@@ -22,6 +22,7 @@
 #include "widgets/ModuleEndPanel.h"
 #include "widgets/ScrollBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace room {
@@ -524,6 +525,17 @@ void ScreenNavigator::placeButtons()
     if (View *prev = prevScreenButton(); prev && nextButton)
         prev->setPosition(QPointF(nextButton->x() - _navigationButtonsGap, nextButton->y()));
     Q_EMIT buttonsPlaced();
+}
+
+std::pair<int, int> ScreenNavigator::stepOfMainScreen() const
+{
+    if (!_screensList || _screenIndex < 0 || _mainScreenID.isEmpty())
+        return {0, 0};
+    const QList<pugi::xml_node> subScreens = _screensList->getSubScreens(_mainScreenID);
+    const pugi::xml_node current = _screensList->getScreenNode(_screenIndex);
+    const auto at = std::find(subScreens.cbegin(), subScreens.cend(), current);
+    const int step = at == subScreens.cend() ? 1 : int(at - subScreens.cbegin()) + 2;
+    return {step, int(subScreens.size()) + 1};
 }
 
 void ScreenNavigator::placeLikeNextButton(QQuickItem *button) const

@@ -188,6 +188,9 @@ public:
     int menuIndex() const { return _menuIndex; }
     int numMainScreens() const { return _numMainScreens; }
     int curMainScreenIndex() const { return _curMainScreenIndex; }
+    // Where the current screen stands among its main screen and that one's sub-screens: from
+    // 1, and their number (1 of 1 for a main screen without sub-screens; 0 of 0 before any).
+    std::pair<int, int> stepOfMainScreen() const;
     bool canGoBack() const { return _canGoBack; }
     bool canGoForward() const { return _canGoForward; }
     bool explicitCanGoBack() const { return _explicitCanGoBack; }

@@ -153,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(!data.settings().titleColor());
         QVERIFY(data.settings().fadeNarrator());
         QVERIFY(data.settings().videoFadesIn());
+        QVERIFY(!data.settings().previousButton());
         QCOMPARE(data.video().getServer(), QString());
         QCOMPARE(data.video().getName(), QString());
         QCOMPARE(data.video().getWidth(), 0.0);
@@ -191,6 +192,23 @@ private Q_SLOTS:
         QTest::newRow("keys must be direct children")
             << QByteArray("<g><preloader>0</preloader><fade_narrator>false</fade_narrator></g>")
             << true << qint64(-1) << true << true;
+    }
+
+    // The previous button is offered only for "true".
+    void previousButtonSetting_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("true") << QByteArray("<previous_button>true</previous_button>") << true;
+        QTest::newRow("1") << QByteArray("<previous_button>1</previous_button>") << false;
+        QTest::newRow("absent") << QByteArray() << false;
+    }
+    void previousButtonSetting()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, offered);
+        const XMLData data = parsed("<screens><settings>" + settings + "</settings></screens>");
+        QCOMPARE(data.settings().previousButton(), offered);
     }
     void settings()
     {

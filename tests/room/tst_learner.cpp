@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 // What a learner expects around the screens, walked through the room program on virtual time:
 // captions, pausing the narration, the sign of a voice that speaks.
@@ -208,6 +209,31 @@ private Q_SLOTS:
         QVERIFY(home != controls.end());
         const double scale = layout.value("sceneScale").toDouble();
         QVERIFY(qAbs(home->toObject().value("width").toDouble() - 40 * scale) < 0.2);
+    }
+    // Where am I: "Screen n of m" beside the progress bar and the step of a stepping screen.
+    // The sample course offers the previous button from its second screen on; from a step it
+    // goes to the main screen before, as the left arrow key does.
+    void whereAmIAndGoingBack()
+    {
+        const RoomDrive run = drive("wait 4500\nstate\nclick nextScreenButton\nwait 3000\nstate\n"
+                                    "menu 2\nwait 6000\nstate\nclick next\nwait 3000\nstate\n"
+                                    "click prevScreenButton\nwait 3000\nstate\n");
+        QCOMPARE(run.states.size(), 5);
+        const auto where = [&run](int n) {
+            return std::tuple(run.states[n].value("screenID").toString(),
+                              run.states[n].value("screenCount").toString(),
+                              run.states[n].value("prevVisible").toBool());
+        };
+        QCOMPARE(where(0),
+                 std::tuple(QStringLiteral("1"), QStringLiteral("Screen 1 of 15"), false));
+        QCOMPARE(where(1), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 15"), true));
+        QCOMPARE(where(2),
+                 std::tuple(QStringLiteral("3"),
+                            QStringLiteral("Screen 3 of 15 \u00b7 Step 1 of 4"), true));
+        QCOMPARE(where(3),
+                 std::tuple(QStringLiteral("301"),
+                            QStringLiteral("Screen 3 of 15 \u00b7 Step 2 of 4"), true));
+        QCOMPARE(where(4), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 15"), true));
     }
 };
 

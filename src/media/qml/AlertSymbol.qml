@@ -83,6 +83,7 @@ Alert {
     // Frame "over" shows the roll-over look on top of the resting one; frame "out" rests.
     ButtonClip {
         objectName: "closeButton"
+        accessibleName: "Close"; tabIndex: 200
         x: card.width - 54
         y: 20
         width: 34

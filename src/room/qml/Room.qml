@@ -222,29 +222,35 @@ Room {
 
     View {
         objectName: "progress"
-        x: 24; y: 617; width: 290; height: 18
-        RectangleShape { objectName: "track"; y: 5; width: 220; height: 8; radius: 4; fillColor: "#dde2ea" }
+        x: 24; y: 617; width: 440; height: 18
+        RectangleShape { objectName: "track"; y: 5; width: 160; height: 8; radius: 4; fillColor: "#dde2ea" }
         RectangleShape {
             objectName: "p"
             property real scaleX: 0
-            y: 5; width: 220; height: 8; radius: 4
+            y: 5; width: 160; height: 8; radius: 4
             fillColor: "#2f6fed"
             transform: Scale { xScale: Math.max(0.0001, p.scaleX) }
             id: p
         }
         TextField {
             objectName: "txt"
-            x: 232; y: -1; width: 58; height: 20
+            x: 170; y: -1; width: 48; height: 20
             fontFamily: "Arial"; fontSize: 12; bold: true; color: "#1d2b45"
             text: "0%"
+        }
+        // Where the learner is: "Screen n of m", and the step on a stepping screen.
+        TextField {
+            objectName: "count"
+            x: 218; y: -1; width: 222; height: 20
+            fontFamily: "Arial"; fontSize: 12; color: "#1d2b45"
         }
     }
     Variables {
         objectName: "variables"
-        x: 340; y: 610; width: 530; height: 32
+        x: 470; y: 610; width: 420; height: 32
         TextField {
             objectName: "txt"
-            y: 7; width: 530; height: 20
+            y: 7; width: 420; height: 20
             fontFamily: "Arial"; fontSize: 11; color: "#56617a"
         }
     }
