@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrlQuery>
@@ -291,8 +292,37 @@ QQuickItem *AppDriver::itemAt(const QString &path)
 {
     QQuickItem *item = platform::View::findItem(_app->root(), path);
     if (!item)
+        item = courseRowButton(path);
+    if (!item)
         reportError(QStringLiteral("no view at ") + path);
     return item;
+}
+
+// The course list makes the buttons of the rows and columns in sight only, once it has been
+// laid out: as a learner would, scroll the list to the row's button first.
+QQuickItem *AppDriver::courseRowButton(const QString &path)
+{
+    static const QRegularExpression launch(QStringLiteral("^(.*coursesGrid)/launch([0-9]+)$"));
+    const QRegularExpressionMatch match = launch.match(path);
+    if (!match.hasMatch())
+        return nullptr;
+    QQuickItem *table
+        = platform::View::findItem(_app->root(), match.captured(1) + QStringLiteral("/table"));
+    if (!table)
+        return nullptr;
+    QMetaObject::invokeMethod(table, "forceLayout");
+    const int row = match.captured(2).toInt() - 1;
+    if (row < 0 || row >= table->property("rows").toInt())
+        return nullptr;
+    const qreal rowHeight
+        = table->property("contentHeight").toReal() / std::max(1, table->property("rows").toInt());
+    const qreal bottom = std::max(0.0, table->property("contentHeight").toReal() - table->height());
+    table->setProperty("contentY", std::clamp(row * rowHeight, 0.0, bottom));
+    // The buttons are the last column.
+    table->setProperty("contentX",
+                       std::max(0.0, table->property("contentWidth").toReal() - table->width()));
+    QMetaObject::invokeMethod(table, "forceLayout");
+    return platform::View::findItem(_app->root(), path);
 }
 
 void AppDriver::pointer(const DriveCommand &command)

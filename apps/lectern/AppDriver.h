@@ -59,6 +59,7 @@ private:
     QJsonObject roomState() const;
     void reportError(const QString &message);
     QQuickItem *itemAt(const QString &path);
+    QQuickItem *courseRowButton(const QString &path);
     void print(const QJsonObject &object);
 
     QQuickWindow *_window;

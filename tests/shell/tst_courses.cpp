@@ -364,6 +364,10 @@ private Q_SLOTS:
         QCOMPARE(total > grid()->width(), scrolls);
         if (!scrolls)
             QCOMPARE(total, grid()->width());
+        // Scrolled to its end, the list shows its last column (the buttons) whole.
+        QQuickItem *table = part("coursesGrid/table");
+        QVERIFY(table);
+        QCOMPARE(table->property("contentWidth").toReal(), total);
     }
 };
 

@@ -65,6 +65,9 @@ View {
                 reuseItems: true
                 model: grid.model
                 columnWidthProvider: function (column) { return grid.columnWidths[column] }
+                // The whole width, which the table would otherwise guess from the columns laid
+                // out so far (on a phone, short of the button column's end).
+                contentWidth: grid.columnWidths.reduce(function (sum, width) { return sum + width }, 0)
                 rowHeightProvider: function (row) { return 52 }
                 // A cell: the row's text in Verdana 16 as plain text, in at most two lines cut short
                 // with an ellipsis (the row number smaller where it must, to fit its narrow
