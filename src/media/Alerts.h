@@ -26,6 +26,8 @@ public:
     static Alert *XMLLoadError(const QString &text);
     // Tracking data could not be fetched from the server.
     static Alert *SCORMLoadError();
+    // Tracking data has come since: the dialog closes if it still says it could not.
+    static void withdrawSCORMLoadError();
 };
 
 } // namespace media

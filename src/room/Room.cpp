@@ -841,8 +841,12 @@ void Room::onTrackingReloaded(bool success)
     if (_removed)
         return;
     removeLoadingScreen();
+    // An alert of an earlier reload that failed (behind the quit question, say) would tell
+    // the learner the server cannot be reached when it has just answered.
     if (!success)
         media::Alerts::SCORMLoadError();
+    else
+        media::Alerts::withdrawSCORMLoadError();
     auto *navigator = screenNavigator();
     if (!navigator)
         return;

@@ -259,6 +259,30 @@ private Q_SLOTS:
         QCOMPARE(app.finish(), 0);
     }
 
+    void aTrackingAlertGoesOnceTheServerAnswers()
+    {
+        AppWalk app(home(), arguments());
+        QVERIFY(app.start());
+        app.state(login() + "click launch/yes_please\nwait room\n" + NEXT);
+        // The server goes away; closing the course reloads its tracking behind the quit
+        // question, which fails and raises the tracking alert; the learner leaves the course.
+        _server->kill();
+        QJsonObject state = app.state(NEXT + "click room/close\n");
+        QCOMPARE(roomOf(state).value("alert").toObject().value("title").toString(),
+                 "Failed connecting web server");
+        app.state("click room_quit/quit\n");
+        // With the server back, the course opens on what the server now holds: the alert
+        // that said it could not be reached has gone.
+        QVERIFY(_server->start());
+        state = app.state("click courses/offline_alert\nclick courses/coursesGrid/launch1\n"
+                          "wait 2000\n");
+        QCOMPARE(state.value("view").toString(), "room");
+        QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), false);
+        QCOMPARE(roomOf(state).value("alert"), QJsonValue(QJsonValue::Null));
+        QCOMPARE(held().value("cmi.core.lesson_location_new").toString(), "3");
+        QCOMPARE(app.finish(), 0);
+    }
+
     void progressOutlivesALogoutAndARestart()
     {
         {
