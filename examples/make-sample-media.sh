@@ -117,6 +117,42 @@ convert -size 150x150 xc:none -fill '#1F4E79' -draw 'roundrectangle 5,5 145,145 
     -fill '#FFD23F' -draw 'polygon 75,25 30,110 120,110' -fill '#1F4E79' \
     -font DejaVu-Sans-Bold -pointsize 48 -gravity center -annotate +0+8 '!' -strip images/logo.png
 
+# card FILE WIDTH HEIGHT TOP BOTTOM [LABEL]: a card shading from TOP to BOTTOM (#RRGGBB) inside a
+# white frame, its label across the middle; drawn with ffmpeg.
+card() {
+    local file=$1 w=$2 h=$3 top=${4#\#} bottom=${5#\#} label=${6:-}
+    local r0=$((16#${top:0:2})) g0=$((16#${top:2:2})) b0=$((16#${top:4:2}))
+    local r1=$((16#${bottom:0:2})) g1=$((16#${bottom:2:2})) b1=$((16#${bottom:4:2}))
+    local filters="geq=r='$r0+($r1-$r0)*Y/H':g='$g0+($g1-$g0)*Y/H':b='$b0+($b1-$b0)*Y/H'"
+    filters+=",drawbox=x=$((h / 12)):y=$((h / 12)):w=iw-$((h / 6)):h=ih-$((h / 6)):color=white@0.6:t=3"
+    [ -n "$label" ] && filters+=",drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf:text='$label':fontcolor=white:fontsize=$((h / 8)):x=(w-text_w)/2:y=(h-text_h)/2"
+    ffmpeg -v error -y -f lavfi -i "color=c=black:s=${w}x${h}:d=1,format=rgb24" -vf "$filters" \
+        -frames:v 1 -q:v 4 "$file"
+}
+# The screens of the component templates: the emergency equipment gallery (template 2), the
+# tools gallery (template 8), the handbook's pages (template 7) and the safety file (template 3),
+# with their menu pictures and thumbnails.
+component_pictures() {
+    card images/equip_alarm.jpg 400 250 '#E07A5F' '#9B2C2C' "Fire alarm point"
+    card images/equip_blanket.jpg 400 250 '#E07A5F' '#9B2C2C' "Fire blanket"
+    card images/equip_firstaid.jpg 400 250 '#81B29A' '#3D7A5C' "First-aid box"
+    card images/equip_eyewash.jpg 400 250 '#7FB3E0' '#2E5D8A' "Eye wash"
+    card images/tool_ladder.jpg 400 250 '#F2C14E' '#B5651D' "Ladder"
+    card images/tool_drill.jpg 400 250 '#A593D1' '#5B4A8A' "Power drill"
+    card images/tool_lead.jpg 400 250 '#F2C14E' '#B5651D' "Extension lead"
+    card images/book_cover.jpg 400 250 '#3A6EA5' '#1F4E79' "Safety handbook"
+    card images/book_numbers.jpg 400 250 '#E07A5F' '#9B2C2C' "Emergency\: 112"
+    card images/book_end.jpg 400 250 '#81B29A' '#3D7A5C' "Stay safe"
+    card images/safety_file.jpg 360 240 '#C9A15B' '#8A6A35' "Safety file"
+    local labels=("Emergency equipment" "Tools in good order" "Safety handbook" "After an accident"
+                  "Your safety file" "The way out")
+    for i in $(seq 16 21); do
+        card "images/thumbs/$i.jpg" 120 80 '#3C8D7A' '#1F5C4E'
+        card "images/$i.jpg" 400 250 '#5B8DC9' '#1F4E79' "${labels[$((i - 16))]}"
+    done
+}
+component_pictures
+
 fi
 
 if [[ $parts == *" media "* || $parts == *" captions "* ]]; then

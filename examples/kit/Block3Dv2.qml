@@ -105,7 +105,9 @@ MovieClip {
                    : side * (width * 0.75 + gallery.spacing) + (offset - side) * width * 0.32)
             y: (gallery.height - height) / 2
             z: 100 - Math.abs(offset) + (isOpen ? 100 : 0)
-            scale: isOpen ? gallery.openScale * 1.6 : 1 - Math.min(0.3, Math.abs(offset) * 0.08)
+            // The open block comes forward as far as the gallery's height leaves room.
+            scale: isOpen ? Math.min(gallery.openScale * 1.6, gallery.height * 0.86 / height)
+                          : 1 - Math.min(0.3, Math.abs(offset) * 0.08)
             opacity: gallery.activeNum < 0 || isOpen ? 1 : 0.3
             Behavior on scale { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
             Behavior on opacity { NumberAnimation { duration: 250 } }

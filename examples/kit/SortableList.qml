@@ -142,12 +142,15 @@ MovieClip {
                 // The grip: dragging it (or the text) moves the item.
                 Column {
                     x: 12; anchors.verticalCenter: parent.verticalCenter; spacing: 4
-                    Repeater { model: 3; Rectangle { width: 16; height: 2; color: "#9aa3b2" } }
+                    Repeater { model: 3; Rectangle { width: 16; height: 3; radius: 1; color: "#9aa3b2" } }
                 }
+                // The item's text, in the middle of its row while it fits.
                 TextField {
-                    x: 40; y: 6
+                    id: itemText
+                    x: 40
+                    y: Math.max(4, (parent.height - textHeight) / 2)
                     width: parent.width - 40 - 110
-                    height: parent.height - 12
+                    height: parent.height - y - 4
                     multiline: true
                     wordWrap: true
                     htmlText: list.texts[row.item - 1] || ""

@@ -16,7 +16,7 @@ import Lectern.Media
 MovieClip {
     id: book
     x: 345
-    y: 110
+    y: 88
     width: 700
     height: 500
     totalFrames: 2
@@ -232,8 +232,17 @@ MovieClip {
         PageView { id: content; x: parent.at - parent.from }
     }
 
+    // The boards' shadow on the desk.
+    Rectangle {
+        x: board.x + 6; y: board.y + 8
+        width: board.width; height: board.height
+        radius: 6
+        color: "#000000"
+        opacity: 0.18
+    }
     // The boards, behind the pages there are (the first page stands alone).
     Rectangle {
+        id: board
         // Before the first turn the left board comes with the page turned onto it.
         readonly property real leftEdge: book.spread > 0 || book.direction < 0 ? 0
             : book.direction > 0 ? Math.max(0, 2 * book.fold - book.width) : book.pageWidth

@@ -416,21 +416,25 @@ private Q_SLOTS:
     // progress, and the course complete at its summary only.
     void theSampleCourseWalksFromWelcomeToSummary()
     {
+        // The menu's screens in menu order: the topics, those of the component templates
+        // (16 to 21) before the knowledge check, and the summary.
+        const QStringList ids {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
+                               "12", "13", "16", "17", "18", "19", "20", "21", "14", "15"};
+        const int count = int(ids.size());
         QString script = QStringLiteral("wait 8000\nstate\n");
-        for (int i = 1; i < 15; ++i)
+        for (int i = 1; i < count; ++i)
             script += QStringLiteral("menu %1\nwait 4000\nstate\n").arg(i);
         script += QStringLiteral("quit\n");
         const Run run = drive(
             {"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course")}, script);
-        QCOMPARE(run.states.size(), 15);
-        for (int i = 0; i < 15; ++i) {
+        QCOMPARE(run.states.size(), count);
+        for (int i = 0; i < count; ++i) {
             const QJsonObject &state = run.states.at(i);
             const QString where = QStringLiteral("menu item %1").arg(i + 1);
             QCOMPARE(state.value("menuIndex").toInt(), i);
-            QVERIFY2(state.value("mainScreenID").toString() == QString::number(i + 1),
-                     qPrintable(where));
+            QVERIFY2(state.value("mainScreenID").toString() == ids.at(i), qPrintable(where));
             QCOMPARE(state.value("progress").toString(),
-                     QStringLiteral("%1%").arg((100 * (i + 1) + 14) / 15));
+                     QStringLiteral("%1%").arg((100 * (i + 1) + count - 1) / count));
             QCOMPARE(state.value("section").toString(),
                      i < 4 ? QStringLiteral("Basics") : QStringLiteral("In practice"));
             // The quiz shows its own title; every other screen has one of the course's.
@@ -438,8 +442,8 @@ private Q_SLOTS:
                 QVERIFY2(!state.value("title").toString().isEmpty(), qPrintable(where));
             const QStringList log = state.value("log").toVariant().toStringList();
             QVERIFY2(log.filter("is not available").isEmpty(), qPrintable(where));
-            QCOMPARE(log.filter("completeLesson > passed").size(), i == 14 ? 1 : 0);
-            QCOMPARE(state.value("moduleEndVisible").toBool(), i == 14);
+            QCOMPARE(log.filter("completeLesson > passed").size(), i == count - 1 ? 1 : 0);
+            QCOMPARE(state.value("moduleEndVisible").toBool(), i == count - 1);
         }
     }
 

@@ -37,7 +37,7 @@ private Q_SLOTS:
         // An animation of the screen being left used to cancel a timer that was about to fire.
         const Run run = drive({"--course", LECTERN_SOURCE_DIR "/examples/sample-course"},
                               "wait 4500\nclick toggleNarrator\nwait 1000\nmenu 1\nwait 1000\n"
-                              "menu 0\nwait 1000\nmenu 14\nwait 3000\nstate\nquit\n");
+                              "menu 0\nwait 1000\nmenu 20\nwait 3000\nstate\nquit\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.states.size(), 1);
         QCOMPARE(run.states.at(0).value("screenID").toString(), "15");
@@ -195,7 +195,7 @@ private Q_SLOTS:
         const QString shot = folder.filePath("panel.png");
         const Run run
             = drive(QStringList {"--course", LECTERN_SOURCE_DIR "/examples/sample-course"} + device,
-                    "wait 4500\nmenu 14\nwait 3000\nclick moduleEnd/endPanel\n"
+                    "wait 4500\nmenu 20\nwait 3000\nclick moduleEnd/endPanel\n"
                     "wait 6000\nstate\nscreenshot "
                         + shot + "\nquit\n");
         QCOMPARE(run.exitCode, 0);

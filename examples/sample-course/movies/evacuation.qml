@@ -4,7 +4,9 @@ import Lectern.Movie
 // A content animation that stops at eleven places: the way out of the building when the alarm
 // sounds, one stop at a time, with smoke drifting under the ceiling. At each stop the movie
 // stands still until the learner presses Continue (a play-on button: its name holds
-// "instance"); after the last one, "stepnext" leads on to the next screen.
+// "instance"); after the last one, "stepnext" leads on to the next screen. Each stop carries a
+// label, "step0" to "step10", so that on a Template 9 screen the room shows the main screen's
+// text at the first stop and sub-screen k's at stop k + 1.
 //
 // The smoke is a Fog layer made on the first frame (a loop of 20 s, its artwork 900 above the
 // layer's top, so that only the artwork's lower edge hangs into the scene) and put second from
@@ -14,18 +16,20 @@ MovieClip {
     width: 1070
     height: 650
     totalFrames: 454
+    labels: [
+        FrameLabel { name: "step0"; frame: 33 }, FrameLabel { name: "step1"; frame: 75 },
+        FrameLabel { name: "step2"; frame: 115 }, FrameLabel { name: "step3"; frame: 155 },
+        FrameLabel { name: "step4"; frame: 196 }, FrameLabel { name: "step5"; frame: 240 },
+        FrameLabel { name: "step6"; frame: 282 }, FrameLabel { name: "step7"; frame: 325 },
+        FrameLabel { name: "step8"; frame: 368 }, FrameLabel { name: "step9"; frame: 411 },
+        FrameLabel { name: "step10"; frame: 454 }
+    ]
 
     // The rest frames, and where the walker stands at each (the way's corners in between).
     readonly property var stops: [33, 75, 115, 155, 196, 240, 282, 325, 368, 411, 454]
     readonly property var places: [[520, 470], [600, 470], [680, 470], [760, 470], [840, 470],
                                    [900, 400], [900, 320], [840, 250], [760, 250], [680, 180],
                                    [560, 150]]
-    readonly property var captions: [
-        "The alarm sounds: stop work.", "Leave your things where they are.",
-        "Close the door behind you.", "Keep low: smoke gathers above.",
-        "Follow the green exit signs.", "Never use the lift.", "Help anyone who needs it.",
-        "Take the stairs down.", "Leave by the nearest exit.", "Go to the assembly point.",
-        "Report to the fire warden." ]
     property var fog1: null
 
     // The stop the playhead is at or heading for.
@@ -107,10 +111,10 @@ MovieClip {
         EllipseShape { x: 4; width: 16; height: 16; fillColor: "#f0c8a0" }
         RectangleShape { x: 2; y: 16; width: 20; height: 24; radius: 4; fillColor: "#2f6fed" }
     }
+    // The stop the walker is at.
     TextField {
-        x: 440; y: 552; width: 430; height: 34
-        htmlText: "<p align='left'><font face='Arial' size='17' color='#1F4E79'><b>" + (movie.stopIndex + 1) + ". "
-                  + movie.captions[movie.stopIndex] + "</b></font></p>"
+        x: 440; y: 552; width: 300; height: 34
+        htmlText: "<p align='left'><font face='Arial' size='17' color='#1F4E79'><b>Stop " + (movie.stopIndex + 1) + " of 11</b></font></p>"
     }
 
     // The last stop leads on.
