@@ -225,15 +225,15 @@ private Q_SLOTS:
                               run.states[n].value("prevVisible").toBool());
         };
         QCOMPARE(where(0),
-                 std::tuple(QStringLiteral("1"), QStringLiteral("Screen 1 of 15"), false));
-        QCOMPARE(where(1), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 15"), true));
+                 std::tuple(QStringLiteral("1"), QStringLiteral("Screen 1 of 21"), false));
+        QCOMPARE(where(1), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 21"), true));
         QCOMPARE(where(2),
                  std::tuple(QStringLiteral("3"),
-                            QStringLiteral("Screen 3 of 15 \u00b7 Step 1 of 4"), true));
+                            QStringLiteral("Screen 3 of 21 \u00b7 Step 1 of 4"), true));
         QCOMPARE(where(3),
                  std::tuple(QStringLiteral("301"),
-                            QStringLiteral("Screen 3 of 15 \u00b7 Step 2 of 4"), true));
-        QCOMPARE(where(4), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 15"), true));
+                            QStringLiteral("Screen 3 of 21 \u00b7 Step 2 of 4"), true));
+        QCOMPARE(where(4), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 21"), true));
     }
 };
 
