@@ -334,6 +334,9 @@ void Driver::execute(const DriveCommand &command)
 QQuickItem *Driver::itemAt(const QString &path)
 {
     QQuickItem *item = _room ? platform::View::findItem(_room, path) : nullptr;
+    // The dialog stands on the stage, over the room.
+    if (!item && _room && _room->stage())
+        item = platform::View::findItem(_room->stage(), path);
     if (!item)
         reportError(QStringLiteral("no view at ") + path);
     return item;

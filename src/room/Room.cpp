@@ -342,7 +342,7 @@ void Room::loadCourseDocument()
     const QString path = QString::fromLatin1(XML_PATH);
     const auto url = CourseFiles::current().resolve(path);
     if (!url) {
-        media::Alerts::XMLLoadError(
+        courseFileFailed(
             QStringLiteral("The course file %1 is outside the course folder.").arg(path));
         return;
     }
@@ -354,11 +354,20 @@ void Room::loadCourseDocument()
         if (_removed)
             return;
         note(QStringLiteral("loadCourseDocument"), message);
-        media::Alerts::XMLLoadError(message);
+        courseFileFailed(message);
     };
     connect(_documentLoader, &platform::HttpLoader::ioError, this, failed);
     connect(_documentLoader, &platform::HttpLoader::securityError, this, failed);
     _documentLoader->load(*url);
+}
+
+// A course that cannot start leaves the learner a way out besides the dialog's close: the home
+// control, which asks the host to close the room.
+void Room::courseFileFailed(const QString &text)
+{
+    media::Alerts::XMLLoadError(text);
+    if (auto *home = part("HomeBtn"))
+        home->setVisible(true);
 }
 
 void Room::onCourseDocument(const QByteArray &bytes)
@@ -368,17 +377,19 @@ void Room::onCourseDocument(const QByteArray &bytes)
     const course::ParseResult parsed = course::XMLData::parse(bytes);
     if (!parsed.isOk()) {
         const auto &error = parsed.error();
-        media::Alerts::XMLLoadError(QStringLiteral("%1 (line %2, column %3)")
-                                        .arg(error.message)
-                                        .arg(error.line)
-                                        .arg(error.column));
+        courseFileFailed(QStringLiteral("%1 (%2, line %3, column %4)")
+                             .arg(error.message, QString::fromLatin1(XML_PATH))
+                             .arg(error.line)
+                             .arg(error.column));
         return;
     }
     // A course without a screen would leave an empty room for ever: it is the course file's
     // fault, told as such.
     if (const QString problem = course::noScreensProblem(parsed.xmlData()); !problem.isEmpty()) {
-        note(QStringLiteral("onCourseDocument"), problem);
-        media::Alerts::XMLLoadError(problem);
+        const QString text
+            = problem + QStringLiteral(" (") + QString::fromLatin1(XML_PATH) + QLatin1Char(')');
+        note(QStringLiteral("onCourseDocument"), text);
+        courseFileFailed(text);
         return;
     }
     _xmlData = std::make_shared<course::XMLData>(parsed.xmlData());

@@ -162,6 +162,7 @@ private:
     void setAbsoluteCoursePath(const QString &path);
     void loadCourseDocument();
     void onCourseDocument(const QByteArray &bytes);
+    void courseFileFailed(const QString &text);
     void onCourseDocumentReady();
     void startIntro();
     void onIntroDone();

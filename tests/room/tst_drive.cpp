@@ -131,13 +131,24 @@ private Q_SLOTS:
 
     void malformedDocumentShowsLineAndColumn()
     {
-        const Run run = drive({"--course", fixture("broken-room-malformed")}, "state\nquit\n");
-        QCOMPARE(run.states.size(), 1);
+        const Run run
+            = drive({"--course", fixture("broken-room-malformed")},
+                    "state\nclick closeButton\nwait 1000\nclick HomeBtn\nstate\nquit\n");
+        QCOMPARE(run.states.size(), 2);
         const QJsonObject alert = run.states[0].value("alert").toObject();
         QCOMPARE(alert.value("title").toString(),
                  QStringLiteral("Error loading configuration file."));
+        // The file and the place to fix, and a way out: the dialog's close, and home.
         const QString text = alert.value("text").toString();
-        QVERIFY2(text.contains(QRegularExpression("line \\d+, column \\d+")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("xml/information.xml, line \\d+, column \\d+")),
+                 qPrintable(text));
+        QStringList controls;
+        for (const QJsonValue &control : run.states[0].value("controls").toArray())
+            controls << control.toObject().value("objectName").toString();
+        QVERIFY2(controls.contains("closeButton") && controls.contains("HomeBtn"),
+                 qPrintable(controls.join(' ')));
+        QVERIFY(
+            run.states[1].value("log").toVariant().toStringList().contains("> Room > closeRoom"));
     }
 
     void aNarratorFileThatCannotBeFetchedIsSkipped()
