@@ -107,7 +107,7 @@ sign() {
 sign images/sign_prohibition.png prohibition '#C62828' 'No open flames'
 sign images/sign_mandatory.png mandatory '#1565C0' 'Wear a helmet'
 sign 'images/sign #3 safe.png' safe '#2E7D32' 'Way out'
-convert -size 220x56 xc:none -fill '#E07A5F' -draw 'roundrectangle 0,0 219,55 28,28' -strip \
+convert -size 220x56 xc:none -fill '#B5472B' -draw 'roundrectangle 0,0 219,55 28,28' -strip \
     images/review_button.png
 for bg in "blue #F4F8FC #C9DBEE" "green #F5FAF6 #CFE6D6" "sand #FCF8F1 #EADCC2"; do
     set -- $bg

@@ -32,12 +32,14 @@ MovieClip {
         }
         TextField {
             id: title
-            x: 135; y: 320; width: 800; height: 50
+            x: 135; y: 344; width: 800; height: 50
+            opacity: 0
             htmlText: "<p align='center'><font face='Arial' size='34' color='#ffffff'><b>Workplace Safety Essentials</b></font></p>"
         }
         TextField {
             id: tagline
             x: 135; y: 378; width: 800; height: 30
+            opacity: 0
             htmlText: "<p align='center'><font face='Arial' size='16' color='#9fb4d9'>Fifteen minutes that keep you and your colleagues safe</font></p>"
         }
     }
@@ -71,12 +73,13 @@ MovieClip {
             Keyframe { frame: 1; value: 0 } Keyframe { frame: 24; value: 1 } }
         KeyframeGroup { target: logo; property: "scale"
             Keyframe { frame: 1; value: 0.7 } Keyframe { frame: 24; value: 1; easing.type: Easing.OutBack } }
+        // The title and tagline wait unseen from the first frame until their turn.
         KeyframeGroup { target: title; property: "opacity"
-            Keyframe { frame: 14; value: 0 } Keyframe { frame: 40; value: 1 } }
+            Keyframe { frame: 1; value: 0 } Keyframe { frame: 14; value: 0 } Keyframe { frame: 40; value: 1 } }
         KeyframeGroup { target: title; property: "y"
-            Keyframe { frame: 14; value: 344 } Keyframe { frame: 40; value: 320; easing.type: Easing.OutCubic } }
+            Keyframe { frame: 1; value: 344 } Keyframe { frame: 14; value: 344 } Keyframe { frame: 40; value: 320; easing.type: Easing.OutCubic } }
         KeyframeGroup { target: tagline; property: "opacity"
-            Keyframe { frame: 30; value: 0 } Keyframe { frame: 56; value: 1 } }
+            Keyframe { frame: 1; value: 0 } Keyframe { frame: 30; value: 0 } Keyframe { frame: 56; value: 1 } }
         KeyframeGroup { target: card; property: "opacity"
             Keyframe { frame: 96; value: 1 } Keyframe { frame: 114; value: 0 } }
         KeyframeGroup { target: glow; property: "scale"

@@ -131,9 +131,8 @@ private Q_SLOTS:
 
     void malformedDocumentShowsLineAndColumn()
     {
-        const Run run
-            = drive({"--course", fixture("broken-room-malformed")},
-                    "state\nclick closeButton\nwait 1000\nclick HomeBtn\nstate\nquit\n");
+        const Run run = drive({"--course", fixture("broken-room-malformed")},
+                              "state\nclick closeButton\nwait 1000\nclick HomeBtn\nstate\nquit\n");
         QCOMPARE(run.states.size(), 2);
         const QJsonObject alert = run.states[0].value("alert").toObject();
         QCOMPARE(alert.value("title").toString(),
@@ -447,7 +446,9 @@ private Q_SLOTS:
             QCOMPARE(state.value("progress").toString(),
                      QStringLiteral("%1%").arg((100 * (i + 1) + count - 1) / count));
             QCOMPARE(state.value("section").toString(),
-                     i < 4 ? QStringLiteral("Basics") : QStringLiteral("In practice"));
+                     i == count - 1 ? QStringLiteral("Summary")
+                         : i < 4    ? QStringLiteral("Basics")
+                                    : QStringLiteral("In practice"));
             // The quiz shows its own title; every other screen has one of the course's.
             if (state.value("template").toObject().value("name").toString() != u"QuizScreen")
                 QVERIFY2(!state.value("title").toString().isEmpty(), qPrintable(where));

@@ -1,5 +1,6 @@
 #include "RoomDrive.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRectF>
@@ -234,6 +235,26 @@ private Q_SLOTS:
                  std::tuple(QStringLiteral("301"),
                             QStringLiteral("Screen 3 of 21 \u00b7 Step 2 of 4"), true));
         QCOMPARE(where(4), std::tuple(QStringLiteral("2"), QStringLiteral("Screen 2 of 21"), true));
+    }
+    // The sample's intro does not show its title on the first frames and then fade it in: it
+    // comes in on its turn.
+    void theIntroTitleWaitsForItsTurn()
+    {
+        QTemporaryDir folder;
+        const QString first = folder.filePath(QStringLiteral("first.png"));
+        const QString later = folder.filePath(QStringLiteral("later.png"));
+        drive("wait 30\nscreenshot " + first + "\nwait 1500\nscreenshot " + later + "\n");
+        const auto brightInTitle = [](const QString &file) {
+            const QImage image(file);
+            int bright = 0;
+            for (int y = 320; y < 370; ++y) {
+                for (int x = 300; x < 770; ++x)
+                    bright += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+            }
+            return image.isNull() ? -1 : bright;
+        };
+        QCOMPARE(brightInTitle(first), 0);
+        QVERIFY(brightInTitle(later) > 1000);
     }
 };
 

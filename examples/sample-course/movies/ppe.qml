@@ -169,7 +169,7 @@ MovieClip {
         body: "Whenever dust, chips or splashes can reach your eyes: grinding, drilling, cleaning with chemicals."
         Goggles { }
     }
-    Pill { objectName: "step4"; Frames.from: 10; Frames.to: 39; x: 860; y: 500; label: "Your turn"; colour: "#3C8D7A" }
+    Pill { objectName: "step4"; Frames.from: 10; Frames.to: 39; x: 860; y: 500; label: "Your turn"; colour: "#2F7A69" }
 
     // ---- frames 40 to 49: the question ----
 
