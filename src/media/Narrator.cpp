@@ -207,6 +207,10 @@ void Narrator::resume()
     _videoPlayer->seek(_start);
     _videoPlayer->setSize(streaming && data ? data->video().getWidth() : NaN,
                           streaming && data ? data->video().getHeight() : NaN);
+    if (_suspended) {
+        pause();
+        return;
+    }
 
     // Audio: the seek has started the sound, and the view stays hidden.
     if (_videoPlayer->videoURL().isEmpty())
@@ -291,6 +295,13 @@ void Narrator::pause()
     cancelDelayedResume();
     if (_videoPlayer && !_videoPlayer->isStopped())
         _videoPlayer->pause();
+}
+
+void Narrator::setSuspended(bool suspended)
+{
+    _suspended = suspended;
+    if (suspended)
+        pause();
 }
 
 void Narrator::stopAndHide()

@@ -67,6 +67,10 @@ public:
     void resume();
     // Stops a running fade and pauses the player.
     void pause();
+    // While suspended (the app in the background), a stretch started is set to its start and
+    // stays paused; the room's resume starts it.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return _suspended; }
     // Closes the player and hides the view.
     void stopAndHide();
     // The learner's pause: the stretch stops where it is, and continueNarration goes on from
@@ -123,6 +127,7 @@ private:
     bool _fade = true;
     bool _listening = false;
     bool _held = false;
+    bool _suspended = false;
     quint64 _progressListener = 0;
     platform::Clock::TimerId _delayedResume = 0;
 };

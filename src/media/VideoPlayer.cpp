@@ -348,6 +348,14 @@ void VideoPlayer::pause()
         queue(Command::Pause);
 }
 
+void VideoPlayer::pauseWithControls()
+{
+    if (_pauseBtn)
+        _pauseBtn->setVisible(false);
+    setupButtons();
+    pause();
+}
+
 void VideoPlayer::resume()
 {
     if (_sound) {

@@ -62,6 +62,8 @@ public:
 
     Q_INVOKABLE void close();
     Q_INVOKABLE void pause();
+    // Pauses as the pause button does: the play button shows, to go on.
+    void pauseWithControls();
     Q_INVOKABLE void resume();
     Q_INVOKABLE void togglePause();
     Q_INVOKABLE void seek(double seconds);

@@ -766,8 +766,19 @@ void Room::pauseFromHost()
 {
     note(QStringLiteral("pause"));
     SCORM::commit();
+    // Nothing plays while the app is away: a narration that a screen shown a moment before was
+    // about to start stays silent, and a screen video stops with its play button shown, for the
+    // learner to go on when they are back.
+    setPausedByHost(true);
+    if (auto *video = videoPlayer(); video && video->isPlaying())
+        video->pauseWithControls();
+}
+
+void Room::setPausedByHost(bool paused)
+{
+    _pausedByHost = paused;
     if (auto *voice = narrator())
-        voice->pause();
+        voice->setSuspended(paused);
 }
 
 void Room::resumeFromHost(const QString &newApiUrl, const QString &newLearner)
@@ -787,6 +798,7 @@ void Room::resumeFromHost(const QString &newApiUrl, const QString &newLearner)
         // The start-up loads the tracking data and restores the position itself once the menu
         // is there; only a new session's address must not be lost.
         note(QStringLiteral("resume"), QStringLiteral("the course has not started yet"));
+        setPausedByHost(false);
         if (newAddress)
             backend->setApiUrl(newApiUrl);
         return;
@@ -852,6 +864,8 @@ void Room::onTrackingReloaded(bool success)
     if (_removed)
         return;
     removeLoadingScreen();
+    // The room carries on (or restores): its media may play again.
+    setPausedByHost(false);
     // An alert of an earlier reload that failed (behind the quit question, say) would tell
     // the learner the server cannot be reached when it has just answered.
     if (!success)

@@ -116,6 +116,7 @@ public:
     // be empty).
     void pauseFromHost();
     void resumeFromHost(const QString &newApiUrl, const QString &newLearner = {});
+    bool pausedByHost() const override { return _pausedByHost; }
 
     Phase phase() const { return _phase; }
     static QString phaseName(Phase phase);
@@ -184,12 +185,14 @@ private:
     void moveKeepAliveDot();
     void setPhase(Phase phase);
     void onTrackingReloaded(bool success);
+    void setPausedByHost(bool paused);
     void followOfflineData();
     void stopFollowingOfflineData();
     void stopWaitingForTracking();
     platform::View *part(const char *name) const;
 
     Phase _phase = Phase::Waiting;
+    bool _pausedByHost = false;
     QString _coursePath;
     QPointer<platform::Stage> _stage;
     std::shared_ptr<course::XMLData> _xmlData;

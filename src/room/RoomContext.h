@@ -60,6 +60,8 @@ public:
     virtual media::VideoPlayer *videoPlayer() const = 0;
     virtual platform::MovieClip *toggleNarrator() const = 0;
     virtual widgets::ModuleEndPanel *moduleEnd() const = 0;
+    // The host has the room paused (the app in the background): no media starts by itself.
+    virtual bool pausedByHost() const = 0;
 
 protected:
     RoomContext() = default;

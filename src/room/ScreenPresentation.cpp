@@ -566,11 +566,14 @@ void ScreenPresentation::setupVideo()
     player->playVideo(path, {}, autostart);
 
     const QPointer<media::VideoPlayer> guard(player);
-    const auto finish = [guard, autostart] {
+    const QPointer<ScreenPresentation> self(this);
+    const auto finish = [guard, self, autostart] {
         if (!guard)
             return;
         guard->seek(0);
-        if (autostart) {
+        // With the app in the background, a video that would start by itself waits for play.
+        RoomContext *room = self ? self->_navigator.room() : nullptr;
+        if (autostart && !(room && room->pausedByHost())) {
             guard->resume();
         } else {
             guard->pause();

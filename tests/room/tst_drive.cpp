@@ -162,6 +162,46 @@ private Q_SLOTS:
         QCOMPARE(run.states[0].value("phase").toString(), QStringLiteral("running"));
     }
 
+    void nothingPlaysWhilePaused_data()
+    {
+        QTest::addColumn<QString>("before"); // what the learner does before the pause
+        QTest::addColumn<bool>("video"); // a screen video was playing
+        // The next screen's narration starts a moment after the screen: the pause comes first.
+        QTest::newRow("just after a screen change") << "click screenNavigator/nextScreenButton\n"
+                                                    << false;
+        QTest::newRow("a screen video playing")
+            << "menu 5\nwait 1500\nclick videoPlayer/playBtn\nwait 1000\n"
+            << true;
+    }
+    void nothingPlaysWhilePaused()
+    {
+        // The host (the app gone to the background) pauses the room: neither the narration nor
+        // a screen video plays until it resumes; then the narration starts again, and the video
+        // waits for the learner's play.
+        QFETCH(QString, before);
+        QFETCH(bool, video);
+        QTemporaryDir data;
+        const Run run = drive({"--course", sampleCourse()},
+                              "wait 5000\n" + before
+                                  + "pause\nstate\nwait 3000\nstate\nresume\nwait 2000\n"
+                                    "state\nquit\n",
+                              data.path());
+        QCOMPARE(run.states.size(), 3);
+        QCOMPARE(run.states[0].value("phase").toString(), "running");
+        const auto media = [&](int state, const char *which) {
+            return run.states[state].value(QLatin1String(which)).toObject();
+        };
+        for (int state : {0, 1}) {
+            QVERIFY2(!media(state, "narrator").value("playing").toBool(),
+                     qPrintable(QJsonDocument(media(state, "narrator")).toJson()));
+            QVERIFY(!media(state, "video").value("playing").toBool());
+        }
+        QCOMPARE(media(1, "video").value("position"), media(0, "video").value("position"));
+        QVERIFY(media(2, "narrator").value("playing").toBool());
+        QVERIFY(!media(2, "video").value("playing").toBool());
+        QCOMPARE(media(2, "video").value("playButton").toBool(), video);
+    }
+
     // How the address of a resume is used is tested in-process, with a back-end that has one.
     void pauseAndResumeRefreshTheUserData()
     {
