@@ -297,6 +297,7 @@ void Room::wireParts()
                 common::ScreenEvent(QLatin1String(common::ScreenEvent::SCREEN_SELECTED), id));
         });
         connect(navigator, &ScreenNavigator::sectionEntered, this, &Room::setSectionTitle);
+        connect(navigator, &ScreenNavigator::finishClicked, this, &Room::goHome);
         connect(navigator, &ScreenNavigator::menuPositionRestored, this, [this](int position) {
             if (auto *coordinator = background())
                 coordinator->srollMenuToIndex(position);

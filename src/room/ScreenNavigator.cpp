@@ -142,6 +142,11 @@ View *ScreenNavigator::prevScreenButton() const
 {
     return child<View>(QStringLiteral("prevScreenButton"));
 }
+View *ScreenNavigator::finishButton() const
+{
+    return child<View>(QStringLiteral("finishButton"));
+}
+
 View *ScreenNavigator::nextScreenButton() const
 {
     return child<View>(QStringLiteral("nextScreenButton"));
@@ -167,6 +172,11 @@ void ScreenNavigator::componentComplete()
     };
     if (auto *prev = prevScreenButton())
         prev->addEventListener(QLatin1String(MouseEvent::CLICK), onClick);
+    if (auto *finish = finishButton()) {
+        finish->setVisible(false);
+        finish->addEventListener(QLatin1String(MouseEvent::CLICK),
+                                 [this](Event &) { Q_EMIT finishClicked(); });
+    }
     attachNavigationClickHandler();
     if (prevScreenButton() && nextScreenButton())
         _navigationButtonsGap = nextScreenButton()->x() - prevScreenButton()->x();
@@ -281,6 +291,8 @@ void ScreenNavigator::setScreenIndex(int p, bool fromBackground, bool fromRestor
 void ScreenNavigator::buildMainScreen(int m, bool fromBackground)
 {
     hideContent();
+    if (auto *finish = finishButton())
+        finish->setVisible(false);
     _contentMovieLoaded = false;
     _mainScreenIndex = m;
     ++_build;
@@ -414,6 +426,8 @@ void ScreenNavigator::checkCompletion()
     if (auto *nextButton = nextScreenButton())
         nextButton->setVisible(false);
     setCanGoForward(false);
+    if (auto *finish = finishButton())
+        finish->setVisible(true);
 }
 
 // ---- next, previous, buttons ----
@@ -524,6 +538,8 @@ void ScreenNavigator::placeButtons()
     View *nextButton = nextScreenButton();
     if (View *prev = prevScreenButton(); prev && nextButton)
         prev->setPosition(QPointF(nextButton->x() - _navigationButtonsGap, nextButton->y()));
+    if (View *finish = finishButton(); finish && nextButton)
+        finish->setPosition(nextButton->position());
     Q_EMIT buttonsPlaced();
 }
 

@@ -217,6 +217,8 @@ public:
     platform::View *imageHolder() const;
     platform::View *prevScreenButton() const;
     platform::View *nextScreenButton() const;
+    // Offered at the finish screen and after it, in the next button's place.
+    platform::View *finishButton() const;
     // Puts a template's own next button where the next button stands, at its scale (on a phone
     // it may stand at a finger's size beside the scene).
     void placeLikeNextButton(QQuickItem *button) const;
@@ -244,6 +246,8 @@ Q_SIGNALS:
     void mainScreenBuilt();
     // The previous and next buttons were put in their places (a template's own next follows).
     void buttonsPlaced();
+    // The learner pressed the finish button.
+    void finishClicked();
     // The current screen's title and body were laid out.
     void laidOut();
 

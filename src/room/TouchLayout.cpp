@@ -141,9 +141,12 @@ void TouchLayout::apply()
         const qreal x = _dock.left() + (_dock.width() - both) / 2;
         dock(previous, QPointF(x, bottom), BUTTON);
         dock(next, QPointF(x + pillWidth(previous) + GAP, bottom), BUTTON);
+        dock(control("finishButton"), QPointF(x + pillWidth(previous) + GAP, bottom), BUTTON);
     } else {
         const qreal y = _dock.bottom() - GAP - BUTTON;
         dock(next, QPointF(_dock.left() + (_dock.width() - pillWidth(next)) / 2, y), BUTTON);
+        dock(control("finishButton"),
+             QPointF(_dock.left() + (_dock.width() - pillWidth(next)) / 2, y), BUTTON);
         dock(previous,
              QPointF(_dock.left() + (_dock.width() - pillWidth(previous)) / 2, y - BUTTON - GAP),
              BUTTON);

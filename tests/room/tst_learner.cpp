@@ -256,6 +256,42 @@ private Q_SLOTS:
         QCOMPARE(brightInTitle(first), 0);
         QVERIFY(brightInTitle(later) > 1000);
     }
+    // Keyboard and screen readers: Tab walks the controls of a screen in their order, each
+    // named, and comes round to the first again (there are 11 on the welcome screen); Enter on
+    // the focused next button moves on;
+    // the last screen offers Finish, which asks the host to close the room.
+    void theControlsAreWalkedByTabAndFinishLeaves()
+    {
+        QString script = QStringLiteral("wait 4500\nstate\n");
+        for (int i = 0; i < 12; ++i)
+            script += QStringLiteral("key tab\nstate\n");
+        script += QStringLiteral("key enter\nwait 3000\nstate\nmenu 20\nwait 4000\n"
+                                 "state\nclick finishButton\nstate\n");
+        const RoomDrive run = drive(script);
+        QCOMPARE(run.states.size(), 16);
+        QStringList order;
+        for (const QJsonValue &control : run.states[0].value("controls").toArray()) {
+            const QString name = control.toObject().value("name").toString();
+            QVERIFY2(!name.isEmpty(),
+                     qPrintable(control.toObject().value("objectName").toString()));
+            order << name;
+        }
+        QVERIFY2(order.size() >= 8 && order.first() == u"Next screen"
+                     && order.contains("Leave the course"),
+                 qPrintable(order.join(", ")));
+        for (int i = 1; i <= 12; ++i) {
+            const QJsonObject focus = run.states[i].value("focus").toObject();
+            QCOMPARE(focus.value("name").toString(), order.at((i - 1) % order.size()));
+        }
+        QCOMPARE(run.states[13].value("screenID").toString(), QStringLiteral("2"));
+        const QJsonArray last = run.states[14].value("controls").toArray();
+        QVERIFY(std::any_of(last.begin(), last.end(), [](const QJsonValue &control) {
+            return control.toObject().value("name").toString() == u"Finish the course";
+        }));
+        QVERIFY(!run.states[14].value("nextVisible").toBool());
+        QVERIFY(
+            run.states[15].value("log").toVariant().toStringList().contains("> Room > closeRoom"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLearner)

@@ -47,6 +47,14 @@ ScreenNavigatorLayout {
         x: 740; y: 576
         label: "Back"; icon: "icons/arrow-left.svg"; iconFirst: true
     }
+    // At the finish screen, where next is withdrawn: leaving the course, as home does.
+    NavigationButton {
+        objectName: "finishButton"
+        x: 888; y: 576
+        visible: false
+        label: "Finish"; icon: "icons/check.svg"
+        accessibleName: "Finish the course"; tabIndex: 3
+    }
     NavigationButton {
         objectName: "nextScreenButton"
         x: 888; y: 576
