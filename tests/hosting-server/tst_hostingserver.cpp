@@ -475,12 +475,15 @@ private Q_SLOTS:
         QVERIFY(third.waitForConnected(5000));
         QVERIFY(third.waitForReadyRead(5000));
         QVERIFY(third.readAll().startsWith("HTTP/1.1 503"));
-        // The head that never ends is answered 408; the silent one is closed.
+        // The head that never ends is answered 408; the silent one is closed, and so is the
+        // answered one in the end. Once both are closed, a new connection is served.
         QVERIFY(slowHead.waitForReadyRead(5000));
         QVERIFY(slowHead.readAll().startsWith("HTTP/1.1 408"));
         QVERIFY(idle.state() == QAbstractSocket::UnconnectedState
                 || idle.waitForDisconnected(5000));
-        QTRY_COMPARE(httpRequest("GET", at("demo/login.php")).status, 200);
+        QVERIFY(slowHead.state() == QAbstractSocket::UnconnectedState
+                || slowHead.waitForDisconnected(5000));
+        QCOMPARE(httpRequest("GET", at("demo/login.php")).status, 200);
     }
 
     void webAccessPage()

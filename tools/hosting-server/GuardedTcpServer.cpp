@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 namespace hosting {
 
 namespace {
@@ -141,8 +144,16 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         return;
     }
+    // A connection counts until it closes, not until its socket goes later: whoever sees it
+    // closed may connect again at once.
     ++_open;
-    connect(socket, &QObject::destroyed, this, [this] { --_open; });
+    auto counted = std::make_shared<bool>(true);
+    const auto closed = [this, counted] {
+        if (std::exchange(*counted, false))
+            --_open;
+    };
+    connect(socket, &QTcpSocket::disconnected, this, closed);
+    connect(socket, &QObject::destroyed, this, closed);
     // Connected before the HTTP server's own reader, so this one sees the bytes first.
     auto framing = std::make_shared<Framing>();
     framing->headTimer = new QTimer(socket);
