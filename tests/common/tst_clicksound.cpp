@@ -41,6 +41,9 @@ private Q_SLOTS:
         channel = click.play(0, 2, ClickSound::SoundSettings {0.25});
         QCOMPARE(channel->volume(), 0.25f);
         QCOMPARE(channel->loopCount(), 3);
+        // The sample decodes. Qt's sample cache cannot end while it still loads one (its end
+        // waits for its loader, which waits for it): leaving before then could hang the exit.
+        QTRY_COMPARE(channel->status(), QSoundEffect::Ready);
     }
 
     void debugLinesNameClassOperationAndDetail()
