@@ -17,6 +17,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
+#include "platform/MediaPlayback.h"
 #include "platform/View.h"
 
 #include <QCoreApplication>
@@ -217,10 +218,13 @@ void AppDriver::settle()
     // within reason. A silent server is given up on by the virtual clock, which `wait` moves.
     // One piece of work is waited for BUSY_LIMIT_MS of real time in all, however many
     // commands pass meanwhile.
+    // Media on the clock's time is waited for until it has loaded or failed, however long that
+    // takes: it bounds its own wait (MediaPlayback).
     QElapsedTimer limit;
     limit.start();
     int quietRounds = 0;
-    while (limit.elapsed() < 10000 && quietRounds < 3) {
+    while ((limit.elapsed() < 10000 || platform::MediaPlayback::busyCount() > 0)
+           && quietRounds < 3) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Clock::instance().isVirtual())
             Clock::instance().advance(0);
@@ -229,7 +233,8 @@ void AppDriver::settle()
             _busy.invalidate();
         else if (!_busy.isValid())
             _busy.start();
-        busy = busy && _busy.elapsed() < BUSY_LIMIT_MS;
+        busy
+            = (busy && _busy.elapsed() < BUSY_LIMIT_MS) || platform::MediaPlayback::busyCount() > 0;
         quietRounds = busy ? 0 : quietRounds + 1;
     }
 }

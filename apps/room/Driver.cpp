@@ -251,11 +251,14 @@ void Driver::runNext()
 
 void Driver::settle()
 {
-    // Let fetches of course files finish and what is due "now" run, within reason.
+    // Let fetches of course files finish and what is due "now" run, within reason. Media on
+    // the clock's time is waited for until it has loaded or failed, however long that takes:
+    // it bounds its own wait (MediaPlayback).
     QElapsedTimer limit;
     limit.start();
     int quietRounds = 0;
-    while (limit.elapsed() < 10000 && quietRounds < 3) {
+    while ((limit.elapsed() < 10000 || platform::MediaPlayback::busyCount() > 0)
+           && quietRounds < 3) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (Clock::instance().isVirtual())
             Clock::instance().advance(0);

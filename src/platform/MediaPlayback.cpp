@@ -1,5 +1,6 @@
 #include "platform/MediaPlayback.h"
 #include "platform/FileRelay.h"
+#include "platform/Log.h"
 #include "platform/QtMediaFacility.h"
 #include "platform/SoundVolume.h"
 
@@ -19,8 +20,14 @@ namespace {
 int g_busy = 0;
 int g_pictures = 0;
 
-// A source that has not loaded by then no longer holds anybody up (it may still come).
+// A source that plays on its own time and has not loaded by then no longer holds anybody up
+// (it may still come).
 constexpr int LOAD_TIMEOUT_MS = 5000;
+// A source on the clock's time holds the clock until it has loaded or failed, however long the
+// decoder takes on a busy machine, so that it comes in at the same moment of the clock on every
+// run. Only one that has not answered after this long (a decoder that hangs) lets it go on, and
+// says so.
+constexpr int CLOCK_LOAD_LIMIT_MS = 30000;
 
 // Pictures are fetched on the clock's time only when the position moved at least this far.
 constexpr qint64 PICTURE_STEP_MS = 40;
@@ -151,10 +158,19 @@ void MediaPlayback::setSource(const QUrl &url)
     setBusy(!url.isEmpty());
     setFetchingPicture(false);
     if (!url.isEmpty()) {
-        QTimer::singleShot(LOAD_TIMEOUT_MS, this, [this, url] {
-            if (_source == url)
+        const bool onClock = followsClock();
+        QTimer::singleShot(
+            onClock ? CLOCK_LOAD_LIMIT_MS : LOAD_TIMEOUT_MS, this, [this, url, onClock] {
+                if (_source != url || !_busy)
+                    return;
                 setBusy(false);
-        });
+                if (onClock)
+                    logDebug(lcPlatform(), QStringLiteral("MediaPlayback"), QStringLiteral("load"),
+                             url.fileName()
+                                 + QStringLiteral(": no answer from the decoder "
+                                                  "in %1 s; the clock goes on")
+                                       .arg(CLOCK_LOAD_LIMIT_MS / 1000));
+            });
     }
     // Loading starts with a pause (a preroll: the first picture and the length, no sound).
     if (!url.isEmpty() && !_relayed)

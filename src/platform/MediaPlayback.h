@@ -59,7 +59,8 @@ public:
     bool followsClock() const;
 
     // Sources of the process that are still loading (a driver lets them load before time
-    // moves on), and pictures still being fetched (it waits for them before a screenshot).
+    // moves on: one on the clock's time until it has loaded or failed), and pictures still
+    // being fetched (it waits for them before a screenshot).
     static int busyCount();
     static int pendingPictures();
 

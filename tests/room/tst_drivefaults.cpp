@@ -88,7 +88,8 @@ private Q_SLOTS:
         QCOMPARE(state.value("screenID").toString(), screen);
         const QJsonObject narrator = state.value("narrator").toObject();
         QCOMPARE(narrator.value("element").toString(), screen);
-        QVERIFY(narrator.value("failed").toBool());
+        QVERIFY2(narrator.value("failed").toBool(),
+                 qPrintable(QJsonDocument(state).toJson() + run.err));
         QVERIFY(!narrator.value("playing").toBool());
         QVERIFY(!narrator.value("visible").toBool());
         QVERIFY2(logHas(run, "> Narrator > failed > " + file + ": the presenter is hidden"),
