@@ -147,7 +147,7 @@ bool LauncherBridge::listen(QString *error)
             continue;
         connect(_server, &QWebSocketServer::newConnection, this, &LauncherBridge::onNewConnection);
         QUrl address = _launch.page;
-        address.setPort(port);
+        address.setPort(_server->serverPort());
         note(QStringLiteral("listen"), address.toString());
         return true;
     }
@@ -156,6 +156,11 @@ bool LauncherBridge::listen(QString *error)
                  .arg(PORT_TRIES - 1)
                  .arg(_server->errorString());
     return false;
+}
+
+quint16 LauncherBridge::port() const
+{
+    return _server && _server->isListening() ? _server->serverPort() : 0;
 }
 
 void LauncherBridge::onNewConnection()

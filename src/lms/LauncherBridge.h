@@ -91,8 +91,12 @@ public:
     ~LauncherBridge() override;
 
     // Starts listening on the page address's port (or one of the PORT_TRIES - 1 after it), on
-    // loopback only.
+    // loopback only; on one the system gives when the address names port 0.
     bool listen(QString *error);
+    // The port it listens on; 0 before it does.
+    quint16 port() const;
+    // Connections taken in that have not proved themselves yet.
+    int waitingConnections() const { return int(_waiting.size()); }
 
     bool isAvailable() const override { return true; }
     QVariant call(const QString &name, const QVariantList &arguments) override;

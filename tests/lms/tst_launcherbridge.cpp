@@ -42,23 +42,6 @@ QStringList &logLines()
     return lines;
 }
 
-// A port whose PORT_TRIES - 1 next ones are free as well, from the range the page picks from:
-// outgoing connections of the other programs take ports below it, and one of them could take
-// the port after a port the system gave out.
-quint16 freePort()
-{
-    for (;;) {
-        const auto port = quint16(61000 + QRandomGenerator::global()->bounded(4500));
-        bool free = true;
-        for (int i = 0; i < LauncherBridge::PORT_TRIES && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::LocalHost, quint16(port + i));
-        }
-        if (free)
-            return port;
-    }
-}
-
 QString json(const QJsonObject &object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -229,13 +212,14 @@ class TestLauncherBridge : public QObject
 {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> _data;
-    quint16 _port = 0;
+    // The port the launch names: 0 for one the system gives (no other program can hold it).
+    quint16 _launchPort = 0;
     std::shared_ptr<LauncherBridge> _bridge;
 
     LaunchAddress launch(const QString &learner = LEARNER) const
     {
         LaunchAddress address;
-        address.page = QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(_port));
+        address.page = QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(_launchPort));
         address.token = TOKEN;
         address.origin = ORIGIN;
         address.learner = learner;
@@ -268,7 +252,7 @@ class TestLauncherBridge : public QObject
                                       const QJsonObject &applied = {})
     {
         auto page = std::make_unique<Page>();
-        if (!page->open(_port))
+        if (!page->open(port()))
             return nullptr;
         const QJsonObject answer = page->hello(u"launch"_qs, TOKEN);
         if (!page->roomProved || answer.value(u"type").toString() != u"welcome")
@@ -281,6 +265,8 @@ class TestLauncherBridge : public QObject
         return page;
     }
     bool logHas(const QString &text) const { return !logLines().filter(text).isEmpty(); }
+    // The port the room listens on.
+    quint16 port() const { return _bridge ? _bridge->port() : 0; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -293,7 +279,7 @@ private Q_SLOTS:
         _data = std::make_unique<QTemporaryDir>();
         platform::LocalStore::closeAll();
         platform::LocalStore::setDataDirectory(_data->path());
-        _port = freePort();
+        _launchPort = 0;
         logLines().clear();
     }
     void cleanup() { endRoom(); }
@@ -462,17 +448,17 @@ private Q_SLOTS:
         if (answer == u"replay") {
             // An earlier connection with the same nonce, whose proof was made and never sent.
             Page earlier;
-            QVERIFY(earlier.open(_port));
+            QVERIFY(earlier.open(port()));
             earlier.sayHello(keyName, nonce);
             const QJsonObject challenge = earlier.next();
             QCOMPARE(challenge.value(u"type").toString(), u"challenge"_qs);
-            replayed = proofOf(secret, u"lectern page"_qs, _port, nonce,
+            replayed = proofOf(secret, u"lectern page"_qs, port(), nonce,
                                challenge.value(u"nonce").toString());
             earlier.socket.close();
         }
 
         Page stranger(origin);
-        if (stranger.open(_port)) {
+        if (stranger.open(port())) {
             if (!first.isEmpty()) {
                 stranger.socket.sendTextMessage(first);
             } else {
@@ -480,7 +466,7 @@ private Q_SLOTS:
                 const QJsonObject challenge = stranger.next();
                 const QString proof = answer == u"replay"
                     ? replayed
-                    : proofOf(secret, u"lectern page"_qs, _port, nonce,
+                    : proofOf(secret, u"lectern page"_qs, port(), nonce,
                               challenge.value(u"nonce").toString());
                 if (answer == u"values")
                     stranger.sendValues({});
@@ -503,7 +489,7 @@ private Q_SLOTS:
         QVERIFY(page);
         // A second page with the key of the first is turned away while the first is there.
         Page second;
-        QVERIFY(second.open(_port));
+        QVERIFY(second.open(port()));
         second.hello(u"resume"_qs, page->nextKey);
         QVERIFY(QTest::qWaitFor([&] { return second.closedByRoom; }, 5000));
         QVERIFY(logHas(u"a second page while one is connected"_qs));
@@ -563,13 +549,13 @@ private Q_SLOTS:
         SCORM::callInteraction({u"t"_qs, u"Q1"_qs});
 
         Page reopened;
-        QVERIFY(reopened.open(_port));
+        QVERIFY(reopened.open(port()));
         const QJsonObject again = reopened.hello(u"resume"_qs, page->nextKey);
         QVERIFY(reopened.roomProved);
         QCOMPARE(again.value(u"type").toString(), u"welcome"_qs);
         // The key changed with the connection: the first one's no longer opens the room.
         Page stale;
-        QVERIFY(stale.open(_port));
+        QVERIFY(stale.open(port()));
         QVERIFY(stale.hello(u"resume"_qs, page->nextKey).isEmpty());
         QVERIFY(!stale.roomProved);
         QVERIFY(logHas(u"a page that could not prove its key"_qs));
@@ -686,12 +672,17 @@ private Q_SLOTS:
     void theNextPortWhenTheNamedOneIsTaken()
     {
         QTcpServer other;
-        QVERIFY(other.listen(QHostAddress::LocalHost, _port));
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        _launchPort = other.serverPort();
         startRoom();
-        QVERIFY2(logHas(u"listen > ws://127.0.0.1:%1"_qs.arg(_port + 1)),
+        // The first free one after it (another program may hold the very next one as well).
+        const quint16 served = port();
+        QVERIFY2(served > _launchPort && served < _launchPort + LauncherBridge::PORT_TRIES,
+                 qPrintable(QString::number(served)));
+        QVERIFY2(logHas(u"listen > ws://127.0.0.1:%1"_qs.arg(served)),
                  qPrintable(logLines().join(u'\n')));
         Page page;
-        QVERIFY(page.open(_port + 1));
+        QVERIFY(page.open(served));
         QCOMPARE(page.hello(u"launch"_qs, TOKEN).value(u"type").toString(), u"welcome"_qs);
         QVERIFY(page.roomProved); // over the port it serves
     }
@@ -790,7 +781,7 @@ private Q_SLOTS:
         QVERIFY(!waiting.ended);
 
         Page reopened;
-        QVERIFY(reopened.open(_port));
+        QVERIFY(reopened.open(port()));
         reopened.hello(u"resume"_qs, page->nextKey);
         reopened.sendValues({});
         QVERIFY(reopened.waitForMessages(u"file"_qs, 1));
@@ -825,8 +816,8 @@ private Q_SLOTS:
         QCOMPARE(loaded, QList<bool> {false});
         // A connection that never says hello is let go.
         Page silent;
-        QVERIFY(silent.open(_port));
-        QTest::qWait(50); // the room takes the connection in
+        QVERIFY(silent.open(port()));
+        QVERIFY(QTest::qWaitFor([this] { return _bridge->waitingConnections() == 1; }, 5000));
         platform::Clock::instance().advance(LauncherBridge::HELLO_WAIT);
         QVERIFY(QTest::qWaitFor([&] { return silent.closedByRoom; }, 5000));
         QVERIFY(logHas(u"did not prove itself in time"_qs));
