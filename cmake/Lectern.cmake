@@ -32,6 +32,14 @@ function(lectern_add_module name)
     target_compile_options(lectern-${name} PRIVATE ${LECTERN_WARNINGS})
 endfunction()
 
+# What every test runs with: headless, and no sound through JACK. GStreamer's automatic audio sink
+# (and OpenAL's) tries JACK when there is no sound server, and JACK opens a database that every
+# process of the user on the machine shares, under a lock that a process killed while it holds
+# it keeps for good: every later test that plays a sound would hang there.
+set(LECTERN_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8"
+    "GST_PLUGIN_FEATURE_RANK=jackaudiosink:NONE,openalsink:NONE")
+
 # lectern_add_test(NAME SOURCES ... [DEPENDS ...])
 # One Qt Test executable, run headless by CTest.
 function(lectern_add_test name)
@@ -43,8 +51,7 @@ function(lectern_add_test name)
         LECTERN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         LECTERN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${LECTERN_TEST_ENVIRONMENT}")
 endfunction()
 
 # lectern_add_qml_module(NAME URI <Uri> [LAYOUTS qml/A.qml ...] [DEPENDENCIES <Uri> ...])
