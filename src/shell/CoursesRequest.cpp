@@ -42,6 +42,7 @@ void CoursesRequest::load()
         return;
     }
     _httpStatus = 0;
+    _sessionRefused = false;
     _loader = new platform::HttpLoader(this);
     _loader->setMaximumSize(MAX_ANSWER);
     platform::HttpLoader *loader = _loader;
@@ -71,6 +72,8 @@ void CoursesRequest::load()
     });
     platform::HttpLoader::Request request;
     request.url = url;
+    // A redirect is an answer: the session id stays with this server.
+    request.followRedirects = false;
     loader->load(request);
 }
 
@@ -90,6 +93,8 @@ void CoursesRequest::cancel()
 void CoursesRequest::finish(bool ok, const QVariantList &list, const QString &why)
 {
     cancel();
+    _sessionRefused = !ok
+        && ((_httpStatus >= 300 && _httpStatus <= 399) || _httpStatus == 401 || _httpStatus == 403);
     if (ok) {
         Q_EMIT loaded(list);
         return;

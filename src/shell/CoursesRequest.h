@@ -36,6 +36,9 @@ public:
     // Drops the request under way: nothing is announced for it.
     void cancel();
     bool isLoading() const { return _loader != nullptr; }
+    // The last request failed as the server does for a session it no longer knows: a redirect
+    // (to its sign-in page), 401 or 403.
+    bool sessionRefused() const { return _sessionRefused; }
 
     // Reads an answer's body: the list, or why it is none.
     static bool parse(const QByteArray &body, QVariantList *list, QString *why);
@@ -50,6 +53,7 @@ private:
     platform::HttpLoader *_loader = nullptr;
     platform::Clock::TimerId _limit = 0;
     int _httpStatus = 0;
+    bool _sessionRefused = false;
 };
 
 } // namespace shell

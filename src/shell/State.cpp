@@ -1,9 +1,11 @@
 #include "shell/State.h"
 #include "shell/Addresses.h"
 #include "shell/CoursesRequest.h"
+#include "shell/Log.h"
 #include "shell/LoginState.h"
 
 #include "common/utils/trim.h"
+#include "platform/Log.h"
 
 #include "BuildSettings.h"
 
@@ -78,8 +80,8 @@ State::State()
     };
     QObject::connect(_coursesRequest.get(), &CoursesRequest::loaded,
                      [this](const QVariantList &list) { onCoursesResponse(list); });
-    QObject::connect(_coursesRequest.get(), &CoursesRequest::failed,
-                     [this] { setCoursesStatus(COURSES_ERROR); });
+    QObject::connect(_coursesRequest.get(), &CoursesRequest::failed, [this] { onCoursesFailed(); });
+    _login->signalSet().loginComplete().add([this](bool success) { onLoginComplete(success); });
 }
 
 State::~State() = default;
@@ -139,11 +141,43 @@ void State::onCoursesResponse(const QVariantList &list)
 
 void State::requestCourses()
 {
+    _coursesRenewing = false;
+    _coursesRenewed = false;
     _coursesRequest->load();
+}
+
+void State::onCoursesFailed()
+{
+    // A session the server no longer knows (it expired while the app was open): sign in again
+    // with the stored login, then ask again. Without a stored password, or a second time, the
+    // alert offers the retry.
+    if (_coursesRequest->sessionRefused() && !_coursesRenewed) {
+        _coursesRenewed = true;
+        _login->verify();
+        if (_login->inProgress()) {
+            platform::logDebug(lcShell(), QStringLiteral("CoursesDatagrid"),
+                               QStringLiteral("onCoursesResponse"),
+                               QStringLiteral("the session was refused: signing in again"));
+            _coursesRenewing = true;
+            return;
+        }
+    }
+    setCoursesStatus(COURSES_ERROR);
+}
+
+void State::onLoginComplete(bool success)
+{
+    if (!std::exchange(_coursesRenewing, false) || _coursesStatus != COURSES_LOADING)
+        return;
+    if (success && _login->status() == LoginState::VERIFIED)
+        _coursesRequest->load();
+    else
+        setCoursesStatus(COURSES_ERROR);
 }
 
 void State::forgetCourses()
 {
+    _coursesRenewing = false;
     _coursesRequest->cancel();
     _courses.clear();
     _coursesOwner.clear();

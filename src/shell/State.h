@@ -84,6 +84,8 @@ private:
     void onChangeUserUrl();
     void onChangeStatus();
     void forgetCourses();
+    void onCoursesFailed();
+    void onLoginComplete(bool success);
 
     QString _courseId;
     QString _courseTitle;
@@ -97,6 +99,10 @@ private:
     // Whose list it is (the e-mail signed in when it came).
     QString _coursesOwner;
     std::unique_ptr<CoursesRequest> _coursesRequest;
+    // The list's request was refused the session: the login is checked again (once for each
+    // request the learner makes), and the list asked again with the new session.
+    bool _coursesRenewing = false;
+    bool _coursesRenewed = false;
     bool _connectionStatus = false;
     std::unique_ptr<LoginState> _login;
     common::StateSignalSet _signals;

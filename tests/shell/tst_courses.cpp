@@ -50,7 +50,8 @@ class TestCourses : public QObject
     UrlRecorder _urls;
 
     // The app of course 7 (apps 7 and 8) with a learner signed in, on the course list.
-    void start(const QByteArray &answer, const QSize &size = {1070, 650})
+    void start(const QByteArray &answer, const QSize &size = {1070, 650},
+               const QString &password = {})
     {
         _folder = std::make_unique<QTemporaryDir>();
         _server = std::make_unique<ScriptedServer>();
@@ -60,6 +61,9 @@ class TestCourses : public QObject
         platform::LocalStore &store = platform::LocalStore::open("7");
         store.setValue("email", "ann");
         store.setValue("sid", "s-1");
+        // Found in the store, it moves to the (memory) keychain at start.
+        if (!password.isEmpty())
+            store.setValue("password", password);
         store.flush();
         platform::LocalStore::closeAll();
         const QString config = _folder->filePath("ios.xml");
@@ -129,6 +133,11 @@ private Q_SLOTS:
         _window.reset();
         _server.reset();
         _urls.opened.clear();
+        // A password kept by a test stays in the run's memory keychain: the next would find it.
+        platform::CredentialStore keychain(QCoreApplication::applicationName());
+        bool removed = false;
+        keychain.remove("7password", [&removed] { removed = true; });
+        QTRY_VERIFY(removed);
     }
 
     void answers_data()
@@ -222,6 +231,89 @@ private Q_SLOTS:
         QCOMPARE(_server->exchanges.size(), 2);
         QCOMPARE(App::state->coursesStatus(), State::COURSES_LOADED);
         QCOMPARE(grid()->model()->rowCount(), 1);
+    }
+
+    void anExpiredSessionSignsInAgain_data()
+    {
+        QTest::addColumn<QByteArray>("refusal"); // the list's answer to the old session
+        QTest::addColumn<QByteArray>("login"); // the login's answer; empty: asked no more
+        QTest::addColumn<bool>("refusedAgain"); // the new session's list is refused too
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("view");
+        const QByteArray signInPage
+            = ScriptedServer::http("<html>Sign in</html>", 302, "Location: /acme/login.php\r\n");
+        const QByteArray verified = ScriptedServer::http(R"({"status":1,"sid":"s-2"})");
+        QTest::newRow("the sign-in page")
+            << signInPage << verified << false << int(State::COURSES_LOADED) << "courses";
+        QTest::newRow("401") << ScriptedServer::http("", 401) << verified << false
+                             << int(State::COURSES_LOADED) << "courses";
+        QTest::newRow("403") << ScriptedServer::http("", 403) << verified << false
+                             << int(State::COURSES_LOADED) << "courses";
+        QTest::newRow("the new session refused too")
+            << signInPage << verified << true << int(State::COURSES_ERROR) << "courses";
+        QTest::newRow("the password changed meanwhile")
+            << signInPage << ScriptedServer::http(R"({"status":2})") << false
+            << int(State::COURSES_ERROR) << "login";
+    }
+    void anExpiredSessionSignsInAgain()
+    {
+        // The server no longer knows the stored session: the app signs in again with the
+        // stored login, once, and asks for the list with the new session.
+        QFETCH(QByteArray, refusal);
+        QFETCH(QByteArray, login);
+        QFETCH(bool, refusedAgain);
+        QFETCH(int, status);
+        QFETCH(QString, view);
+        start({}, {1070, 650}, "pw-of-ann");
+        // The first request of the given kind from request `from` on, once it is whole.
+        const auto request = [this](const QByteArray &head, int from = 0) {
+            int found = -1;
+            const bool whole = QTest::qWaitFor([&] {
+                for (int n = from; n < _server->exchanges.size(); ++n) {
+                    if (_server->exchanges[n].complete
+                        && _server->exchanges[n].request.startsWith(head)) {
+                        found = n;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            return whole ? found : -1;
+        };
+        const QByteArray auth = "POST /acme/api/index.php/auth ";
+        // The start's check of the stored login (the launch view was shown) keeps the session.
+        const int check = request(auth);
+        QVERIFY(check >= 0);
+        _server->write(check, ScriptedServer::http(R"({"status":1,"sid":"s-1"})"));
+        QTRY_COMPARE(App::state->login().status(), int(shell::LoginState::VERIFIED));
+        const int list = request("GET /acme/api/index.php/mycourses?PHPSESSID=s-1 ");
+        QVERIFY(list >= 0);
+        _server->write(list, refusal);
+        const int renewal = request(auth, check + 1);
+        QVERIFY(renewal >= 0);
+        QCOMPARE(_server->body(renewal), "uName=ann&pswrd=pw-of-ann");
+        QCOMPARE(App::state->coursesStatus(), State::COURSES_LOADING);
+        QVERIFY(shown(part("spinner")));
+        _server->write(renewal, login);
+        if (view == u"courses") {
+            const int again = request("GET /acme/api/index.php/mycourses?PHPSESSID=s-2 ");
+            QVERIFY(again >= 0);
+            _server->write(again,
+                           refusedAgain ? refusal
+                                        : json({QJsonObject {{"id", "7"}, {"name", "Safety"}}}));
+        }
+        QTRY_COMPARE(App::state->coursesStatus(), status);
+        QCOMPARE(App::state->view(), view);
+        QCoreApplication::processEvents();
+        // Signed in again once, however the list is refused.
+        int logins = 0;
+        for (const ScriptedServer::Exchange &exchange : std::as_const(_server->exchanges))
+            logins += exchange.request.startsWith(auth) ? 1 : 0;
+        QCOMPARE(logins, 2);
+        if (view == u"courses") {
+            QCOMPARE(grid()->model()->rowCount(), refusedAgain ? 0 : 1);
+            QCOMPARE(shown(part("offline_alert")), refusedAgain);
+        }
     }
 
     void aFailedLoadKeepsThePreviousRows()
