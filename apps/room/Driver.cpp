@@ -15,6 +15,7 @@
 #include "platform/TextField.h"
 #include "room/ContentWrapper.h"
 #include "room/Room.h"
+#include "room/SceneZoom.h"
 #include "room/Screen.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
@@ -149,6 +150,18 @@ QJsonArray controlsState(const room::Room *room)
         controls.append(control);
     }
     return controls;
+}
+
+// The phone's zoom of the scene: its factor and the scene point in the middle of the lens.
+QJsonValue zoomState(const room::Room *room)
+{
+    const room::SceneZoom *zoom = room ? room->sceneZoom() : nullptr;
+    if (!zoom)
+        return QJsonValue();
+    return QJsonObject {{"factor", std::round(zoom->factor() * 100) / 100},
+                        {"x", std::round(zoom->centre().x())},
+                        {"y", std::round(zoom->centre().y())},
+                        {"shown", zoom->isVisible()}};
 }
 
 // Where the scene and a phone's dock of controls stand in the window.
@@ -431,6 +444,10 @@ void Driver::screenshot(const QString &file)
     limit.start();
     while (platform::MediaPlayback::pendingPictures() > 0 && limit.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The zoom's lens draws the room in one frame and shows it in the next.
+    if (const room::SceneZoom *zoom = _room ? _room->sceneZoom() : nullptr;
+        zoom && zoom->isVisible())
+        _window->grabWindow();
     const QImage image = _window->grabWindow();
     if (image.isNull() || !image.save(file, "PNG"))
         reportError(QStringLiteral("cannot write the screenshot ") + file);
@@ -588,6 +605,7 @@ QJsonObject Driver::state() const
     state[QStringLiteral("focus")] = focusState(room);
     state[QStringLiteral("controls")] = controlsState(room);
     state[QStringLiteral("layout")] = layoutState(room);
+    state[QStringLiteral("zoom")] = zoomState(room);
     return state;
 }
 

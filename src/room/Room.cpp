@@ -8,6 +8,7 @@
 #include "room/ErrorFilter.h"
 #include "room/Log.h"
 #include "room/MediaControls.h"
+#include "room/SceneZoom.h"
 #include "room/ScreenNavigator.h"
 #include "room/SectionTitle.h"
 #include "room/TouchLayout.h"
@@ -249,8 +250,12 @@ void Room::onLoadComplete()
     if (_stage && !_insideTessel && !hostScales && common::SystemInfo::isMobile()
         && !_touchLayout) {
         _touchLayout = new TouchLayout(this, _stage);
-        if (auto *navigator = screenNavigator())
+        _sceneZoom = new SceneZoom(this, _stage, window());
+        _sceneZoom->setParent(this);
+        if (auto *navigator = screenNavigator()) {
             connect(navigator, &ScreenNavigator::buttonsPlaced, _touchLayout, &TouchLayout::apply);
+            connect(navigator, &ScreenNavigator::screenEntered, _sceneZoom, &SceneZoom::reset);
+        }
     }
     if (_stage) {
         _stageListeners.listen(*_stage, QString::fromLatin1(Stage::RESIZE),

@@ -45,6 +45,7 @@ namespace room {
 
 class Background;
 class MediaControls;
+class SceneZoom;
 class TouchLayout;
 class ScreenNavigator;
 class SectionTitle;
@@ -145,6 +146,8 @@ public:
     MediaControls *mediaControls() const { return _mediaControls; }
     // The controls' layout for a finger; null off phones and tablets.
     TouchLayout *touchLayout() const { return _touchLayout; }
+    // The scene's zoom on a phone; null elsewhere.
+    SceneZoom *sceneZoom() const { return _sceneZoom; }
 
 Q_SIGNALS:
     void phaseChanged();
@@ -215,6 +218,7 @@ private:
     std::unique_ptr<common::ClickSound> _clickSound;
     MediaControls *_mediaControls = nullptr; // a child of the room
     TouchLayout *_touchLayout = nullptr; // a child of the room
+    SceneZoom *_sceneZoom = nullptr; // over the room, in its window; a child of it
 
     platform::Subscriptions _stageListeners;
     // The tracking back-end whose offline-data signal the room follows, and its listener.

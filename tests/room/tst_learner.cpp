@@ -292,6 +292,45 @@ private Q_SLOTS:
         QVERIFY(
             run.states[15].value("log").toVariant().toStringList().contains("> Room > closeRoom"));
     }
+    // On a phone a double tap zooms the scene in around the tapped point, so that its text can
+    // be read (the text is drawn larger); the next screen shows the whole scene again. The
+    // desktop has no zoom.
+    void aDoubleTapZoomsTheSceneUntilTheNextScreen()
+    {
+        QTemporaryDir folder;
+        const QString whole = folder.filePath(QStringLiteral("whole.png"));
+        const QString zoomed = folder.filePath(QStringLiteral("zoomed.png"));
+        const RoomDrive run = drive("wait 4500\nscreenshot " + whole
+                                        + "\nclick screenNavigator/contentField\n"
+                                          "click screenNavigator/contentField\nwait 100\nstate\n"
+                                          "screenshot "
+                                        + zoomed + "\nclick nextScreenButton\nwait 3000\nstate\n",
+                                    {"--device", "android", "--size", "390x844"});
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject in = run.states[0].value("zoom").toObject();
+        QCOMPARE(in.value("factor").toDouble(), 2.0);
+        QVERIFY(in.value("shown").toBool());
+        const QJsonObject out = run.states[1].value("zoom").toObject();
+        QCOMPARE(run.states[1].value("screenID").toString(), QStringLiteral("2"));
+        QCOMPARE(out.value("factor").toDouble(), 1.0);
+        QVERIFY(!out.value("shown").toBool());
+        // The body's letters: dark pixels on the scene's light card, more of them zoomed in.
+        const auto darkInScene = [](const QString &file) {
+            const QImage image(file);
+            int dark = 0;
+            for (int y = 40; y < 200; ++y) {
+                for (int x = 0; x < 390; ++x)
+                    dark += image.pixelColor(x, y).lightness() < 90 ? 1 : 0;
+            }
+            return dark;
+        };
+        QVERIFY2(
+            darkInScene(zoomed) > 2 * darkInScene(whole),
+            qPrintable(QStringLiteral("%1 %2").arg(darkInScene(zoomed)).arg(darkInScene(whole))));
+
+        const RoomDrive desktop = drive("wait 4500\nstate\n");
+        QVERIFY(desktop.states.value(0).value("zoom").isNull());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLearner)
