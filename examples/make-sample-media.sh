@@ -6,7 +6,7 @@
 # named; media writes the captions too, captions writes only them, beside the committed media)
 set -euo pipefail
 course=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sample-course
-mkdir -p "$course/images/thumbs" "$course/narrator" "$course/video" "$course/movies"
+mkdir -p "$course/images/thumbs" "$course/narrator" "$course/video" "$course/movies" "$course/sounds"
 cd "$course"
 parts=" ${*:-pictures media} "
 [[ $parts == *" media "* ]] && parts+="captions "
@@ -152,7 +152,26 @@ component_pictures() {
     done
 }
 component_pictures
+# The course kit's pictures.
+(cd ../kit && card images/picture1.jpg 400 250 '#5B8DC9' '#1F4E79' "Picture 1" &&
+    card images/picture2.jpg 400 250 '#81B29A' '#3D7A5C' "Picture 2" &&
+    card images/picture3.jpg 400 250 '#E07A5F' '#9B2C2C' "Picture 3" &&
+    for i in $(seq 1 10); do
+        card "images/thumbs/$i.jpg" 120 80 '#3A6EA5' '#1F4E79'
+        card "images/$i.jpg" 400 250 '#5B8DC9' '#1F4E79' "Screen $i"
+    done)
 
+fi
+
+if [[ $parts == *" media "* ]]; then
+# The galleries' sounds of a block opening and closing (the kit's, copied into the sample).
+for tone in "open 660" "close 440"; do
+    set -- $tone
+    ffmpeg -v error -y -f lavfi -i "sine=frequency=$2:duration=0.18" \
+        -af "volume=0.5,afade=t=in:d=0.02,afade=t=out:st=0.1:d=0.08" -ac 1 -ar 22050 -b:a 48k \
+        "../kit/sounds/block_$1.mp3"
+    cp "../kit/sounds/block_$1.mp3" sounds/
+done
 fi
 
 if [[ $parts == *" media "* || $parts == *" captions "* ]]; then

@@ -26,11 +26,18 @@ MovieClip {
     readonly property bool flat: GraphicsInfo.api === GraphicsInfo.Software
 
     CourseSettings { id: settings; source: "xml/data.xml" }
-    readonly property real tileWidth: Math.max(20, settings.number("tile_width", 150)) * 1.4
-    readonly property real tileHeight: Math.max(20, settings.number("tile_height", 110)) * 1.4
-    readonly property real spacing: Math.max(0, settings.number("spacing", 22))
-    readonly property real cameraAngle: Math.min(60, Math.max(0, settings.number("camera_angle", 18))) * 2.5
-    readonly property real openScale: Math.max(1, settings.number("open_scale", 2)) * 0.7
+    // Read through `settings.ready`, so that the values follow the file once it is read.
+    function setting(key, fallback) { return settings.ready ? settings.number(key, fallback) : fallback }
+    function settingText(key, fallback) { return settings.ready ? settings.text(key, fallback).trim() : fallback }
+    // The sounds of a block opening and closing (on unless the settings say "false").
+    readonly property bool soundOn: settingText("sound", "true").toLowerCase() !== "false"
+    CourseSound { id: openSound; enabled: gallery.soundOn; source: settings.ready ? settingText("open_sound", "sounds/block_open.mp3") : "" }
+    CourseSound { id: closeSound; enabled: gallery.soundOn; source: settings.ready ? settingText("close_sound", "sounds/block_close.mp3") : "" }
+    readonly property real tileWidth: Math.max(20, setting("tile_width", 150)) * 1.4
+    readonly property real tileHeight: Math.max(20, setting("tile_height", 110)) * 1.4
+    readonly property real spacing: Math.max(0, setting("spacing", 22))
+    readonly property real cameraAngle: Math.min(60, Math.max(0, setting("camera_angle", 18))) * 2.5
+    readonly property real openScale: Math.max(1, setting("open_scale", 2)) * 0.7
 
     property bool dragging: false
     Behavior on position { enabled: !gallery.dragging; NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
@@ -56,6 +63,7 @@ MovieClip {
             close()
         position = index
         activeNum = index
+        openSound.play()
         Stage.dispatch("open", { index: index })
     }
 
@@ -64,6 +72,7 @@ MovieClip {
             return
         const index = activeNum
         activeNum = -1
+        closeSound.play()
         Stage.dispatch("close", { index: index })
     }
 

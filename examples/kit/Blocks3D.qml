@@ -4,8 +4,9 @@ import Lectern.Movie
 // The block gallery: one block per sub-screen, standing in rows on a floor seen from above at
 // the camera angle. A tap or click opens a block: it comes forward, the others step back, and
 // the room shows that sub-screen's title and text. A tap on the open block, on the floor or on
-// its close mark closes it. Settings: xml/data.xml (tile_width, tile_height, spacing,
-// camera_angle, open_scale); the defaults below serve without it.
+// its close mark closes it, each with its sound. Settings: xml/data.xml (tile_width,
+// tile_height, spacing, camera_angle, open_scale, sound, open_sound, close_sound); the defaults
+// below serve without it.
 //
 // The room hands it the asset list (setData) and the course folder, reads `activeNum` and
 // listens for the events "open" and "close" on the stage. Where the renderer draws no 3D
@@ -23,11 +24,18 @@ MovieClip {
     readonly property bool flat: GraphicsInfo.api === GraphicsInfo.Software
 
     CourseSettings { id: settings; source: "xml/data.xml" }
-    readonly property real tileWidth: Math.max(20, settings.number("tile_width", 150))
-    readonly property real tileHeight: Math.max(20, settings.number("tile_height", 110))
-    readonly property real spacing: Math.max(0, settings.number("spacing", 22))
-    readonly property real cameraAngle: Math.min(60, Math.max(0, settings.number("camera_angle", 18)))
-    readonly property real openScale: Math.max(1, settings.number("open_scale", 2))
+    // Read through `settings.ready`, so that the values follow the file once it is read.
+    function setting(key, fallback) { return settings.ready ? settings.number(key, fallback) : fallback }
+    function settingText(key, fallback) { return settings.ready ? settings.text(key, fallback).trim() : fallback }
+    // The sounds of a block opening and closing (on unless the settings say "false").
+    readonly property bool soundOn: settingText("sound", "true").toLowerCase() !== "false"
+    CourseSound { id: openSound; enabled: gallery.soundOn; source: settings.ready ? settingText("open_sound", "sounds/block_open.mp3") : "" }
+    CourseSound { id: closeSound; enabled: gallery.soundOn; source: settings.ready ? settingText("close_sound", "sounds/block_close.mp3") : "" }
+    readonly property real tileWidth: Math.max(20, setting("tile_width", 150))
+    readonly property real tileHeight: Math.max(20, setting("tile_height", 110))
+    readonly property real spacing: Math.max(0, setting("spacing", 22))
+    readonly property real cameraAngle: Math.min(60, Math.max(0, setting("camera_angle", 18)))
+    readonly property real openScale: Math.max(1, setting("open_scale", 2))
 
     // The rows and columns that hold every block, shrunk as far as it takes.
     readonly property var grid: {
@@ -64,6 +72,7 @@ MovieClip {
         if (activeNum >= 0)
             close()
         activeNum = index
+        openSound.play()
         Stage.dispatch("open", { index: index })
     }
 
@@ -72,6 +81,7 @@ MovieClip {
             return
         const index = activeNum
         activeNum = -1
+        closeSound.play()
         Stage.dispatch("close", { index: index })
     }
 

@@ -466,10 +466,10 @@ private Q_SLOTS:
     // progress, and the course complete at its summary only.
     void theSampleCourseWalksFromWelcomeToSummary()
     {
-        // The menu's screens in menu order: the topics, those of the component templates
-        // (16 to 21) before the knowledge check, and the summary.
-        const QStringList ids {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
-                               "12", "13", "16", "17", "18", "19", "20", "21", "14", "15"};
+        // The menu's screens in menu order.
+        QStringList ids;
+        for (int id = 1; id <= 21; ++id)
+            ids << QString::number(id);
         const int count = int(ids.size());
         QString script = QStringLiteral("wait 8000\nstate\n");
         for (int i = 1; i < count; ++i)
@@ -506,7 +506,7 @@ private Q_SLOTS:
                                               "wait 1000\nstate\nquit\n");
         const Run run
             = drive({"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/sample-course"),
-                     "--reload-to", "15"},
+                     "--reload-to", "21"},
                     script);
         QCOMPARE(run.states.size(), 2);
         QCOMPARE(run.states[0].value("title").toString(), QStringLiteral("Summary"));

@@ -40,7 +40,7 @@ private Q_SLOTS:
                               "menu 0\nwait 1000\nmenu 20\nwait 3000\nstate\nquit\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.states.size(), 1);
-        QCOMPARE(run.states.at(0).value("screenID").toString(), "15");
+        QCOMPARE(run.states.at(0).value("screenID").toString(), "21");
         QVERIFY(!run.states.at(0).value("narrator").toObject().value("playing").toBool());
     }
 

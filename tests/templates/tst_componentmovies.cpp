@@ -1,9 +1,11 @@
+#include "FakeMedia.h"
 #include "templates/ComponentData.h"
 
 #include "platform/Clock.h"
 #include "platform/ContentLoader.h"
 #include "platform/CourseFiles.h"
 #include "platform/Log.h"
+#include "platform/MediaFacility.h"
 #include "platform/MovieButton.h"
 #include "platform/MovieClip.h"
 #include "platform/SoundVolume.h"
@@ -264,6 +266,76 @@ private Q_SLOTS:
         QCOMPARE(fog->property("offset").toDouble(), -900.0);
     }
 
+    // Both galleries follow their settings file: the kit's sounds by default, the files named,
+    // none when the sound is off (each sound loaded once and played at every open and close),
+    // and the block size.
+    void theGallerySoundsAsItsSettingsSay_data()
+    {
+        QTest::addColumn<QString>("gallery");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<qreal>("tileWidth");
+        const QStringList kit {"load sounds/block_open.mp3 play 0 play 0",
+                               "load sounds/block_close.mp3 play 0"};
+        for (const char *gallery : {"Blocks3D.swf", "Block3Dv2.swf"}) {
+            const QString name = QString::fromLatin1(gallery);
+            // The second version shows its blocks larger.
+            const qreal scale = name == u"Block3Dv2.swf" ? 1.4 : 1;
+            QTest::newRow(qPrintable(name + ": no settings file"))
+                << name << QByteArray() << kit << 150 * scale;
+            QTest::newRow(qPrintable(name + ": other files"))
+                << name
+                << QByteArray("<gallery><open_sound>s/a.mp3</open_sound>"
+                              "<close_sound>s/b.mp3</close_sound><tile_width>100</tile_width>"
+                              "</gallery>")
+                << QStringList {"load s/a.mp3 play 0 play 0", "load s/b.mp3 play 0"} << 100 * scale;
+            QTest::newRow(qPrintable(name + ": sound off"))
+                << name << QByteArray("<gallery><sound>False</sound></gallery>") << QStringList()
+                << 150 * scale;
+        }
+    }
+    void theGallerySoundsAsItsSettingsSay()
+    {
+        QFETCH(QString, gallery);
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, sounds);
+        QFETCH(qreal, tileWidth);
+        QTemporaryDir course;
+        QVERIFY(QFile::copy(KIT + "/" + QString(gallery).replace(".swf", ".qml"),
+                            course.filePath(QString(gallery).replace(".swf", ".qml"))));
+        if (!settings.isEmpty()) {
+            QDir(course.path()).mkpath("xml");
+            QFile file(course.filePath("xml/data.xml"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(settings);
+        }
+        auto facility = std::make_shared<FakeMediaFacility>();
+        MediaFacility::install(facility);
+        ContentLoader loader;
+        MovieClip *movie = load(loader, course.path(), gallery);
+        QVERIFY(movie);
+        settle();
+        QVariantList assets;
+        for (int i = 0; i < 2; ++i)
+            assets << QVariantMap {{"name", "asset"}, {"children", QVariantList {}}};
+        movie->callOperation("setData", {assets, course.path() + "/"});
+        QCOMPARE(movie->readProperty("tileWidth").toReal(), tileWidth);
+        // Open the first, close it, open the second.
+        movie->callOperation("open", {0});
+        movie->callOperation("close");
+        movie->callOperation("open", {1});
+        QStringList heard;
+        for (const FakeSound *sound : std::as_const(facility->sounds)) {
+            if (sound && !sound->calls.isEmpty())
+                heard << sound->calls.join(' ');
+        }
+        MediaFacility::install(nullptr);
+        heard.sort();
+        QStringList expected = sounds;
+        expected.sort();
+        QCOMPARE(heard, expected);
+    }
+
     // The book turns a page dragged from its outer corner past the middle, and lets one that
     // was let go before the middle fall back.
     void theBookTurnsADraggedCorner_data()
@@ -313,7 +385,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         for (const char *file :
              {"Blocks3D.qml", "Block3Dv2.qml", "Book.qml", "SortableList.qml", "xml/data.xml",
-              "movies/Fog.qml", "movies/Fog1.qml", "movies/evacuation.qml"})
+              "movies/Fog.qml", "movies/Fog1.qml", "movies/evacuation.qml", "sounds/block_open.mp3",
+              "sounds/block_close.mp3"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }
     void theSampleCourseHasTheKitsComponents()

@@ -39,14 +39,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("name");
-        QTest::newRow("1") << "14"
+        QTest::newRow("1") << "20"
                            << "QuizScreen";
+        QTest::newRow("2") << "14"
+                           << "Blocks3DScreen";
+        QTest::newRow("3") << "18"
+                           << "FolderScreen";
         QTest::newRow("4") << "5"
                            << "Loader_animation";
         QTest::newRow("5") << "10"
                            << "Loader_3";
         QTest::newRow("6") << "11"
                            << "Loader_2";
+        QTest::newRow("7") << "16"
+                           << "BookScreen";
+        QTest::newRow("8") << "15"
+                           << "Blocks3D_V2_Screen";
         QTest::newRow("9") << "4"
                            << "MultiButton";
         QTest::newRow("10") << "12"
@@ -57,6 +65,8 @@ private Q_SLOTS:
                             << "MultiContent";
         QTest::newRow("13") << "1"
                             << "ImagesNoFlash";
+        QTest::newRow("14") << "17"
+                            << "SortableList";
     }
     void eachNumberOpensItsTemplate()
     {
@@ -67,7 +77,11 @@ private Q_SLOTS:
         QCOMPARE(run.states.size(), 1);
         const QJsonObject state = run.states.first();
         QCOMPARE(state.value("screenID").toString(), screen);
-        QCOMPARE(state.value("template").toObject().value("name").toString(), name);
+        const QJsonObject shown = state.value("template").toObject();
+        QCOMPARE(shown.value("name").toString(), name);
+        // The course carries the components its templates need, and they took their data.
+        if (shown.contains("component"))
+            QCOMPARE(shown.value("componentState").toString(), QStringLiteral("ready"));
         QVERIFY(state.value("alert").isNull());
         for (const QString &line : run.log())
             QVERIFY2(!line.contains("not registered") && !line.contains("Driver > error"),
