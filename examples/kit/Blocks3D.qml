@@ -130,11 +130,12 @@ MovieClip {
             Rectangle {
                 x: 3 * block.s; y: 5 * block.s
                 width: parent.width; height: parent.height
-                color: "#3a4a5e"; radius: 3
+                // Square on the software renderer: round corners cost it a third of a frame.
+                color: "#3a4a5e"; radius: gallery.flat ? 0 : 3
             }
             Rectangle {
                 anchors.fill: parent
-                color: "#f4f1ea"; radius: 3
+                color: "#f4f1ea"; radius: gallery.flat ? 0 : 3
                 border.color: block.isOpen ? "#2f6fed" : "#c9c3b5"
                 border.width: Math.max(1, 2 * block.s)
             }
@@ -146,6 +147,8 @@ MovieClip {
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 smooth: true
+                // Decoded at the size of the open block, not the file's: less to draw each frame.
+                sourceSize: Qt.size(gallery.tileWidth * gallery.openScale, gallery.tileHeight * gallery.openScale)
             }
             // A block whose picture is missing still shows its number.
             Text {
