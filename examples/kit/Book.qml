@@ -16,7 +16,7 @@ import Lectern.Media
 MovieClip {
     id: book
     x: 345
-    y: 88
+    y: 66
     width: 700
     height: 500
     totalFrames: 2
