@@ -317,6 +317,37 @@ private Q_SLOTS:
                  QString::number(screen.toInt() + 1));
     }
 
+    // The kit is a course of its own: each of its screens opens its template, with its
+    // component ready where it has one, and no error.
+    void theKitOpensEveryScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        const char *names[]
+            = {"ImagesNoFlash", "Blocks3DScreen", "Blocks3D_V2_Screen", "BookScreen",
+               "SortableList",  "FolderScreen",   "Loader_animation",   "MultiButton",
+               "MultiButton2",  "MultiContent"};
+        for (int i = 0; i < 10; ++i)
+            QTest::newRow(names[i]) << QString::number(i + 1) << QString::fromLatin1(names[i]);
+    }
+    void theKitOpensEveryScreen()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        const RoomDrive run = RoomDrive::run(
+            QStringLiteral(ROOM_BINARY),
+            {"--course", QStringLiteral(LECTERN_SOURCE_DIR "/examples/kit"), "--reload-to", screen},
+            QStringLiteral("wait 100\nkey escape\nwait 3000\nstate\nquit\n"));
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject shown = templateOf(run.states.first());
+        QCOMPARE(run.states.first().value("screenID").toString(), screen);
+        QCOMPARE(shown.value("name").toString(), name);
+        if (shown.contains("component"))
+            QCOMPARE(shown.value("componentState").toString(), QStringLiteral("ready"));
+        QVERIFY(!run.states.first().value("title").toString().isEmpty());
+        QVERIFY2(errors(run).isEmpty(), qPrintable(errors(run).join(u'\n')));
+    }
+
     // Five hundred sub-screens, most without a picture: every block is there, and the last one
     // opens the last sub-screen.
     void aGalleryOfFiveHundredPictures()
