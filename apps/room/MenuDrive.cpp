@@ -27,9 +27,15 @@ QJsonValue MenuDrive::state(const room::Room *room)
     if (!strip || !strip->isLoaded())
         return QJsonValue();
     QJsonArray thumbs;
+    QJsonArray visited;
+    QJsonArray done;
     for (const menu::ThumbButton *button : strip->buttons()) {
         if (!button->errorLoading && button->parentItem() == strip->thumbsContainer())
             thumbs << root->menuPositionOf(button->id);
+        if (button->isVisited())
+            visited << root->menuPositionOf(button->id);
+        if (button->isDone())
+            done << root->menuPositionOf(button->id);
     }
     QJsonArray categories;
     if (const menu::CategoriesMenu *row = strip->categoriesMenu()) {
@@ -42,6 +48,8 @@ QJsonValue MenuDrive::state(const room::Room *room)
     return QJsonObject {{"open", root->isStripOpen()},
                         {"current", root->menuPositionOf(strip->currentThumb())},
                         {"thumbs", thumbs},
+                        {"visited", visited},
+                        {"done", done},
                         {"categories", categories},
                         {"gridOpen", root->isQuickMenuOpen()}};
 }

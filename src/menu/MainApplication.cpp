@@ -2,6 +2,7 @@
 #include "menu/FastNavigator.h"
 #include "menu/Log.h"
 #include "menu/Navigator.h"
+#include "menu/ThumbButton.h"
 #include "menu/XMLLoader.h"
 
 #include "common/events/MenuEvent.h"
@@ -9,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MouseEvent.h"
 #include "platform/MovieClip.h"
+#include "platform/ShapeView.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
 
@@ -33,6 +35,7 @@ MainApplication::~MainApplication()
     stopWatch();
     delete _navigator;
     delete _fastNavigator;
+    delete _shade.data();
 }
 
 QQuickItem *MainApplication::topLevel() const
@@ -154,6 +157,18 @@ void MainApplication::showGrid()
     QQuickItem *top = topLevel();
     if (!top || !_fastNavigator)
         return;
+    if (!_shade) {
+        auto *shade = new platform::RectangleShape(top);
+        shade->setObjectName(QStringLiteral("quickMenuShade"));
+        shade->setSize(QSizeF(ORIGINAL_WIDTH, ORIGINAL_HEIGHT));
+        shade->setFillColor(QColor(0x0b, 0x12, 0x20));
+        shade->setOpacity(0);
+        shade->setVisible(false);
+        shade->addEventListener(QLatin1String(platform::MouseEvent::CLICK),
+                                [this](platform::Event &) { hideQuickMenu(); });
+        _shade = shade;
+    }
+    View::addOnTop(top, _shade);
     View::addOnTop(top, _fastNavigator);
     _fastNavigator->setPosition(QPointF(GRID_X, GRID_CLOSED_Y));
     if (platform::MovieClip *button = fastMenuBtn()) {
@@ -277,6 +292,19 @@ void MainApplication::onResize()
 
 // ---- the quick grid ----
 
+void MainApplication::markThumb(int menuPosition, bool visited, bool done)
+{
+    for (ThumbsView *view : {static_cast<ThumbsView *>(_navigator.data()),
+                             static_cast<ThumbsView *>(_fastNavigator.data())}) {
+        if (!view)
+            continue;
+        for (ThumbButton *button : view->buttons()) {
+            if (menuPositionOf(button->id) == menuPosition)
+                button->setMarks(visited, done);
+        }
+    }
+}
+
 void MainApplication::fastMenuBtnClick()
 {
     showQuickMenu();
@@ -292,6 +320,10 @@ void MainApplication::showQuickMenu()
     stopWatch();
     closeStrip();
     Tween::to(_fastNavigator, 0.5, {{Y, GRID_OPEN_Y}}, QEasingCurve::OutQuad);
+    if (_shade) {
+        _shade->setVisible(true);
+        Tween::to(_shade, 0.5, {{ALPHA, SHADE_ALPHA}}, QEasingCurve::OutQuad);
+    }
 }
 
 void MainApplication::hideQuickMenu()
@@ -304,6 +336,12 @@ void MainApplication::hideQuickMenu()
     startWatch();
     if (_fastNavigator)
         Tween::to(_fastNavigator, 0.5, {{Y, GRID_CLOSED_Y}}, QEasingCurve::OutQuad);
+    if (_shade) {
+        Tween::to(_shade, 0.5, {{ALPHA, 0.0}}, QEasingCurve::OutQuad, 0, [shade = _shade] {
+            if (shade)
+                shade->setVisible(false);
+        });
+    }
 }
 
 void MainApplication::onRemovedFromStage()

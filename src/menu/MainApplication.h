@@ -41,7 +41,10 @@ public:
     static constexpr int STRIP_OPEN_Y = ORIGINAL_HEIGHT - (140 - 50); // 560
     static constexpr double STRIP_CLOSED_ALPHA = 0.7;
     static constexpr int GRID_X = 135;
-    static constexpr int GRID_OPEN_Y = 46;
+    // Below the room's top bar (56 high).
+    static constexpr int GRID_OPEN_Y = 64;
+    // How dark the shade over the room gets while the grid is open.
+    static constexpr double SHADE_ALPHA = 0.45;
     static constexpr int GRID_CLOSED_Y = ORIGINAL_HEIGHT;
 
     explicit MainApplication(QQuickItem *parent = nullptr);
@@ -67,6 +70,8 @@ public:
     // items outside its categories); empty: the same.
     void setMenuPositions(const QList<int> &positions) { _menuPositions = positions; }
     int menuPositionOf(int picture) const;
+    // Marks the thumbnails of a menu position in the strip and the grid (ThumbButton::setMarks).
+    void markThumb(int menuPosition, bool visited, bool done);
     // The picture of a menu position; -1 when it has none.
     int pictureOf(int menuPosition) const;
 
@@ -117,6 +122,8 @@ private:
     XMLLoader *_xml = nullptr;
     QPointer<Navigator> _navigator;
     QPointer<FastNavigator> _fastNavigator;
+    // Dims the room behind the open grid; a press on it closes the grid.
+    QPointer<platform::View> _shade;
     platform::Clock::TimerId _watch = 0;
     quint64 _resizeListener = 0;
     QPointer<QObject> _resizeStage;

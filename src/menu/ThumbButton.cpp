@@ -133,6 +133,13 @@ qreal ThumbButton::pictureAlpha() const
     return _image ? _image->opacity() : 1;
 }
 
+void ThumbButton::setMarks(bool visited, bool done)
+{
+    _visited = visited;
+    _done = done;
+    placeLabel();
+}
+
 void ThumbButton::itemChange(ItemChange change, const ItemChangeData &value)
 {
     View::itemChange(change, value);
@@ -145,6 +152,16 @@ void ThumbButton::placeLabel()
     if (!_label || _placing)
         return;
     _placing = true;
+    // The marks stand in the picture's top right corner, under the label (which stays on top).
+    const auto mark = [this](const char *name, bool shown) {
+        if (auto *view = child<QQuickItem>(QString::fromLatin1(name))) {
+            view->setVisible(shown);
+            View::addOnTop(this, view);
+            view->setPosition(QPointF(width() / 2 - view->width() - 4, -height() / 2 + 4));
+        }
+    };
+    mark("visitedMark", _visited && !_done);
+    mark("doneMark", _done);
     View::addOnTop(this, _label);
     _label->setWidth(std::max<qreal>(0, width() - 10));
     _label->setPosition(QPointF(-_label->width() / 2, -_label->height() / 2));

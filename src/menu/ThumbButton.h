@@ -47,6 +47,11 @@ public:
     void setPictureAlpha(qreal alpha);
     qreal pictureAlpha() const;
 
+    // What the learner has done with the screen: seen it, or completed it (the tick wins).
+    void setMarks(bool visited, bool done);
+    bool isVisited() const { return _visited; }
+    bool isDone() const { return _done; }
+
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -61,6 +66,8 @@ private:
     QPointer<platform::Caption> _label;
     QSizeF _pictureSize;
     bool _placing = false;
+    bool _visited = false;
+    bool _done = false;
 };
 
 } // namespace menu

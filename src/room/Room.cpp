@@ -427,8 +427,10 @@ void Room::onCourseDocumentReady()
         if (_xmlData->settings().previousButton())
             navigator->setCanGoBack(true);
         // The course runs from the first main screen the navigator builds.
-        connect(navigator, &ScreenNavigator::mainScreenBuilt, this,
-                [this] { setPhase(Phase::Running); });
+        connect(navigator, &ScreenNavigator::mainScreenBuilt, this, [this] {
+            setPhase(Phase::Running);
+            markMenu();
+        });
     }
     const bool introWanted
         = _xmlData->intro().showIntro() && !_insideTessel && !common::SystemInfo::isAppPlayer();
@@ -697,6 +699,32 @@ void Room::onScreenIndexSet(int screenIndex)
     if (auto *coordinator = background())
         coordinator->onScreenIndexSet(screenIndex);
     showScreenCount();
+    markMenu();
+}
+
+// The menu marks the main screens the learner has seen, and ticks those whose last step has
+// been reached (the quiz is not ticked for being opened).
+void Room::markMenu()
+{
+    ScreenNavigator *navigator = screenNavigator();
+    Background *coordinator = background();
+    menu::MainApplication *root = coordinator ? coordinator->menuRoot() : nullptr;
+    if (!navigator || !root || !_xmlData)
+        return;
+    const int position = _xmlData->menu().getItemIndex(navigator->mainScreenID());
+    // A main screen being entered is marked once its template is built.
+    const course::ScreensList *list = navigator->screensList();
+    if (position < 0 || !list
+        || list->getScreenIndexByID(navigator->mainScreenID()) != navigator->mainScreenIndex())
+        return;
+    _visitedMenuPositions.insert(position);
+    const auto [step, steps] = navigator->stepOfMainScreen();
+    const Screen *screen = navigator->currentScreen();
+    const bool quiz
+        = screen && screen->describe().value(QStringLiteral("name")).toString() == u"QuizScreen";
+    if (step == steps && !quiz)
+        _doneMenuPositions.insert(position);
+    root->markThumb(position, true, _doneMenuPositions.contains(position));
 }
 
 // "Screen n of m" beside the progress bar, and the step of a screen that has sub-screens.

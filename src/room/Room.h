@@ -8,6 +8,7 @@
 #include "widgets/ModuleEndPanel.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -177,6 +178,7 @@ private:
     void startMenu();
     void onResize();
     void showScreenCount();
+    void markMenu();
     void onKeyUp(int key);
     void wireControls();
     void openCoursePage(const QString &path);
@@ -218,6 +220,8 @@ private:
     std::unique_ptr<common::ClickSound> _clickSound;
     MediaControls *_mediaControls = nullptr; // a child of the room
     TouchLayout *_touchLayout = nullptr; // a child of the room
+    QSet<int> _visitedMenuPositions;
+    QSet<int> _doneMenuPositions;
     SceneZoom *_sceneZoom = nullptr; // over the room, in its window; a child of it
 
     platform::Subscriptions _stageListeners;

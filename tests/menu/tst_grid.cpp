@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(!root->isWatching());
         QVERIFY(!root->isStripOpen() && !strip->isScrolling());
         _menu->advance(700);
-        QCOMPARE(_menu->grid()->y(), 46.0);
+        QCOMPARE(_menu->grid()->y(), double(menu::MainApplication::GRID_OPEN_Y));
         QCOMPARE(strip->y(), 652.0);
         QCOMPARE(strip->opacity(), 0.7);
         // The pointer at the bottom does not open the strip while the grid is open.
@@ -137,7 +137,7 @@ private Q_SLOTS:
         MainApplication *root = startWith(12);
         _menu->fastMenuBtn()->dispatchEvent(platform::MouseEvent(QStringLiteral("click")));
         _menu->advance(600);
-        QCOMPARE(_menu->grid()->y(), 46.0);
+        QCOMPARE(_menu->grid()->y(), double(menu::MainApplication::GRID_OPEN_Y));
         _menu->movePointer(QPointF(300, 300));
         _menu->click(centreOf(_menu->grid()->button(9)));
         QCOMPARE(_menu->selected, QList<int>({9}));

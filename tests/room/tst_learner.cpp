@@ -331,6 +331,21 @@ private Q_SLOTS:
         const RoomDrive desktop = drive("wait 4500\nstate\n");
         QVERIFY(desktop.states.value(0).value("zoom").isNull());
     }
+    // The menu marks the screens seen and ticks those gone through to their last step (the
+    // hazards screen, left at its first step, is only seen; the quiz is not ticked for being
+    // opened); the grid dims the room behind it, and a press there closes it.
+    void theMenuMarksWhereTheLearnerHasBeen()
+    {
+        const RoomDrive run = drive("wait 4500\nclick nextScreenButton\nwait 3000\nmenu 2\n"
+                                    "wait 5000\nmenu 19\nwait 3000\nclick fastMenuBtn\nwait 1000\n"
+                                    "state\nclick quickMenuShade\nwait 1000\nstate\n");
+        QCOMPARE(run.states.size(), 2);
+        const QJsonObject menu = run.states[0].value("menu").toObject();
+        QCOMPARE(menu.value("visited").toArray(), (QJsonArray {0, 1, 2, 19}));
+        QCOMPARE(menu.value("done").toArray(), (QJsonArray {0, 1}));
+        QVERIFY(menu.value("gridOpen").toBool());
+        QVERIFY(!run.states[1].value("menu").toObject().value("gridOpen").toBool());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLearner)
