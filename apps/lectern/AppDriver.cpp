@@ -289,6 +289,10 @@ void AppDriver::execute(const DriveCommand &command)
         reportError(QStringLiteral("pause and resume come with the views and with "
                                    "`app background|foreground`"));
         break;
+    case Kind::Pinch:
+        // The app hosts the room at its own scale, without the phone's zoom of the room host.
+        reportError(QStringLiteral("pinch is a command of the room program"));
+        break;
     }
     settle();
 }

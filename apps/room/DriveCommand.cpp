@@ -86,6 +86,16 @@ std::optional<DriveCommand> DriveCommand::parse(const QString &line, QString *er
         command.kind = Kind::Menu;
         return command;
     }
+    if (verb == u"pinch") {
+        const qsizetype gap = rest.lastIndexOf(u' ');
+        bool ok = false;
+        command.factor = gap < 0 ? 0 : rest.mid(gap + 1).toDouble(&ok);
+        if (gap < 0 || !ok || command.factor <= 0)
+            return fail(error, QStringLiteral("pinch needs a view path and a factor"));
+        command.kind = Kind::Pinch;
+        command.path = rest.left(gap);
+        return command;
+    }
     if (verb == u"type") {
         const qsizetype gap = rest.indexOf(u' ');
         if (rest.isEmpty())

@@ -17,6 +17,7 @@ struct DriveCommand
         Out,
         Key,
         Menu,
+        Pinch,
         Type,
         Pause,
         Resume,
@@ -31,6 +32,7 @@ struct DriveCommand
     QString path; // click, press, hover, out, type: objectNames joined by "/"
     QString text; // type: the text; resume: the API URL; screenshot: the file
     int index = -1; // menu
+    double factor = 1; // pinch: how far the fingers spread (below 1: how close they come)
     QString key; // key: the key's name, lower case
     bool shift = false, ctrl = false, alt = false;
     KeyPhase keyPhase = KeyPhase::DownAndUp;

@@ -37,9 +37,12 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTouchEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <climits>
 #include <cmath>
@@ -320,6 +323,9 @@ void Driver::execute(const DriveCommand &command)
         if (const QString error = MenuDrive::pick(_room, command.index); !error.isEmpty())
             reportError(error);
         break;
+    case Kind::Pinch:
+        pinch(command);
+        break;
     case Kind::Type:
         type(command);
         break;
@@ -344,6 +350,38 @@ void Driver::execute(const DriveCommand &command)
         Q_EMIT finished(0);
         break;
     }
+    settle();
+}
+
+// Two fingers about the middle of the view, 60 window units apart, move apart (or together)
+// by the factor in four steps.
+void Driver::pinch(const DriveCommand &command)
+{
+    QQuickItem *item = itemAt(command.path);
+    if (!item)
+        return;
+    static QPointingDevice *fingers = [] {
+        auto *device = new QPointingDevice(
+            QStringLiteral("drive fingers"), 1, QInputDevice::DeviceType::TouchScreen,
+            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 2, 0);
+        QWindowSystemInterface::registerInputDevice(device);
+        return device;
+    }();
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const auto send = [this, middle](QEvent::Type type, QEventPoint::State state, qreal apart) {
+        const QPointF half(apart / 2, 0);
+        const QList<QEventPoint> points {
+            QEventPoint(1, state, middle - half, _window->mapToGlobal(middle - half)),
+            QEventPoint(2, state, middle + half, _window->mapToGlobal(middle + half))};
+        QTouchEvent event(type, fingers, Qt::NoModifier, points);
+        QCoreApplication::sendEvent(_window, &event);
+    };
+    constexpr qreal START = 60;
+    send(QEvent::TouchBegin, QEventPoint::State::Pressed, START);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::TouchUpdate, QEventPoint::State::Updated,
+             START * (1 + (command.factor - 1) * step / 4));
+    send(QEvent::TouchEnd, QEventPoint::State::Released, START * command.factor);
     settle();
 }
 

@@ -56,6 +56,7 @@ private:
     void execute(const DriveCommand &command);
     void settle();
     void pointer(const DriveCommand &command);
+    void pinch(const DriveCommand &command);
     void key(const DriveCommand &command);
     void type(const DriveCommand &command);
     void screenshot(const QString &file);

@@ -25,6 +25,9 @@ private Q_SLOTS:
             << "resume http://x/y?PHPSESSID=1" << int(DriveCommand::Kind::Resume)
             << "http://x/y?PHPSESSID=1";
         QTest::newRow("menu") << "menu 3" << int(DriveCommand::Kind::Menu) << "3";
+        QTest::newRow("pinch") << "pinch screenNavigator/contentField 2.5"
+                               << int(DriveCommand::Kind::Pinch)
+                               << "screenNavigator/contentField|2.5";
     }
     void parses()
     {
@@ -55,6 +58,9 @@ private Q_SLOTS:
         case DriveCommand::Kind::Resume:
             QCOMPARE(command->text, detail);
             break;
+        case DriveCommand::Kind::Pinch:
+            QCOMPARE(command->path + "|" + QString::number(command->factor), detail);
+            break;
         default:
             QCOMPARE(command->path, detail);
         }
@@ -70,6 +76,8 @@ private Q_SLOTS:
         QTest::newRow("bad modifier") << "key meta+left";
         QTest::newRow("bad phase") << "key left sideways";
         QTest::newRow("menu without number") << "menu x";
+        QTest::newRow("pinch without factor") << "pinch contentField";
+        QTest::newRow("pinch to nothing") << "pinch contentField 0";
     }
     void rejects()
     {

@@ -293,8 +293,8 @@ private Q_SLOTS:
             run.states[15].value("log").toVariant().toStringList().contains("> Room > closeRoom"));
     }
     // On a phone a double tap zooms the scene in around the tapped point, so that its text can
-    // be read (the text is drawn larger); the next screen shows the whole scene again. The
-    // desktop has no zoom.
+    // be read (the text is drawn larger); the next screen shows the whole scene again; two
+    // fingers pinch the zoom. The desktop has no zoom.
     void aDoubleTapZoomsTheSceneUntilTheNextScreen()
     {
         QTemporaryDir folder;
@@ -327,6 +327,19 @@ private Q_SLOTS:
         QVERIFY2(
             darkInScene(zoomed) > 2 * darkInScene(whole),
             qPrintable(QStringLiteral("%1 %2").arg(darkInScene(zoomed)).arg(darkInScene(whole))));
+
+        // Two fingers pinch it between 1 and 4 times.
+        const RoomDrive pinched = drive("wait 4500\npinch screenNavigator/contentField 2.5\nstate\n"
+                                        "pinch screenNavigator/contentField 3\nstate\n"
+                                        "pinch screenNavigator/contentField 0.1\nstate\n",
+                                        {"--device", "android", "--size", "844x390"});
+        QCOMPARE(pinched.states.size(), 3);
+        const auto factor = [&pinched](int n) {
+            return pinched.states[n].value("zoom").toObject().value("factor").toDouble();
+        };
+        QCOMPARE(factor(0), 2.5);
+        QCOMPARE(factor(1), 4.0);
+        QCOMPARE(factor(2), 1.0);
 
         const RoomDrive desktop = drive("wait 4500\nstate\n");
         QVERIFY(desktop.states.value(0).value("zoom").isNull());
