@@ -38,7 +38,9 @@ public:
     static constexpr int STRIP_X = (ORIGINAL_WIDTH - 800) / 2 - 70; // 65
     static constexpr int STRIP_START_Y = ORIGINAL_HEIGHT + 30; // 680
     static constexpr int STRIP_CLOSED_Y = 652;
-    static constexpr int STRIP_OPEN_Y = ORIGINAL_HEIGHT - (140 - 50); // 560
+    // 20 higher than the described 560, so that the marker under the current thumbnail stays
+    // inside the scene.
+    static constexpr int STRIP_OPEN_Y = ORIGINAL_HEIGHT - (140 - 50) - 20; // 540
     static constexpr double STRIP_CLOSED_ALPHA = 0.7;
     static constexpr int GRID_X = 135;
     // Below the room's top bar (56 high).

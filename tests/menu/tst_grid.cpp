@@ -110,7 +110,7 @@ private Q_SLOTS:
         menu::Navigator *strip = _menu->strip();
         _menu->movePointer(QPointF(400, 640));
         _menu->advance(1100);
-        QCOMPARE(strip->y(), 560.0);
+        QCOMPARE(strip->y(), double(menu::MainApplication::STRIP_OPEN_Y));
         _menu->click(centreOf(strip->maximizeBtn()) + QPointF(14, 14));
         QVERIFY(root->isQuickMenuOpen());
         QCOMPARE(_menu->fastMenuBtn()->currentLabel(), QStringLiteral("on"));

@@ -206,9 +206,9 @@ private Q_SLOTS:
         _menu->advance(500);
         QVERIFY(root->isStripOpen());
         QVERIFY(strip->isScrolling());
-        QVERIFY(strip->y() < 652 && strip->y() > 560);
+        QVERIFY(strip->y() < 652 && strip->y() > menu::MainApplication::STRIP_OPEN_Y);
         _menu->advance(600);
-        QCOMPARE(strip->y(), 560.0);
+        QCOMPARE(strip->y(), double(menu::MainApplication::STRIP_OPEN_Y));
         QCOMPARE(strip->opacity(), 1.0);
         // Open, it stays open down to 650 - 140 + 20 = 530.
         _menu->movePointer(QPointF(400, 531));
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(second->pictureAlpha(), 1.0);
         QCOMPARE(second->back()->fillColor(), QColor(0x4FB3F4));
         QCOMPARE(second->back()->size(), QSizeF(111, 76));
-        _menu->movePointer(QPointF(centreOf(second).x(), 560));
+        _menu->movePointer(QPointF(centreOf(second).x(), MainApplication::STRIP_OPEN_Y));
         QCoreApplication::processEvents();
         QCOMPARE(second->pictureAlpha(), 0.6);
         QCOMPARE(second->back()->fillColor(), QColor(Qt::transparent));
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(strip->markerPosition().x(), strip->button(2)->x());
         // The current one does nothing, its highlight stays when the pointer leaves.
         _menu->click(centreOf(strip->button(2)));
-        _menu->movePointer(QPointF(100, 560));
+        _menu->movePointer(QPointF(100, MainApplication::STRIP_OPEN_Y));
         QCoreApplication::processEvents();
         QCOMPARE(_menu->selected, QList<int>({2}));
         QCOMPARE(strip->button(2)->pictureAlpha(), 1.0);
@@ -392,7 +392,7 @@ private Q_SLOTS:
     {
         MainApplication *root = _menu->start(MenuFixture::menuData(_menu->writeItems(3)), true);
         openStrip();
-        QCOMPARE(_menu->strip()->y(), 560.0);
+        QCOMPARE(_menu->strip()->y(), double(MainApplication::STRIP_OPEN_Y));
         _menu->stage().resizeWindow({1280, 800});
         QCOMPARE(_menu->strip()->position(), QPointF(65, 680));
         QCOMPARE(_menu->strip()->opacity(), 0.7);
@@ -405,7 +405,7 @@ private Q_SLOTS:
             = _menu->start(MenuFixture::menuData(_menu->writeItems(3)), false, true);
         Navigator *strip = _menu->strip();
         _menu->advance(1000);
-        QCOMPARE(strip->y(), 560.0);
+        QCOMPARE(strip->y(), double(menu::MainApplication::STRIP_OPEN_Y));
         QCOMPARE(strip->opacity(), 1.0);
         _menu->movePointer(QPointF(400, 640));
         _menu->advance(100);
@@ -413,7 +413,7 @@ private Q_SLOTS:
         _menu->movePointer(QPointF(400, 300));
         _menu->advance(700);
         QVERIFY(!root->isStripOpen() && !strip->isScrolling());
-        QCOMPARE(strip->y(), 560.0);
+        QCOMPARE(strip->y(), double(menu::MainApplication::STRIP_OPEN_Y));
     }
 
     void leavingTheDisplayStopsTheWatch()
