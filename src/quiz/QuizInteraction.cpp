@@ -23,6 +23,13 @@ QString numberText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+// The record's fields are separated by ";": one in a field (the course's question ID, the
+// learner's comment) would shift the fields after it, so it travels as a comma.
+QString fieldText(QString text)
+{
+    return text.replace(QLatin1Char(';'), QLatin1Char(','));
+}
+
 } // namespace
 
 QString QuizInteraction::score(const QuizQuestionData &question, const QList<bool> &chosen)
@@ -45,7 +52,7 @@ QList<QStringList> QuizInteraction::records(const QuizQuestionData &question,
     const auto record = [&](const char *type, const QString &first, const QString &second,
                             const QString &result) {
         return QStringList {exitTime,
-                            question.id,
+                            fieldText(question.id),
                             QStringLiteral("null"),
                             QLatin1String(type),
                             first,
@@ -55,11 +62,8 @@ QList<QStringList> QuizInteraction::records(const QuizQuestionData &question,
                             elapsed};
     };
     const auto commentRecord = [&] {
-        // The record's fields are separated by ";": one in the learner's text would shift the
-        // fields after it, so it travels as a comma.
-        QString comment = question.comment;
-        comment.replace(QLatin1Char(';'), QLatin1Char(','));
-        return record(FILL_IN, QStringLiteral("text"), comment, QStringLiteral("neutral"));
+        return record(FILL_IN, QStringLiteral("text"), fieldText(question.comment),
+                      QStringLiteral("neutral"));
     };
 
     QList<QStringList> records;

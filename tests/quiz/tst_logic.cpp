@@ -8,6 +8,7 @@
 #include "quiz/QuizSelection.h"
 #include "quiz/QuizSettingsData.h"
 #include "quiz/QuizShuffle.h"
+#include "tracking/SCORM.h"
 
 #include <QTest>
 
@@ -231,6 +232,11 @@ private Q_SLOTS:
             << quizxml::question("Q1", "CW", "exam", "CommentBox=\"1\"")
             << QList<bool> {false, false} << false << "a;b"
             << QStringList {"Q1;null;true-false;t;t;wrong;", "Q1;null;fill-in;text;a,b;neutral;"};
+        QTest::newRow("a separator in the question's ID travels as a comma")
+            << quizxml::question("Q;7", "CW", "exam", "CommentBox=\"1\"")
+            << QList<bool> {true, false} << true << "ok"
+            << QStringList {"Q,7;null;true-false;f;t;correct;10",
+                            "Q,7;null;fill-in;text;ok;neutral;10"};
         QTest::newRow("last chosen in answer order gives the score")
             << QByteArray("<Question QuestionID=\"Q2\" qType=\"MC\"><Text>t</Text>"
                           "<Answer Correct=\"1\" Score=\"3\" Order=\"1\"><Text>a</Text></Answer>"
@@ -264,6 +270,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QStringList &fields = records.at(i);
             QCOMPARE(fields.size(), 9);
+            // As sent: nine fields, each after its ";".
+            QCOMPARE(tracking::SCORM::interactionRecord(fields).count(u';'), 9);
             QCOMPARE(fields.first(), QStringLiteral("01:02:03.4"));
             QCOMPARE(fields.mid(1, 7).join(u';'), expected.at(i));
             QCOMPARE(fields.last(), QStringLiteral("01:00:00.0"));
