@@ -1,11 +1,8 @@
 #include "course/XMLData.h"
 
-#include "course/Log.h"
 #include "course/SourceText.h"
 #include "course/TextScan.h"
 #include "course/values.h"
-
-#include "platform/Log.h"
 
 #include <QThread>
 
@@ -267,12 +264,10 @@ bool holdsEverything(const TopLevel &top, const StartTags &tags)
     return tags.secondMenus == 0 || (tags.secondMenus == 1 && top.elements.secondMenu);
 }
 
+// The caller tells the fault, with the file it read.
 ParseError errorAt(const SourceText &source, qint64 offset, const QString &message)
 {
     const SourceText::Position at = source.position(offset);
-    platform::logDebug(
-        lcCourse(), QStringLiteral("XMLData"), QStringLiteral("parse"),
-        QStringLiteral("%1 (line %2, column %3)").arg(message).arg(at.line).arg(at.column));
     return {message, at.line, at.column};
 }
 

@@ -383,10 +383,12 @@ void Room::onCourseDocument(const QByteArray &bytes)
     const course::ParseResult parsed = course::XMLData::parse(bytes);
     if (!parsed.isOk()) {
         const auto &error = parsed.error();
-        courseFileFailed(QStringLiteral("%1 (%2, line %3, column %4)")
-                             .arg(error.message, QString::fromLatin1(XML_PATH))
-                             .arg(error.line)
-                             .arg(error.column));
+        const QString text = QStringLiteral("%1 (%2, line %3, column %4)")
+                                 .arg(error.message, QString::fromLatin1(XML_PATH))
+                                 .arg(error.line)
+                                 .arg(error.column);
+        note(QStringLiteral("onCourseDocument"), text);
+        courseFileFailed(text);
         return;
     }
     // A course without a screen would leave an empty room for ever: it is the course file's

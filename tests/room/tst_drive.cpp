@@ -148,6 +148,10 @@ private Q_SLOTS:
                  qPrintable(controls.join(' ')));
         QVERIFY(
             run.states[1].value("log").toVariant().toStringList().contains("> Room > closeRoom"));
+        // The log line names the file and the fault, once.
+        const QStringList log = run.log();
+        QVERIFY2(log.contains("> Room > onCourseDocument > " + text), qPrintable(log.join('\n')));
+        QCOMPARE(log.filter(text).size(), 1);
     }
 
     void aNarratorFileThatCannotBeFetchedIsSkipped()
