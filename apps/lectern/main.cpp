@@ -17,6 +17,7 @@
 #include "platform/Fonts.h"
 #include "platform/LocalStore.h"
 #include "platform/Log.h"
+#include "platform/QmlEngines.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "platform/StdinReader.h"
@@ -83,6 +84,7 @@ void screenshotWhenShown(QQuickWindow *window, shell::App *app, const QString &f
 
 int main(int argc, char **argv)
 {
+    platform::QmlEngines::turnOffDiskCache();
     if (hasArgument(argc, argv, "--offscreen")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

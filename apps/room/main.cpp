@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/MediaFacility.h"
 #include "platform/PageBridge.h"
+#include "platform/QmlEngines.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Stage.h"
 #include "platform/StdinReader.h"
@@ -82,6 +83,7 @@ bool hasDisplay(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::QmlEngines::turnOffDiskCache();
     // Headless runs need their platform before the application exists.
     if (hasArgument(argc, argv, {"--offscreen"})) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

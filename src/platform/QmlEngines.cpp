@@ -166,6 +166,12 @@ void QmlEngines::configure(QQmlEngine *engine)
     });
 }
 
+void QmlEngines::turnOffDiskCache()
+{
+    // Compiling the player's layouts again at each start costs no time that shows.
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
+}
+
 std::unique_ptr<QQmlEngine> QmlEngines::create(QObject *parent)
 {
     auto engine = std::make_unique<QQmlEngine>(parent);

@@ -41,6 +41,11 @@ public:
     // Only the import path: for tools that load the project's own QML from the source tree.
     static void addImportPaths(QQmlEngine *engine);
 
+    // No compiled QML is read from or written to the user's cache folder: Qt trusts a file it
+    // finds there, and one cut off by a full disk crashed the program. Call before the first
+    // engine is made (Qt reads its switch once); Qt's QML_FORCE_DISK_CACHE still forces it on.
+    static void turnOffDiskCache();
+
     // Whether the engines let a QML document, script, module or resource address through.
     static bool isAllowed(const QUrl &url);
 };

@@ -1,9 +1,12 @@
 #include "RoomDrive.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -253,6 +256,47 @@ private Q_SLOTS:
         QCOMPARE(run.states.at(4).value("screenID").toString(), "1");
         QVERIFY(back.value("visible").toBool());
         QVERIFY(back.value("risen").toBool());
+    }
+
+    void aCutOffQmlDiskCacheIsNotRead()
+    {
+        // Qt keeps compiled QML under the user's cache folder; on a full disk its files were
+        // cut off, and reading one crashed the room. Qt's own switch forces the cache on for
+        // the first run, which leaves such files, and they are cut in half.
+        QTemporaryDir cache;
+        const QStringList arguments {"--course", LECTERN_SOURCE_DIR "/examples/sample-course"};
+        const QString script = "wait 4500\nmenu 1\nwait 1500\nstate\nquit\n";
+        const auto withCache = [&](const QStringList &environment) {
+            return RoomDrive::run(QStringLiteral(ROOM_BINARY), arguments, script,
+                                  RoomDrive::Setup {.virtualTime = true,
+                                                    .dataDir = {},
+                                                    .systemDataDir = false,
+                                                    .environment = environment});
+        };
+        const QString home = "XDG_CACHE_HOME=" + cache.path();
+        QCOMPARE(withCache({home, "QML_FORCE_DISK_CACHE=1"}).exitCode, 0);
+        const QDir folder(cache.filePath("Lectern/room/qmlcache"));
+        const QStringList files = folder.entryList({"*.qmlc"}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        QMap<QString, QByteArray> cut;
+        for (const QString &name : files) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+            cut.insert(name, file.readAll());
+        }
+
+        const Run run = withCache({home});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 1);
+        QCOMPARE(run.states.at(0).value("screenID").toString(), "2");
+        // Nothing was read from the folder or written to it.
+        QCOMPARE(folder.entryList({"*.qmlc"}, QDir::Files), files);
+        for (auto it = cut.cbegin(); it != cut.cend(); ++it) {
+            QFile file(folder.filePath(it.key()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), it.value());
+        }
     }
 
     void aRealTimeWaitWaitsWhenTheCommandsComeAtOnce()
