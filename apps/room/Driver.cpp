@@ -269,7 +269,8 @@ void Driver::settle()
 {
     // Let fetches of course files finish and what is due "now" run, within reason. Media on
     // the clock's time is waited for until it has loaded or failed, however long that takes:
-    // it bounds its own wait (MediaPlayback).
+    // it bounds its own wait (MediaPlayback). The room's own fetches of course files are waited
+    // for FETCH_PATIENCE_MS in all, across commands, as long as one is on its way.
     QElapsedTimer limit;
     limit.start();
     int quietRounds = 0;
@@ -289,7 +290,14 @@ void Driver::settle()
         else if (!_exchangeSince.isValid())
             _exchangeSince.start();
         const bool exchanging = inFlight && _exchangeSince.elapsed() < EXCHANGE_PATIENCE_MS;
-        quietRounds = (_room && _room->isFetching()) || exchanging ? 0 : quietRounds + 1;
+        const bool fetching = _room && _room->isFetchingFiles();
+        if (!fetching)
+            _fetchSince.invalidate();
+        else if (!_fetchSince.isValid())
+            _fetchSince.start();
+        const bool waiting = (fetching && _fetchSince.elapsed() < FETCH_PATIENCE_MS)
+            || (_room && _room->isMediaBusy());
+        quietRounds = waiting || exchanging ? 0 : quietRounds + 1;
     }
 }
 

@@ -38,6 +38,10 @@ public:
     static constexpr qsizetype MAX_LOG_LINES = 1000;
     // Real time that the commands wait, all together, for one exchange with the tracking server.
     static constexpr qint64 EXCHANGE_PATIENCE_MS = 2000;
+    // Real time that the commands wait, all together, while the room's own fetches of course
+    // files are on their way: a server that holds one is left to the room's own time-outs, on
+    // the virtual clock.
+    static constexpr qint64 FETCH_PATIENCE_MS = 10000;
 
     // The debug lines since the last `state`.
     static void collectLog(const QString &line);
@@ -76,6 +80,8 @@ private:
     QTimer *_realWait = nullptr;
     // Since when the tracking server's exchange under way has been waited for.
     QElapsedTimer _exchangeSince;
+    // Since when course files have been on their way without a pause.
+    QElapsedTimer _fetchSince;
 };
 
 } // namespace roomhost

@@ -39,7 +39,8 @@ VideoPlayer::VideoPlayer(QQuickItem *parent)
 
 VideoPlayer::~VideoPlayer()
 {
-    for (auto *watch : {&_clearWatch, &_playWatch, &_loadWatch, &_audioWatch, &_buttonsWatch})
+    for (auto *watch :
+         {&_clearWatch, &_playWatch, &_loadWatch, &_audioWatch, &_buttonsWatch, &_loadTimeout})
         stopWatch(*watch);
 }
 
@@ -117,6 +118,38 @@ void VideoPlayer::playVideo(const QString &url, const QString &name, bool autoSt
     _connection->connectTo(_isStreaming ? url : QString());
     if (!_isStreaming)
         createStream();
+    // The narrator plays an empty item to stop: nothing is to come for it.
+    if (!(_isStreaming ? name : url).isEmpty())
+        startLoadTimeout();
+}
+
+void VideoPlayer::startLoadTimeout()
+{
+    stopWatch(_loadTimeout);
+    _loadMark = loadMark();
+    _loadTimeout = Clock::instance().singleShot(LOAD_TIMEOUT_MS, this, [this] {
+        _loadTimeout = 0;
+        onLoadTimeout();
+    });
+}
+
+void VideoPlayer::onLoadTimeout()
+{
+    if (_videoInfo || _failed)
+        return;
+    // Bytes or buffer that came meanwhile: the item is loading, slowly.
+    if (loadMark() > _loadMark) {
+        startLoadTimeout();
+        return;
+    }
+    // What comes later is nobody's: the play button asks again.
+    dropStream();
+    onFailed(QStringLiteral("nothing came in %1 s").arg(LOAD_TIMEOUT_MS / 1000));
+}
+
+double VideoPlayer::loadMark() const
+{
+    return _stream ? double(_stream->bytesLoaded()) + _stream->bufferLength() : 0;
 }
 
 void VideoPlayer::createStream()
@@ -185,6 +218,7 @@ void VideoPlayer::onFailed(const QString &code)
     Q_EMIT failedChanged();
     _stopped = true;
     _pendingCommands.clear();
+    stopWatch(_loadTimeout);
     platform::logDebug(lcMedia(), QStringLiteral("VideoPlayer"), QStringLiteral("failed"),
                        QStringLiteral("%1: %2").arg(_isStreaming ? _videoName : _videoURL, code));
     stopClearing();
@@ -208,6 +242,7 @@ void VideoPlayer::retry()
 
 void VideoPlayer::onMetaData(const QVariantMap &record)
 {
+    stopWatch(_loadTimeout);
     _videoInfo = VideoInfo::extract(record);
     if (!_narrator) {
         double width = _videoInfo->width;
@@ -275,6 +310,7 @@ void VideoPlayer::dropAudio()
 void VideoPlayer::dropStream()
 {
     stopWatch(_loadWatch);
+    stopWatch(_loadTimeout);
     if (_stream) {
         _stream->disconnect(this);
         _stream->close();
@@ -421,6 +457,7 @@ void VideoPlayer::close()
         _sound->deleteLater();
     }
     stopWatch(_audioWatch);
+    stopWatch(_loadTimeout);
     _soundURL.clear();
     _sound = nullptr;
     _videoURL.clear();

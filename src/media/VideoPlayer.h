@@ -39,6 +39,9 @@ public:
     static constexpr auto ON_META_DATA = "onMetaData";
     // The item cannot be played (no such file, no playable stream, a refused connection).
     static constexpr auto FAILED = "failed";
+    // An item whose metadata has not come has failed when no bytes or buffer were added in
+    // this long (looked at every so long from the item's start).
+    static constexpr qint64 LOAD_TIMEOUT_MS = 20000;
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
     // A call held back until the metadata arrives.
@@ -149,6 +152,9 @@ private:
     void retry();
     void startPlayProgressWatch();
     void startLoadWatch();
+    void startLoadTimeout();
+    void onLoadTimeout();
+    double loadMark() const;
     void watchVideoPlay();
     void watchAudioPlay();
     void watchDownload();
@@ -200,6 +206,8 @@ private:
     platform::Clock::TimerId _loadWatch = 0;
     platform::Clock::TimerId _audioWatch = 0;
     platform::Clock::TimerId _buttonsWatch = 0;
+    platform::Clock::TimerId _loadTimeout = 0;
+    double _loadMark = 0; // what had come at the last look of the load time-out
 };
 
 } // namespace media

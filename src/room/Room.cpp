@@ -189,12 +189,16 @@ platform::View *Room::offlineDataAlert() const
     return part("offlineDataAlert");
 }
 
-bool Room::isFetching() const
+bool Room::isFetchingFiles() const
 {
     return (_documentLoader && _documentLoader->isLoading())
         || (_videoLoader && _videoLoader->isLoading())
-        || (_introLoader && _introLoader->status() == platform::ContentLoader::Status::Fetching)
-        || platform::MediaPlayback::busyCount() > 0 || platform::FileRelay::isBusy();
+        || (_introLoader && _introLoader->status() == platform::ContentLoader::Status::Fetching);
+}
+
+bool Room::isMediaBusy() const
+{
+    return platform::MediaPlayback::busyCount() > 0 || platform::FileRelay::isBusy();
 }
 
 // ---- start-up ----
@@ -518,7 +522,28 @@ void Room::preloadNarratorVideos(const QStringList &paths)
     });
     connect(_videoLoader, &platform::HttpLoader::securityError, this,
             [this](const QString &) { preloadDone(); });
+    connect(_videoLoader, &platform::HttpLoader::progress, this, [this] { watchPreload(); });
     preloadNext();
+}
+
+// A server that takes the request and never answers would keep the learner on the loading
+// screen: a file that brings nothing new for a while is passed over.
+void Room::watchPreload()
+{
+    auto &clock = platform::Clock::instance();
+    if (_preloadWatch)
+        clock.cancel(_preloadWatch);
+    _preloadWatch = clock.singleShot(PRELOAD_TIMEOUT_MS, this, [this] {
+        _preloadWatch = 0;
+        if (_removed || !_videoLoader || !_videoLoader->isLoading())
+            return;
+        note(QStringLiteral("preloadNarratorVideos"),
+             QStringLiteral("%1: nothing came in %2 s")
+                 .arg(_narratorVideos.value(_loadIndex))
+                 .arg(PRELOAD_TIMEOUT_MS / 1000));
+        _videoLoader->cancel();
+        preloadDone();
+    });
 }
 
 void Room::preloadDone()
@@ -544,8 +569,12 @@ void Room::preloadNext()
             _loadingScreen->preloader()->setProgress(double(_loadIndex) / count, counter);
         note(QStringLiteral("preloadNarratorVideos"), counter);
         _videoLoader->load(*url);
+        watchPreload();
         return;
     }
+    if (_preloadWatch)
+        platform::Clock::instance().cancel(_preloadWatch);
+    _preloadWatch = 0;
     removeLoadingScreen();
     startMenu();
 }
@@ -1000,6 +1029,9 @@ void Room::onRemovedFromStage()
         _documentLoader->cancel();
     if (_videoLoader)
         _videoLoader->cancel();
+    if (_preloadWatch)
+        platform::Clock::instance().cancel(_preloadWatch);
+    _preloadWatch = 0;
     removeLoadingScreen();
     if (_pepper)
         platform::Tween::kill(_pepper);

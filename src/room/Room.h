@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/LoadingScreen.h"
+#include "platform/Clock.h"
 #include "platform/Stage.h"
 #include "platform/Subscriptions.h"
 #include "platform/View.h"
@@ -63,6 +64,8 @@ class Room : public platform::View, public RoomContext
 public:
     static constexpr int DEFAULT_SCENE_WIDTH = platform::Stage::DEFAULT_WIDTH;
     static constexpr int DEFAULT_SCENE_HEIGHT = platform::Stage::DEFAULT_HEIGHT;
+    // A presenter video being preloaded that brings nothing new this long is passed over.
+    static constexpr qint64 PRELOAD_TIMEOUT_MS = 20000;
     static constexpr auto XML_PATH = "xml/information.xml";
     static constexpr auto CLOSE_ROOM = "closeRoom";
 
@@ -122,8 +125,12 @@ public:
 
     Phase phase() const { return _phase; }
     static QString phaseName(Phase phase);
-    // Whether a fetch of the room is under way (the drive mode waits for it).
-    bool isFetching() const;
+    // Whether a fetch of the room is under way (the drive mode waits for it): course files the
+    // room fetches itself (its document, the presenter videos it preloads, the intro), or media
+    // starting and files coming through the launcher page, which end by time-outs of their own.
+    bool isFetching() const { return isFetchingFiles() || isMediaBusy(); }
+    bool isFetchingFiles() const;
+    bool isMediaBusy() const;
 
     // The room's click sound (buttons, jumps, the template's next).
     void playClickSound() override;
@@ -175,6 +182,7 @@ private:
     void preloadNarratorVideos(const QStringList &paths);
     void preloadNext();
     void preloadDone();
+    void watchPreload();
     void startMenu();
     void onResize();
     void showScreenCount();
@@ -211,6 +219,7 @@ private:
 
     platform::HttpLoader *_documentLoader = nullptr;
     platform::HttpLoader *_videoLoader = nullptr;
+    platform::Clock::TimerId _preloadWatch = 0;
     QStringList _narratorVideos;
     int _loadIndex = 0;
     QPointer<media::LoadingScreen> _loadingScreen;

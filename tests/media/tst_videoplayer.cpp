@@ -541,6 +541,95 @@ private Q_SLOTS:
         QVERIFY(!player->playBtn()->isVisible());
     }
 
+    // An item that neither loads nor fails (a server that holds the file, a stream server that
+    // never answers) is given up after the load time-out, as a failed one is; one whose bytes
+    // keep coming is given its time.
+    void anItemThatNeitherLoadsNorFailsIsGivenUp_data()
+    {
+        QTest::addColumn<bool>("narrator");
+        QTest::addColumn<bool>("streaming");
+        QTest::addColumn<bool>("progressing");
+        QTest::newRow("screen video") << false << false << false;
+        QTest::newRow("narrator's") << true << false << false;
+        QTest::newRow("stream server") << false << true << false;
+        QTest::newRow("a download that goes on") << false << false << true;
+    }
+    void anItemThatNeitherLoadsNorFailsIsGivenUp()
+    {
+        QFETCH(bool, narrator);
+        QFETCH(bool, streaming);
+        QFETCH(bool, progressing);
+        VideoPlayer *player = makePlayer(narrator);
+        QVERIFY(player);
+        Notifications failed(player, VideoPlayer::FAILED);
+        if (streaming)
+            player->playVideo("rtmp://media.example.com/vod/", "lesson1", true);
+        else
+            player->playVideo("video/clip.mp4", {}, true);
+        FakeStream *stream = streaming ? nullptr : _media->lastStream();
+        player->pause();
+        const qint64 limit = VideoPlayer::LOAD_TIMEOUT_MS;
+        for (int step = 1; step <= 3; ++step) {
+            if (stream && progressing)
+                stream->loaded = step * 1000;
+            Clock::instance().advance(limit / 2);
+        }
+        if (progressing) {
+            QVERIFY(!player->failed());
+            QVERIFY(failed.payloads.isEmpty());
+            // Once the bytes stop, the next look that sees nothing new gives it up.
+            Clock::instance().advance(limit * 2);
+        }
+        QCOMPARE(failed.payloads.size(), 1);
+        QVERIFY(player->failed());
+        QVERIFY(!player->isPlaying());
+        QVERIFY(player->pendingCommands().isEmpty());
+        QCOMPARE(player->playBtn()->isVisible(), !narrator);
+        // Given up once; the play button tries again, under a time-out of its own.
+        Clock::instance().advance(limit * 2);
+        QCOMPARE(failed.payloads.size(), 1);
+        if (narrator)
+            return;
+        Q_EMIT player->playBtn()->clicked();
+        QVERIFY(!player->failed());
+        Clock::instance().advance(limit - 1);
+        QVERIFY(!player->failed());
+        Clock::instance().advance(1);
+        QVERIFY(player->failed());
+        QCOMPARE(failed.payloads.size(), 2);
+    }
+
+    void anItemThatLoadsOrGoesIsNotGivenUp_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("metadata") << "metadata";
+        QTest::newRow("closed") << "close";
+        QTest::newRow("another item") << "another";
+        QTest::newRow("failed at once") << "failed";
+    }
+    void anItemThatLoadsOrGoesIsNotGivenUp()
+    {
+        QFETCH(QString, what);
+        VideoPlayer *player = makePlayer();
+        QVERIFY(player);
+        Notifications failed(player, VideoPlayer::FAILED);
+        player->playVideo("video/clip.mp4", {}, true);
+        FakeStream *stream = _media->lastStream();
+        Clock::instance().advance(1000);
+        if (what == "metadata")
+            stream->sendMetaData(META_640x360);
+        else if (what == "close")
+            player->close();
+        else if (what == "failed")
+            stream->sendStatus(MediaStatus::PLAY_STREAM_NOT_FOUND);
+        else
+            player->playVideo("video/other.mp4", {}, true);
+        // To the first item's time-out, short of another item's.
+        Clock::instance().advance(VideoPlayer::LOAD_TIMEOUT_MS - 1000);
+        QCOMPARE(failed.payloads.size(), what == "failed" ? 1 : 0);
+        QCOMPARE(player->failed(), what == "failed");
+    }
+
     void anErrorWhileItPlaysLeavesTheItemPlaying()
     {
         // A decoder's hiccup in the middle of a file that plays is no failed item.

@@ -2,15 +2,93 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QSemaphore>
+#include <QSet>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+// A course folder served over HTTP on a thread of its own, as a course server would; the first
+// request for a path that holds `held` is taken and never answered, later ones get 404.
+class CourseServer : public QThread
+{
+public:
+    CourseServer(const QString &folder, const QString &held)
+        : _folder(folder)
+        , _held(held)
+    { }
+    ~CourseServer() override
+    {
+        quit();
+        wait();
+    }
+
+    bool listen()
+    {
+        start();
+        _ready.acquire();
+        return _port != 0;
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(_port); }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost))
+            _port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { answer(socket); });
+        });
+        _ready.release();
+        exec();
+    }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &request = _requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QString path
+            = QUrl::fromPercentEncoding(request.left(request.indexOf("\r\n")).split(' ').value(1));
+        if (path.contains(_held) && !_asked.contains(path)) {
+            _asked.insert(path);
+            return;
+        }
+        QFile file(_folder + path);
+        const bool found = !path.contains(_held) && file.open(QIODevice::ReadOnly);
+        const QByteArray body = found ? file.readAll() : QByteArray();
+        socket->write(QByteArray(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                      + "Content-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QString _folder;
+    QString _held;
+    QSemaphore _ready;
+    quint16 _port = 0;
+    QHash<QTcpSocket *, QByteArray> _requests;
+    QSet<QString> _asked;
+};
+
+} // namespace
 
 // Drive walks of the real room where something goes wrong: a walk that used to crash it, media,
 // movies and pictures that cannot be shown, and waits that must neither hang nor be skipped.
@@ -256,6 +334,31 @@ private Q_SLOTS:
         QCOMPARE(run.states.at(4).value("screenID").toString(), "1");
         QVERIFY(back.value("visible").toBool());
         QVERIFY(back.value("risen").toBool());
+    }
+
+    void aPresenterPreloadTheServerHoldsIsPassedOver()
+    {
+        // The course server takes the preload's request for the presenter and never answers:
+        // after its time-out the loading screen goes and the course opens; the presenter itself
+        // then fails as a missing file does, and the learner goes on.
+        CourseServer server(fixture("broken-room-video-held"), "held");
+        QVERIFY(server.listen());
+        const Run run = drive({"--course", server.url()},
+                              "wait 3000\nstate\nwait 19000\nstate\nkey shift+right\n"
+                              "wait 1000\nstate\nquit\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.states.size(), 3);
+        QCOMPARE(run.states.at(0).value("phase").toString(), "preloading");
+        QVERIFY2(logHas(run,
+                        "> Room > preloadNarratorVideos > video/held-presenter.mp4: nothing "
+                        "came in 20 s"),
+                 qPrintable(run.log().join('\n')));
+        const QJsonObject opened = run.states.at(1);
+        QCOMPARE(opened.value("phase").toString(), "running");
+        QCOMPARE(opened.value("screenID").toString(), "1");
+        QVERIFY(opened.value("narrator").toObject().value("failed").toBool());
+        QVERIFY(!opened.value("narrator").toObject().value("visible").toBool());
+        QCOMPARE(run.states.at(2).value("screenID").toString(), "2");
     }
 
     void aCutOffQmlDiskCacheIsNotRead()
