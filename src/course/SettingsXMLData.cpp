@@ -35,4 +35,9 @@ bool SettingsXMLData::previousButton() const
     return values::toFlag(values::textUtf8(child("previous_button")));
 }
 
+bool SettingsXMLData::variablesView() const
+{
+    return values::toFlagOnUnlessFalse(values::textUtf8(child("variables_view")));
+}
+
 } // namespace course

@@ -25,6 +25,9 @@ public:
     // `previous_button`: the room offers its previous button from the second screen on (off
     // unless set, as the previous button is offered to no one otherwise).
     bool previousButton() const;
+    // `variables_view`: the room shows its line of course variables to the learner unless the
+    // text is exactly "false" (the authoring tool shows it regardless).
+    bool variablesView() const;
 };
 
 } // namespace course

@@ -316,6 +316,10 @@ void Room::wireParts()
         coordinator->setRoom(this);
         // The variables show when tracking has given their values by then.
         connect(coordinator, &Background::thumbsLoaded, this, [this] {
+            // A course may keep its variables off the learner's screen (the authoring tool
+            // shows them all the same).
+            if (_xmlData && !_xmlData->settings().variablesView() && !_insideTessel)
+                return;
             if (auto *variables = child<VariablesView>(QStringLiteral("variables")))
                 variables->thumbsLoaded();
         });

@@ -154,6 +154,7 @@ private Q_SLOTS:
         QVERIFY(data.settings().fadeNarrator());
         QVERIFY(data.settings().videoFadesIn());
         QVERIFY(!data.settings().previousButton());
+        QVERIFY(data.settings().variablesView());
         QCOMPARE(data.video().getServer(), QString());
         QCOMPARE(data.video().getName(), QString());
         QCOMPARE(data.video().getWidth(), 0.0);
@@ -209,6 +210,19 @@ private Q_SLOTS:
         QFETCH(bool, offered);
         const XMLData data = parsed("<screens><settings>" + settings + "</settings></screens>");
         QCOMPARE(data.settings().previousButton(), offered);
+    }
+
+    // The variables line is kept off the screen only for "false".
+    void variablesViewSetting()
+    {
+        const auto shown = [](const QByteArray &settings) {
+            return parsed("<screens><settings>" + settings + "</settings></screens>")
+                .settings()
+                .variablesView();
+        };
+        QVERIFY(!shown("<variables_view>false</variables_view>"));
+        QVERIFY(shown("<variables_view>no</variables_view>"));
+        QVERIFY(shown(""));
     }
     void settings()
     {

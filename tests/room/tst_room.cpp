@@ -636,6 +636,36 @@ private Q_SLOTS:
         QCOMPARE(txt->text(), QStringLiteral("found:4, label:1"));
     }
 
+    // A course may keep its variables off the learner's screen; the authoring tool shows them.
+    void variablesViewCanBeKeptOffTheScreen_data()
+    {
+        QTest::addColumn<bool>("authoring");
+        QTest::newRow("learner") << false;
+        QTest::newRow("authoring tool") << true;
+    }
+    void variablesViewCanBeKeptOffTheScreen()
+    {
+        QFETCH(bool, authoring);
+        QTemporaryDir course;
+        QVERIFY(QDir().mkpath(course.filePath(QStringLiteral("xml"))));
+        QFile source(fixture("ok-room-preload") + QStringLiteral("/xml/information.xml"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray document = source.readAll();
+        QVERIFY(document.contains("<settings>"));
+        document.replace("<settings>", "<settings><variables_view>false</variables_view>");
+        QFile copy(course.filePath(QStringLiteral("xml/information.xml")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(document);
+        copy.close();
+        Room *room = start(course.path(), authoring ? course.path() : QString(), false);
+        QVERIFY(room);
+        settle();
+        QVERIFY(room->background()->isCourseStarted());
+        auto *view = room->child<room::VariablesView>(QStringLiteral("variables"));
+        QVERIFY(view);
+        QCOMPARE(view->isVisible(), authoring);
+    }
+
     void variablesViewStaysHiddenWithoutVariables()
     {
         Room *room = start(fixture("ok-room-intro"));

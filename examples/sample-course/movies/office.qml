@@ -70,9 +70,18 @@ MovieClip {
             Text { anchors.centerIn: parent; text: "\u2713"; color: "#FFFFFF"; font.family: "DejaVu Sans"; font.pixelSize: 18; font.bold: true }
         }
     }
-    Spot { objectName: "drawer"; x: 505; y: 385; width: 170; height: 64 }
-    Spot { objectName: "drink"; x: 692; y: 430; width: 152; height: 48 }
-    Spot { objectName: "cable"; x: 778; y: 480; width: 236; height: 28 }
+    Spot { id: drawer; objectName: "drawer"; x: 505; y: 385; width: 170; height: 64 }
+    Spot { id: drink; objectName: "drink"; x: 692; y: 430; width: 152; height: 48 }
+    Spot { id: cable; objectName: "cable"; x: 778; y: 480; width: 236; height: 28 }
+
+    // How many the learner has found so far.
+    RectangleShape {
+        objectName: "foundCount"
+        property int found: (drawer.found ? 1 : 0) + (drink.found ? 1 : 0) + (cable.found ? 1 : 0)
+        x: 460; y: 487; width: 190; height: 30; radius: 15; fillColor: "#1F4E79"
+        Text { anchors.centerIn: parent; text: "Hazards found: " + parent.found + " of 3"
+               font.family: "Arial"; font.pixelSize: 14; font.bold: true; color: "#FFFFFF" }
+    }
 
     // ---- what was found: a note under the office ----
 
