@@ -26,6 +26,12 @@
 #include <thread>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator statistics (its allocator_interface.h, which GCC does not ship).
+extern "C" size_t __sanitizer_get_heap_size();
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace platform {
 
 namespace {
@@ -342,7 +348,15 @@ qint64 ScriptWatchdog::residentBytes()
     unsigned long long total = 0, resident = 0;
     if (std::sscanf(text, "%llu %llu", &total, &resident) != 2)
         return 0;
-    return qint64(resident) * ::sysconf(_SC_PAGESIZE);
+    qint64 bytes = qint64(resident) * ::sysconf(_SC_PAGESIZE);
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer freed memory stays resident in its quarantine (256 MB by default):
+    // what its heap holds beyond what the program has allocated is not the program's.
+    const qint64 held
+        = qint64(__sanitizer_get_heap_size()) - qint64(__sanitizer_get_current_allocated_bytes());
+    bytes = std::max<qint64>(1, bytes - held);
+#endif
+    return bytes;
 #elif defined(Q_OS_DARWIN)
     mach_task_basic_info_data_t info;
     mach_msg_type_number_t count = MACH_TASK_BASIC_INFO_COUNT;
