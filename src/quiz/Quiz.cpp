@@ -704,13 +704,29 @@ QVariantMap Quiz::describe() const
     QVariantList answers;
     if (view) {
         for (const QuizCheckBox *box : view->checkBoxes()) {
+            // Where the box stands in the question's area.
+            const QRectF at = box->mapRectToItem(view, QRectF(0, 0, box->width(), box->height()));
             answers.append(QVariantMap {
                 {QStringLiteral("text"), box->titleField() ? box->titleField()->text() : QString()},
                 {QStringLiteral("chosen"), box->selected()},
-                {QStringLiteral("state"), box->stateName()}});
+                {QStringLiteral("state"), box->stateName()},
+                {QStringLiteral("x"), at.x()},
+                {QStringLiteral("y"), at.y()},
+                {QStringLiteral("width"), at.width()},
+                {QStringLiteral("height"), at.height()}});
         }
     }
     state[QStringLiteral("answers")] = answers;
+    state[QStringLiteral("area")] = view
+        ? QVariant(QVariantMap {{QStringLiteral("width"), view->width()},
+                                {QStringLiteral("height"), view->height()}})
+        : QVariant();
+    TextField *commentAt = view ? view->commentField() : nullptr;
+    state[QStringLiteral("commentBottom")] = commentAt && commentAt->isVisible()
+        ? QVariant(
+            commentAt->mapRectToItem(view, QRectF(0, 0, commentAt->width(), commentAt->height()))
+                .bottom())
+        : QVariant();
     // The text sizes the question's fields have now; 0 when a field keeps its view's own.
     const auto sizeOf = [](const TextField *field) {
         return field && field->textFormat().size ? qRound(*field->textFormat().size) : 0;

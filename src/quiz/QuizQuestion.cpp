@@ -2,7 +2,9 @@
 
 #include "common/utils/SystemInfo.h"
 #include "platform/Layouts.h"
+#include "platform/Log.h"
 #include "platform/TextField.h"
+#include "quiz/Log.h"
 #include "quiz/QuizCheckBox.h"
 #include "quiz/QuizNarration.h"
 #include "quiz/QuizQuestionData.h"
@@ -119,15 +121,7 @@ void QuizQuestion::clearCheckBoxes()
 
 void QuizQuestion::layOutCheckBoxes()
 {
-    const int columns = std::max(1, _settingsData->columns);
-    const qreal minDistance = common::SystemInfo::isMobile() ? MOBILE_MIN_ROW_DISTANCE : 0;
-    const qreal left = _titleField ? _titleField->x() : 0;
-    const qreal fullWidth = _titleField ? _titleField->width() : width();
     QList<bool> correct;
-    // The tallest box of the row above sets the next row's distance, so that a long answer in
-    // any column never runs into the row below it.
-    qreal rowTop = 0;
-    qreal rowHeight = 0;
     for (qsizetype n = 0; n < _data->answers.size(); ++n) {
         const QuizAnswerData &answer = _data->answers.at(n);
         QuizCheckBox *box = QuizCheckBox::create(this);
@@ -136,11 +130,73 @@ void QuizQuestion::layOutCheckBoxes()
         box->setObjectName(QStringLiteral("checkbox_%1").arg(n + 1));
         if (!_format.isEmpty())
             box->setTextFormat(_format);
+        if (TextField *label = box->titleField())
+            label->setWordWrap(true);
+        box->setCorrect(answer.correct);
+        if (platform::MovieClip *button = box->button())
+            button->setTabIndex(QuizCheckBox::FIRST_TAB_INDEX + int(n));
+        const int index = int(n);
+        box->addClickListener([this, index] { onChoice(index); });
+        correct.append(answer.correct);
+        _checkBoxes.append(box);
+    }
+    _evaluation = ChoiceEvaluation(correct);
+
+    // The course's number of columns, or more where the answers would run past the question's
+    // area in it (a long list in one column ran off the card, under the bottom bar).
+    const int asked = std::max(1, _settingsData->columns);
+    const int most = std::max(asked, std::min(MAX_COLUMNS, int(_checkBoxes.size())));
+    const qreal room = height() - (_commentsShown ? leastCommentArea() : 0);
+    int columns = asked;
+    qreal bottom = placeCheckBoxes(columns);
+    // When no number of columns fits, the least tall of them (more columns wrap long answers
+    // into more lines).
+    int least = columns;
+    qreal leastBottom = bottom;
+    while (bottom > room && columns < most) {
+        bottom = placeCheckBoxes(++columns);
+        if (bottom < leastBottom) {
+            least = columns;
+            leastBottom = bottom;
+        }
+    }
+    if (bottom > room && least != columns) {
+        columns = least;
+        bottom = placeCheckBoxes(columns);
+    }
+    if (columns == asked && bottom <= room)
+        return;
+    QString detail = QStringLiteral("question %1: %2 answers in %3 columns (%4 asked)")
+                         .arg(_data->id)
+                         .arg(_checkBoxes.size())
+                         .arg(columns)
+                         .arg(asked);
+    if (bottom > room)
+        detail += QStringLiteral(" still run past the question's area");
+    platform::logDebug(lcQuiz(), QStringLiteral("QuizQuestion"), QStringLiteral("layOutCheckBoxes"),
+                       detail);
+}
+
+qreal QuizQuestion::placeCheckBoxes(int columns)
+{
+    const qreal minDistance = common::SystemInfo::isMobile() ? MOBILE_MIN_ROW_DISTANCE : 0;
+    const qreal left = _titleField ? _titleField->x() : 0;
+    const qreal fullWidth = _titleField ? _titleField->width() : width();
+    // The tallest box of the row above sets the next row's distance, so that a long answer in
+    // any column never runs into the row below it.
+    qreal rowTop = 0;
+    qreal rowHeight = 0;
+    qreal bottom = 0;
+    for (qsizetype n = 0; n < _checkBoxes.size(); ++n) {
+        QuizCheckBox *box = _checkBoxes.at(n);
+        if (!box)
+            continue;
         if (TextField *label = box->titleField()) {
             const qreal labelWidth = (fullWidth - (label->x() + GAP) * columns) / columns;
-            label->setWordWrap(true);
             label->setWidth(std::max<qreal>(labelWidth, 1));
         }
+        // Laid out again at the label's width.
+        box->setTitle(_data->answers.at(n).text);
         if (n % columns == 0) {
             const qreal y = n == 0
                 ? (_questionField ? _questionField->y() + _questionField->height() : 0) + GAP
@@ -148,21 +204,29 @@ void QuizQuestion::layOutCheckBoxes()
             box->setPosition(QPointF(left, y));
             rowTop = y;
             rowHeight = 0;
-        } else {
-            const QuizCheckBox *previous = _checkBoxes.last();
+        } else if (const QuizCheckBox *previous = _checkBoxes.at(n - 1)) {
             box->setPosition(QPointF(previous->x() + previous->width() + GAP, previous->y()));
         }
-        box->setCorrect(answer.correct);
-        box->setTitle(answer.text);
-        if (platform::MovieClip *button = box->button())
-            button->setTabIndex(QuizCheckBox::FIRST_TAB_INDEX + int(n));
         rowHeight = std::max(rowHeight, box->height());
-        const int index = int(n);
-        box->addClickListener([this, index] { onChoice(index); });
-        correct.append(answer.correct);
-        _checkBoxes.append(box);
+        bottom = std::max(bottom, box->y() + box->height());
     }
-    _evaluation = ChoiceEvaluation(correct);
+    return bottom;
+}
+
+qreal QuizQuestion::leastCommentArea() const
+{
+    if (!_commentField)
+        return 0;
+    qreal top = _commentY;
+    if (_commentCaption)
+        top = std::min(top, _captionY);
+    if (_commentBox)
+        top = std::min(top, _boxY);
+    const qreal givenUp = _commentHeight - MIN_COMMENT_HEIGHT;
+    qreal least = _commentY + MIN_COMMENT_HEIGHT;
+    if (_commentBox)
+        least = std::max(least, _boxY + _boxHeight - givenUp);
+    return COMMENT_GAP + least - top;
 }
 
 // The comment area (its caption, the optional `commentBox` behind the field, the field) stands

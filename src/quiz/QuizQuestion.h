@@ -34,6 +34,9 @@ public:
     static constexpr qreal MIN_COMMENT_HEIGHT = 40;
     // Rows of boxes stand at least this far apart on phones and tablets, for the finger.
     static constexpr qreal MOBILE_MIN_ROW_DISTANCE = 48.55;
+    // Answers that would run past the question's area in the course's number of columns take
+    // more, up to this many.
+    static constexpr int MAX_COLUMNS = 4;
 
     explicit QuizQuestion(QQuickItem *parent = nullptr);
     ~QuizQuestion() override;
@@ -70,6 +73,10 @@ protected:
 
 private:
     void layOutCheckBoxes();
+    // Lays the boxes out in rows of `columns`; the bottom of the lowest.
+    qreal placeCheckBoxes(int columns);
+    // The least height the comment area takes below the answers (its field at its least).
+    qreal leastCommentArea() const;
     void placeCommentField();
     void onChoice(int index);
     void onCommentChanged();

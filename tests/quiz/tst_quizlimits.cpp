@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +143,90 @@ private Q_SLOTS:
                                     "first 20 are asked"),
                  qPrintable(run.log().join('\n')));
         QVERIFY(quizOf(run.states[1]).value("next").toBool());
+    }
+
+    // Answers that would run past the question's area in the course's columns take more
+    // columns, the comment area below them; where no number fits, the least tall is taken.
+    void manyAnswersStayInsideTheQuestion_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("comments");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<bool>("fits");
+        const QString longer = "A longer answer that takes two lines in half the width of it";
+        QTest::newRow("seven in one column") << 7 << 1 << "Answer" << false << 1 << true;
+        QTest::newRow("eight in one column") << 8 << 1 << "Answer" << false << 2 << true;
+        QTest::newRow("sixteen with a comment box") << 16 << 1 << "Answer" << true << 4 << true;
+        QTest::newRow("fourteen of two lines in two columns")
+            << 14 << 2 << longer << false << 3 << false;
+    }
+    void manyAnswersStayInsideTheQuestion()
+    {
+        QFETCH(int, answers);
+        QFETCH(int, columns);
+        QFETCH(QString, text);
+        QFETCH(bool, comments);
+        QFETCH(int, taken);
+        QFETCH(bool, fits);
+        QTemporaryDir course;
+        QVERIFY(writeQuizCourse(course.path(), [&](QFile &file) {
+            QByteArray xml = "<Quizes><Quiz identifier=\"QC01\" Type=\"exam\"><Question "
+                             "QuestionID=\"C1\" QuestionType=\"exam\" Title=\"Many\" qType=\"MC\""
+                + QByteArray(comments ? " CommentBox=\"1\"" : "")
+                + "><Text>Which one?</Text><Answers>";
+            for (int n = 1; n <= answers; ++n)
+                xml += "<Answer AnswerID=\"C" + QByteArray::number(n) + "\" Correct=\""
+                    + (n == 1 ? "1" : "0") + "\" Order=\"" + QByteArray::number(n) + "\"><Text>"
+                    + text.toUtf8() + " " + QByteArray::number(n) + "</Text></Answer>";
+            xml += "</Answers></Question></Quiz></Quizes>";
+            return file.write(xml) == xml.size();
+        }));
+        QFile document(QDir(course.path()).filePath("xml/information.xml"));
+        QVERIFY(document.open(QIODevice::ReadWrite));
+        QByteArray definition = document.readAll();
+        definition.replace("<Show_Results>1</Show_Results>",
+                           "<Show_Results>1</Show_Results><Columns>" + QByteArray::number(columns)
+                               + "</Columns>");
+        QVERIFY(document.resize(0));
+        QVERIFY(document.write(definition) == definition.size());
+        document.close();
+
+        const RoomDrive run = drive(course.path(), "1", "state\n");
+        QCOMPARE(run.states.size(), 1);
+        const QJsonObject quiz = quizOf(run.states[0]);
+        const QJsonObject area = quiz.value("area").toObject();
+        const QJsonArray boxes = quiz.value("answers").toArray();
+        QCOMPARE(boxes.size(), answers);
+        double bottom = 0;
+        QSet<double> lefts;
+        for (const QJsonValue &value : boxes) {
+            const QJsonObject box = value.toObject();
+            QVERIFY2(box.value("x").toDouble() + box.value("width").toDouble()
+                         <= area.value("width").toDouble(),
+                     qPrintable(QJsonDocument(box).toJson(QJsonDocument::Compact)));
+            bottom = std::max(bottom, box.value("y").toDouble() + box.value("height").toDouble());
+            lefts.insert(box.value("x").toDouble());
+        }
+        QCOMPARE(int(lefts.size()), taken);
+        const QStringList logged = run.log().filter("> QuizQuestion > layOutCheckBoxes > ");
+        if (!fits) {
+            QCOMPARE(logged,
+                     QStringList {QStringLiteral("> QuizQuestion > layOutCheckBoxes > question C1: "
+                                                 "%1 answers in %2 columns (%3 asked) still run "
+                                                 "past the question's area")
+                                      .arg(answers)
+                                      .arg(taken)
+                                      .arg(columns)});
+            return;
+        }
+        QVERIFY2(bottom <= area.value("height").toDouble(), qPrintable(QString::number(bottom)));
+        if (comments) {
+            QVERIFY(quiz.value("commentBottom").toDouble() > bottom);
+            QVERIFY(quiz.value("commentBottom").toDouble() <= area.value("height").toDouble());
+        }
+        QCOMPARE(logged.size(), taken == columns ? 0 : 1);
     }
 
     // A question of a million letters without a space shows its first 100,000.
