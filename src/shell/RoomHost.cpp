@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -55,16 +57,21 @@ RoomHost::RoomHost(State &state, platform::View *parking, QObject *parent)
     : QObject(parent)
     , _state(state)
     , _parking(parking)
-{ }
+{
+    _loginListener = _state.login().signalSet().loginComplete().add(
+        [this](bool success) { onLoginComplete(success); });
+}
 
 RoomHost::~RoomHost()
 {
     close();
+    _state.login().signalSet().loginComplete().remove(_loginListener);
 }
 
 void RoomHost::close()
 {
     // As the learner leaves the course: it commits.
+    stopFollowingTracking();
     if (!_room)
         return;
     if (_open)
@@ -112,6 +119,7 @@ void RoomHost::onViewShown(const QString &view, platform::View *layout)
     if (!_room && _failure.isEmpty()) {
         load();
         hostIn(layout);
+        followTracking();
         if (_room)
             Q_EMIT roomLoaded();
         return;
@@ -173,6 +181,8 @@ void RoomHost::load()
 void RoomHost::unload()
 {
     log(QStringLiteral("unloadRoom"), QStringLiteral("another learner"));
+    stopFollowingTracking();
+    _renewing = false;
     // Off the display it commits what it holds (kept for its learner when it cannot be sent).
     _room->setParentItem(nullptr);
     delete _room;
@@ -199,6 +209,7 @@ void RoomHost::resume()
                                  App::getScormUrl(), learnerKey());
     _room->dispatchEvent(event);
     _room->setVisible(true);
+    followTracking();
 }
 
 void RoomHost::setActive(bool active)
@@ -219,6 +230,73 @@ void RoomHost::onLoginStatus()
     // A fresh session while the course is open: the room gets its address.
     if (_room && _open && _active && _state.login().status() == LoginState::VERIFIED)
         resume();
+}
+
+void RoomHost::followTracking()
+{
+    tracking::SCORMInterface *backend = _room ? tracking::SCORM::getInterface() : nullptr;
+    if (backend == _tracking)
+        return;
+    stopFollowingTracking();
+    _tracking = backend;
+    if (!backend)
+        return;
+    _sessionListener = backend->signalSet().sessionRefused().add(
+        [this](bool refused) { onSessionRefused(refused); });
+    if (backend->isSessionRefused())
+        onSessionRefused(true);
+}
+
+void RoomHost::stopFollowingTracking()
+{
+    // The facade may have been given another back-end since; that one owes us nothing.
+    if (_tracking && _tracking == tracking::SCORM::getInterface())
+        _tracking->signalSet().sessionRefused().remove(_sessionListener);
+    _tracking = nullptr;
+    _sessionListener = 0;
+}
+
+void RoomHost::onSessionRefused(bool refused)
+{
+    // Answered again: a later refusal (the new session expired too) signs in again.
+    if (!refused) {
+        _renewing = false;
+        return;
+    }
+    if (_renewing || !_room || !_tracking)
+        return;
+    LoginState &login = _state.login();
+    if (login.email().isEmpty() || _room->learner != learnerKey())
+        return;
+    // A newer session than the room's is there already (the course list signed in again while
+    // the course was away): the room gets it at its next resume, at once when it is in sight.
+    const QString current = startApiUrl();
+    if (!current.isEmpty() && current != _tracking->apiUrl()) {
+        log(QStringLiteral("renewSession"), QStringLiteral("a newer session is there"));
+        if (_open && _active)
+            resume();
+        return;
+    }
+    log(QStringLiteral("renewSession"),
+        QStringLiteral("the server refused the course's session: signing in again"));
+    _renewing = true;
+    login.verify();
+}
+
+void RoomHost::onLoginComplete(bool success)
+{
+    // A refused login (the password was changed) brings the login view, and the values wait
+    // for the learner's next login; so do they when the server could not be reached.
+    if (!std::exchange(_renewing, false) || !success
+        || _state.login().status() != LoginState::VERIFIED)
+        return;
+    // Out of sight, the room's next resume carries the fresh address; a new VERIFIED status
+    // has resumed it already.
+    if (!_room || !_open || !_active || _room->learner != learnerKey()
+        || (_tracking && _tracking->apiUrl() == App::getScormUrl()))
+        return;
+    log(QStringLiteral("renewSession"), QStringLiteral("signed in again"));
+    resume();
 }
 
 void RoomHost::fit(const QSizeF &screen, const QSizeF &stage)

@@ -11,6 +11,10 @@ namespace platform {
 class View;
 }
 
+namespace tracking {
+class SCORMInterface;
+}
+
 namespace shell {
 
 class State;
@@ -21,7 +25,9 @@ class State;
 // pauses and hides it; the app going to the background and back, and a login verified while it
 // is open, pause and resume it too. "closeRoom" from the room or the quit button reaches the app
 // by bubbling up from the room's place in the view. A room made for a signed-in learner is not
-// shown to anybody else: it is closed and a new one made.
+// shown to anybody else: it is closed and a new one made. When the server refuses the session of
+// the room's tracking address, the host signs in again with the stored login (once, until the
+// server answers the tracking again) and resumes the room with the fresh address.
 class RoomHost : public QObject
 {
     Q_OBJECT
@@ -82,6 +88,11 @@ private:
     void applyPlacement();
     void keepControlsClear();
     QString startApiUrl() const;
+    // Listens to the tracking back-end the room has (made when the room starts).
+    void followTracking();
+    void stopFollowingTracking();
+    void onSessionRefused(bool refused);
+    void onLoginComplete(bool success);
 
     State &_state;
     QPointer<platform::View> _parking;
@@ -92,6 +103,12 @@ private:
     QString _failure;
     bool _open = false;
     bool _active = true;
+    // The back-end followed, and whether a login asked for because it refused the session is
+    // still to end.
+    tracking::SCORMInterface *_tracking = nullptr;
+    quint64 _sessionListener = 0;
+    quint64 _loginListener = 0;
+    bool _renewing = false;
     QSizeF _screen;
     QSizeF _stage;
     Placement _placement;

@@ -60,6 +60,13 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+// How the hosting server answers a session it does not know (expired, or ended elsewhere): its
+// sign-in page (a redirect), 401 or 403.
+bool isSessionRefusal(int status)
+{
+    return (status >= 300 && status < 400) || status == 401 || status == 403;
+}
+
 } // namespace
 
 struct SCORMApi::Exchange
@@ -394,9 +401,30 @@ void SCORMApi::sendFetch(Exchange &exchange)
     exchange.loader->load(request(exchange.url, platform::HttpLoader::Method::Get, {}));
 }
 
+void SCORMApi::noteSession(const Exchange &exchange)
+{
+    // A refusal of an address replaced since says nothing of the one in use.
+    if (exchange.address != _apiUrl || exchange.status == 0)
+        return;
+    bool refused = false;
+    if (isSessionRefusal(exchange.status)
+        || (exchange.finalUrl.isValid() && exchange.finalUrl != exchange.url))
+        refused = true;
+    else if (!isSuccess(exchange.status))
+        return;
+    if (refused == _sessionRefused)
+        return;
+    _sessionRefused = refused;
+    note(QStringLiteral("session"),
+         refused ? QStringLiteral("refused by the server; the values wait")
+                 : QStringLiteral("answered again"));
+    signalSet().sessionRefused().dispatch(refused);
+}
+
 void SCORMApi::finishCommit(Outcome outcome)
 {
     const std::unique_ptr<Exchange> exchange = std::move(_current);
+    noteSession(*exchange);
     TrackedValues values = _mirror.valuesOf(exchange->key);
     if (outcome == Outcome::Success) {
         _offline = false;
@@ -437,6 +465,7 @@ void SCORMApi::finishCommit(Outcome outcome)
 void SCORMApi::finishFetch(Outcome outcome, const QByteArray &body)
 {
     const std::unique_ptr<Exchange> exchange = std::move(_current);
+    noteSession(*exchange);
     bool ok = outcome == Outcome::Success;
     if (ok) {
         _offline = false;

@@ -96,6 +96,7 @@ public:
 
     bool isOffline() const { return _offline; }
     bool isOfflineDataShown() const override { return _indicatorShown; }
+    bool isSessionRefused() const override { return _sessionRefused; }
     bool hasPendingData() const override { return _mirror.values().changed; }
     bool isExchanging() const override { return _current || !_queue.empty(); }
     const TrackingMirror &mirror() const { return _mirror; }
@@ -120,6 +121,8 @@ private:
     bool merge(const QString &key, const QJsonObject &answer);
     void markDirty();
     void setIndicator(bool shown);
+    // What the exchange's answer says of the session it carried.
+    void noteSession(const Exchange &exchange);
     void note(const QString &operation, const QString &detail = {}) const;
 
     QString _apiUrl;
@@ -131,6 +134,7 @@ private:
     bool _loaded = false;
     bool _offline = false;
     bool _indicatorShown = false;
+    bool _sessionRefused = false;
 
     std::deque<std::unique_ptr<Exchange>> _queue;
     std::unique_ptr<Exchange> _current;

@@ -64,6 +64,9 @@ public:
     virtual void setLearner(const QString &learner) { Q_UNUSED(learner) }
     // Whether the offline-data indicator is to be shown (see SCORMSignalSet::offlineData).
     virtual bool isOfflineDataShown() const { return false; }
+    // Whether the server's last word on the session was a refusal (see
+    // SCORMSignalSet::sessionRefused).
+    virtual bool isSessionRefused() const { return false; }
     // Whether values are recorded that the server has not received yet.
     virtual bool hasPendingData() const { return false; }
     // Whether an exchange with the server is under way or waiting to start.

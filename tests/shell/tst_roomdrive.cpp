@@ -283,6 +283,94 @@ private Q_SLOTS:
         QCOMPARE(app.finish(), 0);
     }
 
+    void anExpiredSessionSignsInAgain_data()
+    {
+        QTest::addColumn<QString>("end"); // how the session ends while the course is open
+        QTest::newRow("it expired") << "expired";
+        QTest::newRow("every new session expires at once") << "always";
+        QTest::newRow("the password was changed elsewhere") << "password";
+    }
+    void anExpiredSessionSignsInAgain()
+    {
+        QFETCH(QString, end);
+        const QString changed = QStringLiteral("a-new-password");
+        AppWalk app(home(), arguments());
+        QVERIFY(app.start());
+        QJsonObject state = app.state(login() + "click launch/yes_please\nwait room\n" + NEXT);
+        QCOMPARE(roomOf(state).value("screenID").toString(), "2");
+
+        // The server forgets the app's session while the learner is on screen 2: it starts
+        // once with sessions that expire at once (which purges them all), then as before; or
+        // the learner changes the password on another device, which ends the other sessions.
+        if (end == u"password") {
+            const QByteArray form
+                = "current=" + QUrl::toPercentEncoding(HostingServerProcess::PASSWORD)
+                + "&password=" + changed.toUtf8() + "&confirm=" + changed.toUtf8();
+            const QUrl page(project() + "/changepassword.php?PHPSESSID=" + _server->login());
+            QCOMPARE(httpRequest("POST", page, form).status, 200);
+        } else {
+            _server->kill();
+            QVERIFY(_server->start("none", {"--session-idle", "0"}));
+            if (end == u"expired") {
+                _server->kill();
+                QVERIFY(_server->start());
+            }
+        }
+        const auto logins = [this] {
+            return int(_server->requests().filter("POST /demo/api/index.php/auth ").size());
+        };
+        const int before = logins();
+
+        // On to screen 3 and the quit question, whose resume reloads the tracking: the server
+        // refuses the session, and the app signs in again with the stored login, once.
+        state = app.state(NEXT + "click room/close\nwait 1000\n");
+        QCOMPARE(logins() - before, 1);
+        QVERIFY(logHas(state, "> App > renewSession > the server refused the course's session"));
+        if (end == u"expired") {
+            // The room has the new session's address, and what waited went out at once.
+            QCOMPARE(state.value("view").toString(), "room_quit");
+            QCOMPARE(state.value("login").toObject().value("status").toInt(), 1);
+            QVERIFY(logHas(state, "new tracking address"));
+            QCOMPARE(roomOf(state).value("trackingSession").toString(), "current");
+            QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), false);
+            QCOMPARE(roomOf(state).value("alert"), QJsonValue(QJsonValue::Null));
+            QCOMPARE(held().value("cmi.core.lesson_location_new").toString(), "3");
+            QCOMPARE(app.finish(), 0);
+            return;
+        }
+        if (end == u"always") {
+            // The new session is refused too: no second login, however often the course
+            // reloads; the progress waits on the device, and the alert says the server did not
+            // give the values.
+            state = app.state("click room_quit/resume\nclick room/close\nwait 1000\n");
+            QCOMPARE(logins() - before, 1);
+            QCOMPARE(state.value("login").toObject().value("status").toInt(), 1);
+            QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), true);
+            QCOMPARE(roomOf(state).value("alert").toObject().value("title").toString(),
+                     "Failed connecting web server");
+            QCOMPARE(app.finish(), 0);
+            return;
+        }
+        // The stored password is no longer the learner's: the login view, nothing lost. Signed
+        // in with the new one and back in the course, the progress goes out.
+        QCOMPARE(state.value("view").toString(), "login");
+        QCOMPARE(state.value("login").toObject().value("status").toInt(), 2);
+        QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), true);
+        state = app.state(QStringLiteral("type login/username learner\ntype login/password %1\n"
+                                         "click login/login_btn\nclick launch/yes_please\n"
+                                         "wait 1000\n")
+                              .arg(changed));
+        QCOMPARE(state.value("view").toString(), "room");
+        QCOMPARE(roomOf(state).value("trackingSession").toString(), "current");
+        QCOMPARE(roomOf(state).value("tracking").toObject().value("pending").toBool(), false);
+        QCOMPARE(roomOf(state).value("screenID").toString(), "3");
+        QCOMPARE(_server->elements("1", _server->login(HostingServerProcess::LEARNER, changed))
+                     .value("cmi.core.lesson_location_new")
+                     .toString(),
+                 "3");
+        QCOMPARE(app.finish(), 0);
+    }
+
     void progressOutlivesALogoutAndARestart()
     {
         {

@@ -284,6 +284,49 @@ private Q_SLOTS:
         QVERIFY(!api.isOffline());
     }
 
+    void aRefusedSessionIsAnnounced_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the session expired") << "expired" << true;
+        QTest::newRow("HTTP 500") << "http500" << false;
+        QTest::newRow("down") << "down" << false;
+    }
+    void aRefusedSessionIsAnnounced()
+    {
+        // Only the server's refusal of the session is announced (the host may have a fresh
+        // one); a server that fails otherwise is just offline.
+        QFETCH(QString, fault);
+        QFETCH(bool, refused);
+        if (fault == u"down")
+            _server->kill();
+        else if (fault == u"expired")
+            QVERIFY(_server->start("none", {"--session-idle", "0"}));
+        else
+            QVERIFY(restartServer(fault));
+        SCORMApi &api = start(url());
+        QList<bool> announced;
+        api.signalSet().sessionRefused().add([&announced](bool on) { announced << on; });
+        SCORM::load();
+        SCORM::setNewLessonLocation(QStringLiteral("3"), 2);
+        SCORM::commit();
+        QVERIFY(idle(api));
+        // Once, however many exchanges are refused; the values wait.
+        QCOMPARE(announced, refused ? QList<bool> {true} : QList<bool> {});
+        QCOMPARE(api.isSessionRefused(), refused);
+        QVERIFY(api.hasPendingData());
+
+        // A fresh session: the server answers again, and what waited goes out.
+        QVERIFY(restartServer());
+        const QString fresh = _server->login();
+        api.setApiUrl(url(fresh));
+        QVERIFY(idle(api));
+        QCOMPARE(announced, refused ? (QList<bool> {true, false}) : QList<bool> {});
+        QVERIFY(!api.isSessionRefused());
+        QVERIFY(!api.hasPendingData());
+        QCOMPARE(onServer(fresh).value("cmi.core.lesson_location_new").toString(), "3");
+    }
+
     void changeDuringACommitWaitsForTheNext()
     {
         SCORMApi &api = start(url());
