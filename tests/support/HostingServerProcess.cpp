@@ -107,10 +107,10 @@ bool HostingServerProcess::start(const QString &fault, const QStringList &extraA
         return false;
     }
     static const QRegularExpression listening(QStringLiteral("listening on http://[^:]+:(\\d+)"));
+    // Up once it says where it listens: it does, or it ends. Its seed's password hashes (many
+    // iterations for some tests) take as long as the machine makes them, so no clock decides.
     QByteArray output;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < START_TIMEOUT_MS && _process->state() == QProcess::Running) {
+    while (_process->state() == QProcess::Running) {
         _process->waitForReadyRead(100);
         output += _process->readAllStandardOutput();
         const auto match = listening.match(QString::fromUtf8(output));
