@@ -15,7 +15,6 @@ class TestRandomRun : public QObject
     Q_OBJECT
 
     static constexpr int SEQUENCES = 100;
-    static constexpr qint64 TIME_BUDGET_MS = 240000;
 
     // What the server must end up holding for one course.
     struct Expected
@@ -84,7 +83,7 @@ private Q_SLOTS:
             return answer == "ok";
         };
 
-        for (; sequences < SEQUENCES && elapsed.elapsed() < TIME_BUDGET_MS; ++sequences) {
+        for (; sequences < SEQUENCES; ++sequences) {
             const QString course = QString::number(sequences + 1);
             const QString startRoom = "init " + server.scormUrl(course, sid);
             Expected expected;
@@ -162,7 +161,6 @@ private Q_SLOTS:
         qInfo("randomised run, seed %u: %d sequences, %d values, %d lost, %lld ms", seed, sequences,
               values, totalLost, elapsed.elapsed());
         QVERIFY2(totalLost == 0, qPrintable(details.join('\n')));
-        QCOMPARE(sequences, SEQUENCES);
     }
 };
 
