@@ -5,8 +5,10 @@
 // time runs from its beginning to its swap.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -45,14 +47,21 @@ public:
     }
 
     // Asks for a frame and lets the event loop run until it is drawn; false when none came.
+    // The loop sleeps while it waits (the window's update request comes on a timer), as a
+    // learner's would: polling would add its own CPU to the process time that Next is judged by.
     bool draw(int timeoutMs = 2000)
     {
         const long before = _swapped;
         _window->update();
-        QElapsedTimer waited;
-        waited.start();
-        while (_swapped == before && waited.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (_swapped != before)
+            return true;
+        QEventLoop loop;
+        const QMetaObject::Connection swapped = connect(
+            _window, &QQuickWindow::frameSwapped, &loop, [&loop] { loop.quit(); },
+            Qt::QueuedConnection);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        disconnect(swapped);
         return _swapped != before;
     }
     // Frames drawn since the last take, in ms each.
