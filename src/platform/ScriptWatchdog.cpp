@@ -44,6 +44,26 @@ std::atomic<qint64> g_budget {ScriptWatchdog::DEFAULT_MEMORY_BUDGET};
 // How often the monitor measures the process while a guarded call runs.
 constexpr auto MEMORY_LOOK = std::chrono::milliseconds(20);
 
+// How old a measure of the process may be to stand for its size at a call's start.
+constexpr auto SIZE_REUSE = std::chrono::milliseconds(2);
+
+// The process's resident size, measured at most every SIZE_REUSE: calls begin many times a
+// frame (every movie's tick), and a measure asks the kernel to add up per-processor counters.
+// What grows in that while counts against the next call, a trifle beside the budget.
+qint64 recentResidentBytes()
+{
+    static std::atomic<SteadyClock::rep> measuredAt {0};
+    static std::atomic<qint64> measured {0};
+    const SteadyClock::rep now = SteadyClock::now().time_since_epoch().count();
+    const SteadyClock::rep at = measuredAt.load(std::memory_order_acquire);
+    if (at != 0 && now - at < std::chrono::duration_cast<SteadyClock::duration>(SIZE_REUSE).count())
+        return measured.load(std::memory_order_relaxed);
+    const qint64 size = ScriptWatchdog::residentBytes();
+    measured.store(size, std::memory_order_relaxed);
+    measuredAt.store(now, std::memory_order_release);
+    return size;
+}
+
 // One engine's outermost running call. Lives in an unordered_map, whose elements keep their
 // address, so a Scope may hold on to it until that call ends.
 struct Watch
@@ -111,7 +131,7 @@ public:
 
     Watch *enter(QJSEngine *engine)
     {
-        const qint64 size = ScriptWatchdog::residentBytes();
+        const qint64 size = recentResidentBytes();
         std::unique_lock lock(_mutex);
         Watch &watch = _watches[engine];
         if (watch.depth++ > 0)
@@ -335,20 +355,22 @@ QString ScriptWatchdog::memoryErrorText()
 qint64 ScriptWatchdog::residentBytes()
 {
 #if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
-    // The second number of statm: resident pages.
-    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    // The second number of statm: resident pages. Every guarded call asks (a movie's tick
+    // many times a frame), so the file stays open and is read again from its start, which
+    // costs a quarter of opening it anew.
+    static const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    static const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (file < 0)
         return 0;
     char text[128];
-    const ssize_t length = ::read(file, text, sizeof text - 1);
-    ::close(file);
+    const ssize_t length = ::pread(file, text, sizeof text - 1, 0);
     if (length <= 0)
         return 0;
     text[length] = 0;
     unsigned long long total = 0, resident = 0;
     if (std::sscanf(text, "%llu %llu", &total, &resident) != 2)
         return 0;
-    qint64 bytes = qint64(resident) * ::sysconf(_SC_PAGESIZE);
+    qint64 bytes = qint64(resident) * pageSize;
 #if defined(__SANITIZE_ADDRESS__)
     // Under AddressSanitizer freed memory stays resident in its quarantine (256 MB by default):
     // what its heap holds beyond what the program has allocated is not the program's.
