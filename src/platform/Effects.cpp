@@ -4,6 +4,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -113,19 +114,21 @@ QImage alphaOf(const QImage &image)
 // The alpha plane moved by (dx, dy) pixels, filled with `outside` where nothing moved in.
 QImage shifted(const QImage &alpha, int dx, int dy, uchar outside)
 {
+    const int width = alpha.width();
     QImage result(alpha.size(), QImage::Format_Alpha8);
-    result.fill(outside);
+    // The columns that something moves into, the same on every line.
+    const int first = std::clamp(dx, 0, width);
+    const int end = std::clamp(width + dx, 0, width);
     for (int y = 0; y < alpha.height(); ++y) {
-        const int sy = y - dy;
-        if (sy < 0 || sy >= alpha.height())
-            continue;
-        const uchar *from = alpha.constScanLine(sy);
         uchar *to = result.scanLine(y);
-        for (int x = 0; x < alpha.width(); ++x) {
-            const int sx = x - dx;
-            if (sx >= 0 && sx < alpha.width())
-                to[x] = from[sx];
+        const int sy = y - dy;
+        if (sy < 0 || sy >= alpha.height() || first >= end) {
+            std::memset(to, outside, size_t(width));
+            continue;
         }
+        std::memset(to, outside, size_t(first));
+        std::memcpy(to + first, alpha.constScanLine(sy) + (first - dx), size_t(end - first));
+        std::memset(to + end, outside, size_t(width - end));
     }
     return result;
 }
@@ -133,6 +136,8 @@ QImage shifted(const QImage &alpha, int dx, int dy, uchar outside)
 QImage colourised(const QImage &alpha, const QColor &color, qreal opacity)
 {
     QImage result(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return result;
     const int scale = std::clamp(int(std::lround(opacity * 256)), 0, 256 * 16);
     // The premultiplied pixel of every alpha value.
     QRgb pixels[256];
@@ -176,42 +181,44 @@ QImage withShadow(const QImage &content, const DropShadow &shadow, qreal pixelSc
     const int passes = std::clamp(shadow.quality, 1, 3);
     const qreal opacity = shadow.alpha * shadow.strength;
 
-    QImage result(content.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
     if (!shadow.inner) {
         QImage alpha = shifted(alphaOf(content), dx, dy, 0);
         blurAlpha(alpha, rx, ry, passes);
-        QImage shade = colourised(alpha, shadow.color, opacity);
+        // The shade drawn on nothing is the shade itself: the picture starts from it.
+        QImage result = colourised(alpha, shadow.color, opacity);
+        if (result.isNull())
+            return result;
+        QPainter painter(&result);
         if (shadow.knockout) {
-            QPainter cut(&shade);
-            cut.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-            cut.drawImage(0, 0, content);
-        }
-        painter.drawImage(0, 0, shade);
-        if (!shadow.knockout && !shadow.hideObject)
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             painter.drawImage(0, 0, content);
-    } else {
-        // The shadow that the drawing's edges cast inwards: the outside, moved and blurred,
-        // seen only through the drawing.
-        QImage outside = alphaOf(content);
-        for (int y = 0; y < outside.height(); ++y) {
-            uchar *line = outside.scanLine(y);
-            for (int x = 0; x < outside.width(); ++x)
-                line[x] = uchar(255 - line[x]);
-        }
-        outside = shifted(outside, dx, dy, 255);
-        blurAlpha(outside, rx, ry, passes);
-        QImage shade = colourised(outside, shadow.color, opacity);
-        {
-            QPainter mask(&shade);
-            mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            mask.drawImage(0, 0, content);
-        }
-        if (!shadow.knockout && !shadow.hideObject)
+        } else if (!shadow.hideObject) {
             painter.drawImage(0, 0, content);
-        painter.drawImage(0, 0, shade);
+        }
+        return result;
     }
+    // The shadow that the drawing's edges cast inwards: the outside, moved and blurred, seen
+    // only through the drawing.
+    QImage outside = alphaOf(content);
+    for (int y = 0; y < outside.height(); ++y) {
+        uchar *line = outside.scanLine(y);
+        for (int x = 0; x < outside.width(); ++x)
+            line[x] = uchar(255 - line[x]);
+    }
+    outside = shifted(outside, dx, dy, 255);
+    blurAlpha(outside, rx, ry, passes);
+    QImage shade = colourised(outside, shadow.color, opacity);
+    {
+        QPainter mask(&shade);
+        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        mask.drawImage(0, 0, content);
+    }
+    QImage result(content.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    if (!shadow.knockout && !shadow.hideObject)
+        painter.drawImage(0, 0, content);
+    painter.drawImage(0, 0, shade);
     return result;
 }
 
