@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace platform {
 
@@ -16,7 +17,15 @@ void Fonts::install()
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString file = files.next();
-        if (QFontDatabase::addApplicationFont(file) < 0)
+        // An uncompressed resource is handed over where it lies, which the database keeps
+        // without a copy; any other is read into memory.
+        const QResource resource(file);
+        const int added
+            = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+            : QFontDatabase::addApplicationFont(file);
+        if (added < 0)
             qCWarning(lcPlatform) << "Fonts: cannot register" << file;
     }
     QFont::insertSubstitution(QStringLiteral("Arial"), QLatin1String(SANS));
