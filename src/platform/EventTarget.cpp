@@ -8,46 +8,41 @@ EventTarget::~EventTarget() = default;
 EventTarget::ListenerId EventTarget::addEventListener(const QString &type, Listener listener,
                                                       const QObject *owner)
 {
-    const ListenerId id = listFor(type).add(std::move(listener), false, owner);
-    _typeOfListener.insert(id, type);
-    return id;
+    return listFor(type).add(std::move(listener), false, owner);
 }
 
 EventTarget::ListenerId EventTarget::addEventListenerOnce(const QString &type, Listener listener,
                                                           const QObject *owner)
 {
-    const ListenerId id = listFor(type).add(std::move(listener), true, owner);
-    _typeOfListener.insert(id, type);
-    return id;
+    return listFor(type).add(std::move(listener), true, owner);
 }
 
 bool EventTarget::removeEventListener(ListenerId id)
 {
-    const QString type = _typeOfListener.take(id);
-    auto list = _listeners.find(type);
-    return list != _listeners.end() && (*list)->remove(id);
+    // An id is unique in the process: the list that holds it is the only one it is in.
+    for (auto &[type, list] : _listeners) {
+        if (list->remove(id))
+            return true;
+    }
+    return false;
 }
 
 void EventTarget::removeEventListeners(const QString &type)
 {
-    auto list = _listeners.find(type);
-    if (list == _listeners.end())
-        return;
-    (*list)->clear();
-    _typeOfListener.removeIf([&type](const auto &entry) { return entry.value() == type; });
+    if (const auto *list = find(type))
+        (*list)->clear();
 }
 
 void EventTarget::removeAllEventListeners()
 {
-    for (auto &list : _listeners)
+    for (auto &[type, list] : _listeners)
         list->clear();
-    _typeOfListener.clear();
 }
 
 bool EventTarget::hasEventListener(const QString &type) const
 {
-    const auto list = _listeners.constFind(type);
-    return list != _listeners.constEnd() && !(*list)->isEmpty();
+    const auto *list = find(type);
+    return list && !(*list)->isEmpty();
 }
 
 bool EventTarget::dispatchEvent(Event &event)
@@ -64,20 +59,32 @@ bool EventTarget::dispatchEvent(Event &event)
 
 void EventTarget::deliver(Event &event)
 {
-    // Hold the list: a listener may add types (moving the table) or remove this type.
-    const auto list = _listeners.value(event.type());
-    if (!list || list->isEmpty())
+    // Hold the list: a listener may add types (moving the others) or remove this type.
+    const auto *found = find(event.type());
+    if (!found)
+        return;
+    const std::shared_ptr<ListenerList<Event &>> list = *found;
+    if (list->isEmpty())
         return;
     event._currentTarget = this;
     list->callUntil([&event] { return event.isImmediatePropagationStopped(); }, event);
 }
 
+const std::shared_ptr<ListenerList<Event &>> *EventTarget::find(const QString &type) const
+{
+    for (const auto &[name, list] : _listeners) {
+        if (name == type)
+            return &list;
+    }
+    return nullptr;
+}
+
 ListenerList<Event &> &EventTarget::listFor(const QString &type)
 {
-    auto &list = _listeners[type];
-    if (!list)
-        list = std::make_shared<ListenerList<Event &>>();
-    return *list;
+    if (const auto *list = find(type))
+        return **list;
+    _listeners.emplace_back(type, std::make_shared<ListenerList<Event &>>());
+    return *_listeners.back().second;
 }
 
 } // namespace platform

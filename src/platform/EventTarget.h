@@ -3,13 +3,14 @@
 #include "platform/Event.h"
 #include "platform/ListenerList.h"
 
-#include <QHash>
 #include <QString>
 
 class QObject;
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -55,8 +56,13 @@ private:
     void deliver(Event &event);
     ListenerList<Event &> &listFor(const QString &type);
 
-    QHash<QString, std::shared_ptr<ListenerList<Event &>>> _listeners;
-    QHash<ListenerId, QString> _typeOfListener;
+    using TypeList = std::pair<QString, std::shared_ptr<ListenerList<Event &>>>;
+    const std::shared_ptr<ListenerList<Event &>> *find(const QString &type) const;
+
+    // The listeners of each type, in the order the types were first listened to. A target
+    // hears a few types, so a list is searched faster than a table is hashed, and it weighs a
+    // few dozen bytes where a table starts at a kilobyte (thousands of views each have one).
+    std::vector<TypeList> _listeners;
     const std::shared_ptr<const void> _lifetime = std::make_shared<const char>(0);
 };
 
