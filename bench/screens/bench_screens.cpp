@@ -1,7 +1,9 @@
 // The screen player as a learner walks the sample course, in a window that draws every frame,
 // with the course's pictures, backgrounds, narration and presenter (Qt Multimedia), on the
 // virtual clock: each Next (the template's own next while it steps, else the navigator's, else
-// the next main screen when the screen offers neither, as the quiz does) and then:
+// the next main screen when the screen offers neither, as the quiz does; the sub-screens that a
+// Next passes over, which a template opens when the learner picks one of its items, are opened
+// one by one from their main screen) and then:
 //  - the process CPU of the Next's own work: the click, the frame that builds, lays out and
 //    draws the new screen and the frame that starts its narration (the fades in between are
 //    frames like any other); goal: at most 16.7 ms on every screen, narration included;
@@ -111,14 +113,18 @@ int main(int argc, char **argv)
     double worstCpu = 0, worstEntering = 0, worstSteady = 0;
     QString worstCpuAt, worstEnteringAt, worstSteadyAt;
     QStringList seen, over;
-    for (int step = 0; step < 80; ++step) {
+    // Sub-screens that a Next passed over, which the learner opens from their main screen's
+    // template (picking one of its items): visited in turn before the walk goes on.
+    QList<int> picks;
+    for (int step = 0; step < 120; ++step) {
         const int from = nav->screenIndex();
         const int laidOutBefore = walk.laidOut;
         media::Narrator *narrator = walk.room->narrator();
         const pugi::xml_node narrationBefore = narrator ? narrator->element() : pugi::xml_node();
         // The learner waits for the way on: a stepping template's own next, or the navigator's.
         platform::View *next = nullptr;
-        for (int wait = 0; wait < 600 && !next; ++wait) {
+        const int pick = picks.isEmpty() ? -1 : picks.takeFirst();
+        for (int wait = 0; pick < 0 && wait < 600 && !next; ++wait) {
             next = shownView(walk.room, QStringLiteral("next"));
             platform::View *button = nav->nextScreenButton();
             if (!next && button && button->isVisible() && button->opacity() > 0)
@@ -127,7 +133,9 @@ int main(int argc, char **argv)
                 steady.push_back(walk.frame());
         }
         const double cpuStart = benchframes::processCpuMs();
-        if (next) {
+        if (pick >= 0) {
+            nav->setScreenIndex(pick);
+        } else if (next) {
             next->dispatchEvent(platform::MouseEvent(QLatin1String(platform::MouseEvent::CLICK)));
         } else {
             // The quiz holds its own way on: the learner would pick the next topic.
@@ -160,7 +168,8 @@ int main(int argc, char **argv)
         }
         if (!laid && nav->screenIndex() == from)
             break; // the end of the course
-        const QString at = nav->screensList()->getScreenID(nav->screenIndex());
+        const course::ScreensList *screens = nav->screensList();
+        const QString at = screens->getScreenID(nav->screenIndex());
         seen << at;
         cpus.push_back(cpu);
         if (cpu > 16.7)
@@ -187,6 +196,22 @@ int main(int argc, char **argv)
             if (time > worstSteady) {
                 worstSteady = time;
                 worstSteadyAt = at;
+            }
+        }
+        // A Next that passed over sub-screens of the screen it left: back there (not measured),
+        // then each of them as the learner picks it.
+        if (pick < 0 && picks.isEmpty()) {
+            QList<int> passed;
+            for (int position = from + 1; position < nav->screenIndex(); ++position) {
+                const QString id = screens->getScreenID(position);
+                if (!course::ScreensList::isMainScreen(id) && !seen.contains(id))
+                    passed << position;
+            }
+            if (!passed.isEmpty()) {
+                picks = passed;
+                nav->setScreenIndex(from);
+                for (int i = 0; i < 45; ++i)
+                    walk.frame();
             }
         }
     }
