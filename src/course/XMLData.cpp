@@ -42,30 +42,20 @@ struct Elements
 Elements findEverywhere(const pugi::xml_document &document)
 {
     Elements found;
-    pugi::xml_node node = document.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            const char *name = node.name();
-            if (name[0] == 's' && std::strcmp(name, "screen") == 0) {
-                if (hasElementChild(node))
-                    found.screens.append(node);
-            } else if (!found.menu && name[0] == 'm' && std::strcmp(name, "menu") == 0) {
-                if (named(node.parent(), "background"))
-                    found.menu = node;
-            } else if (!found.secondMenu && name[0] == 's'
-                       && std::strcmp(name, "show_second_menu") == 0) {
-                found.secondMenu = node;
-            }
-            if (pugi::xml_node child = node.first_child()) {
-                node = child;
-                continue;
-            }
+    values::forEachDescendant(document, [&found](pugi::xml_node node) {
+        const char *name = node.name();
+        if (name[0] == 's' && std::strcmp(name, "screen") == 0) {
+            if (hasElementChild(node))
+                found.screens.append(node);
+        } else if (!found.menu && name[0] == 'm' && std::strcmp(name, "menu") == 0) {
+            if (named(node.parent(), "background"))
+                found.menu = node;
+        } else if (!found.secondMenu && name[0] == 's'
+                   && std::strcmp(name, "show_second_menu") == 0) {
+            found.secondMenu = node;
         }
-        while (node && !node.next_sibling())
-            node = node.parent();
-        if (node)
-            node = node.next_sibling();
-    }
+        return false;
+    });
     return found;
 }
 
