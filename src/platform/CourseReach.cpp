@@ -1,9 +1,5 @@
 #include "platform/CourseReach.h"
-#include "platform/ContentLoader.h"
 #include "platform/Log.h"
-#include "platform/QmlEngines.h"
-#include "platform/Stage.h"
-#include "platform/View.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,6 +23,17 @@ namespace platform {
 namespace {
 
 constexpr auto HOLDER = "lecternContentHolder";
+constexpr auto COURSE_ENGINE = "lecternCourseEngine";
+constexpr auto WRAPPER_FACTORY = "qt_QmlJSWrapperFactoryMethod";
+
+// Whether the item's class makes its JS wrappers itself, as the player's View and Stage do
+// (through wrapper()): a class below QQuickItem declares the wrapper factory again.
+bool makesOwnWrapper(const QQuickItem *item)
+{
+    const QMetaObject &base = QQuickItem::staticMetaObject;
+    return item->metaObject()->indexOfClassInfo(WRAPPER_FACTORY)
+        >= base.classInfoOffset() + base.classInfoCount();
+}
 
 // A stand-in refuses every use: reading, writing, asking for a key, walking its keys.
 constexpr auto STAND_IN = R"((function (reach) {
@@ -69,11 +76,11 @@ QString describe(const QObject *object)
         : QStringLiteral("%1 \"%2\"").arg(name, object->objectName());
 }
 
-void giveUpMovies(QJSEngine *engine, const QString &reason)
+void giveUpMovies(const CourseReach::Player &player, QJSEngine *engine, const QString &reason)
 {
     // Later: the refusal comes from inside the movie's own code.
     QTimer::singleShot(0, engine,
-                       [engine, reason] { ContentLoader::abandonMovies(engine, reason); });
+                       [giveUp = player.giveUpMovies, engine, reason] { giveUp(engine, reason); });
 }
 
 // What one course engine keeps: how it makes stand-ins, and the ones it gave out.
@@ -81,9 +88,10 @@ class Reach : public QObject
 {
     Q_OBJECT
 public:
-    explicit Reach(QQmlEngine *engine)
+    Reach(QQmlEngine *engine, const CourseReach::Player &player)
         : QObject(engine)
         , _engine(engine)
+        , _player(player)
     {
         _make = engine->evaluate(QLatin1String(STAND_IN), QStringLiteral("coursereach.js"))
                     .call({engine->newQObject(this)});
@@ -111,7 +119,7 @@ public:
         QQmlData *data = QQmlData::get(object, true);
         if (!data || (data->jsEngineId == course->m_engineId && !data->jsWrapper.isUndefined()))
             return; // already in the hands of course code: nothing to take back
-        QV4::ExecutionEngine *player = QmlEngines::shared()->handle();
+        QV4::ExecutionEngine *player = _player.engine()->handle();
         QV4::Scope scope(player);
         QV4::ScopedValue owned(scope, QV4::QObjectWrapper::wrap(player, object));
         Q_UNUSED(owned)
@@ -140,7 +148,7 @@ public:
         logDebug(lcPlatform(), QStringLiteral("QmlEngines"), QStringLiteral("reach"),
                  reason + QStringLiteral("; the movie is given up"));
         QTimer::singleShot(0, this, [this] { _refusing = false; });
-        giveUpMovies(_engine, reason);
+        giveUpMovies(_player, _engine, reason);
     }
 
 private:
@@ -148,7 +156,7 @@ private:
     void makeTable()
     {
         QObject probe;
-        QV4::ExecutionEngine *player = QmlEngines::shared()->handle();
+        QV4::ExecutionEngine *player = _player.engine()->handle();
         QV4::Scope scope(player);
         QV4::ScopedValue first(scope, QV4::QObjectWrapper::wrap(player, &probe));
         QV4::ExecutionEngine *course = _engine->handle();
@@ -159,6 +167,7 @@ private:
     }
 
     QQmlEngine *_engine;
+    CourseReach::Player _player;
     QJSValue _make;
     QHash<QObject *, QJSValue> _hidden;
     bool _refusing = false;
@@ -169,7 +178,10 @@ private:
 class WindowGuard : public QObject
 {
 public:
-    using QObject::QObject;
+    WindowGuard(const CourseReach::Player &player, QObject *parent)
+        : QObject(parent)
+        , _player(player)
+    { }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -187,28 +199,32 @@ public:
         // Qt shows the native window right after this event; without one, nothing is shown.
         window->destroy();
         if (engine)
-            giveUpMovies(engine, reason);
+            giveUpMovies(_player, engine, reason);
         return true;
     }
+
+private:
+    CourseReach::Player _player;
 };
 
 } // namespace
 
-void CourseReach::install(QQmlEngine *engine)
+void CourseReach::install(QQmlEngine *engine, const Player &player)
 {
     if (Reach::of(engine))
         return;
-    new Reach(engine);
+    engine->setProperty(COURSE_ENGINE, true);
+    new Reach(engine, player);
     static WindowGuard *guard = nullptr;
     if (!guard && QCoreApplication::instance()) {
-        guard = new WindowGuard(QCoreApplication::instance());
+        guard = new WindowGuard(player, QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(guard);
     }
 }
 
 quint64 CourseReach::wrapper(QQuickItem *item, QV4::ExecutionEngine *engine)
 {
-    if (QmlEngines::isCourseEngine(engine->jsEngine()) && !item->property(HOLDER).toBool()
+    if (isCourseEngine(engine->jsEngine()) && !item->property(HOLDER).toBool()
         && !isCourseContent(item)) {
         if (Reach *reach = Reach::of(engine->jsEngine()))
             return reach->standIn(item);
@@ -224,7 +240,7 @@ void hideItems(Reach *reach, QQuickItem *item)
         if (child->property(HOLDER).toBool() || CourseReach::isCourseContent(child))
             continue;
         // The player's own classes give their stand-ins themselves (wrapper()).
-        if (!qobject_cast<View *>(child) && !qobject_cast<Stage *>(child))
+        if (!makesOwnWrapper(child))
             reach->hide(child);
         hideItems(reach, child);
     }
@@ -253,10 +269,15 @@ void CourseReach::markHolder(QQuickItem *item)
     item->setProperty(HOLDER, true);
 }
 
+bool CourseReach::isCourseEngine(const QJSEngine *engine)
+{
+    return engine && engine->property(COURSE_ENGINE).toBool();
+}
+
 bool CourseReach::isCourseContent(const QObject *object)
 {
     while (object) {
-        if (QmlEngines::isCourseEngine(qmlEngine(object)))
+        if (isCourseEngine(qmlEngine(object)))
             return true;
         const auto *item = qobject_cast<const QQuickItem *>(object);
         object = item && item->parentItem() ? item->parentItem() : object->parent();

@@ -3,9 +3,11 @@
 #include <QMetaType>
 #include <QtGlobal>
 
+class QJSEngine;
 class QObject;
 class QQmlEngine;
 class QQuickItem;
+class QString;
 
 namespace QV4 {
 struct ExecutionEngine;
@@ -33,8 +35,19 @@ class CourseReach
 public:
     CourseReach() = delete;
 
+    // What the player lends the reach of its course engines.
+    struct Player
+    {
+        // The engine of the player's own items (QmlEngines::shared(), made when first asked).
+        QQmlEngine *(*engine)() = nullptr;
+        // Gives up the movies an engine shows (ContentLoader::abandonMovies).
+        void (*giveUpMovies)(const QJSEngine *engine, const QString &reason) = nullptr;
+    };
+
     // Sets up a course engine; once, when it is made.
-    static void install(QQmlEngine *engine);
+    static void install(QQmlEngine *engine, const Player &player);
+    // Whether the engine runs course content: install() set it up.
+    static bool isCourseEngine(const QJSEngine *engine);
 
     // The JS wrapper of one of the player's items (View, Stage) for an engine: the stand-in in a
     // course engine, unless the item is course content or a holder; Qt's own otherwise.

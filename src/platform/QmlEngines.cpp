@@ -193,8 +193,6 @@ void dropCourseEngine()
 {
     delete g_course.data();
 }
-
-constexpr auto COURSE_ENGINE = "lecternCourseEngine";
 } // namespace
 
 QQmlEngine *QmlEngines::shared()
@@ -220,8 +218,7 @@ QQmlEngine *QmlEngines::course()
 void QmlEngines::configureCourse(QQmlEngine *engine)
 {
     configure(engine);
-    engine->setProperty(COURSE_ENGINE, true);
-    CourseReach::install(engine);
+    CourseReach::install(engine, {&QmlEngines::shared, &ContentLoader::abandonMovies});
     TextPictures::install(engine);
     ScriptWatchdog::guardEventLoop(engine, [](QJSEngine *stalled, const QString &why) {
         const QString reason = QStringLiteral("a handler or binding: %1").arg(why);
@@ -234,7 +231,7 @@ void QmlEngines::configureCourse(QQmlEngine *engine)
 
 bool QmlEngines::isCourseEngine(const QJSEngine *engine)
 {
-    return engine && engine->property(COURSE_ENGINE).toBool();
+    return CourseReach::isCourseEngine(engine);
 }
 
 } // namespace platform
