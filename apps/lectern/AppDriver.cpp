@@ -12,6 +12,7 @@
 #include "MenuDrive.h"
 #include "media/Alert.h"
 #include "room/Room.h"
+#include "room/SceneZoom.h"
 #include "tracking/SCORM.h"
 #include "tracking/SCORMInterface.h"
 
@@ -290,8 +291,8 @@ void AppDriver::execute(const DriveCommand &command)
                                    "`app background|foreground`"));
         break;
     case Kind::Pinch:
-        // The app hosts the room at its own scale, without the phone's zoom of the room host.
-        reportError(QStringLiteral("pinch is a command of the room program"));
+        if (QQuickItem *item = itemAt(command.path))
+            roomhost::Driver::pinchAt(_window, item, command.factor);
         break;
     }
     settle();
@@ -415,6 +416,10 @@ void AppDriver::type(const DriveCommand &command)
 
 void AppDriver::screenshot(const QString &file)
 {
+    // The zoom's lens draws the room in one frame and shows it in the next.
+    if (const room::Room *room = _app->roomHost().room();
+        room && room->sceneZoom() && room->sceneZoom()->isVisible())
+        _window->grabWindow();
     const QImage image = _window->grabWindow();
     if (image.isNull() || !image.save(file, "PNG"))
         reportError(QStringLiteral("cannot write the screenshot ") + file);
@@ -463,9 +468,22 @@ QJsonObject AppDriver::roomState() const
     json["open"] = host.isOpen();
     json["shown"] = room && shownOnScreen(room);
     json["failure"] = host.failure().isEmpty() ? QJsonValue() : QJsonValue(host.failure());
-    json["scale"] = host.placement().roomScale;
-    json["x"] = host.placement().x;
-    json["y"] = host.placement().y;
+    // Where the room stands: the host's placement, or the phone's dock's.
+    json["scale"] = room ? room->scale() : host.placement().roomScale;
+    json["x"] = room ? room->x() : host.placement().x;
+    json["y"] = room ? room->y() : host.placement().y;
+    json["docked"] = host.isDocked();
+    // The app's close control, in window units (null in a view without one).
+    const QQuickItem *close = _app->currentView()
+        ? platform::View::findItem(_app->currentView(), QStringLiteral("close"))
+        : nullptr;
+    if (close && close->isVisible()) {
+        const QRectF box = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()));
+        json["close"] = QJsonObject {
+            {"x", box.x()}, {"y", box.y()}, {"width", box.width()}, {"height", box.height()}};
+    } else {
+        json["close"] = QJsonValue();
+    }
     if (room) {
         json["learner"] = room->learner.isEmpty() ? QJsonValue() : QJsonValue(room->learner);
         // Whose session the tracking address carries, never the session itself.

@@ -175,9 +175,10 @@ QJsonObject layoutState(const room::Room *room)
         return {};
     const room::TouchLayout *touch = room->touchLayout();
     const bool docked = touch && touch->isActive();
+    const QRectF scene = room->sceneRect();
     return QJsonObject {
-        {"scene", rectState(stage->sceneRect())},
-        {"sceneScale", std::round(stage->sceneScale() * 1000) / 1000},
+        {"scene", rectState(scene)},
+        {"sceneScale", std::round(scene.width() / room::Room::DEFAULT_SCENE_WIDTH * 1000) / 1000},
         {"dock", docked ? QJsonValue(touch->isPortrait() ? "below" : "beside") : QJsonValue()},
         {"dockRect", docked ? QJsonValue(rectState(touch->dockRect())) : QJsonValue()}};
 }
@@ -361,13 +362,16 @@ void Driver::execute(const DriveCommand &command)
     settle();
 }
 
-// Two fingers about the middle of the view, 60 window units apart, move apart (or together)
-// by the factor in four steps.
 void Driver::pinch(const DriveCommand &command)
 {
-    QQuickItem *item = itemAt(command.path);
-    if (!item)
-        return;
+    if (const QQuickItem *item = itemAt(command.path)) {
+        pinchAt(_window, item, command.factor);
+        settle();
+    }
+}
+
+void Driver::pinchAt(QQuickWindow *window, const QQuickItem *item, qreal factor)
+{
     static QPointingDevice *fingers = [] {
         auto *device = new QPointingDevice(
             QStringLiteral("drive fingers"), 1, QInputDevice::DeviceType::TouchScreen,
@@ -376,21 +380,20 @@ void Driver::pinch(const DriveCommand &command)
         return device;
     }();
     const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    const auto send = [this, middle](QEvent::Type type, QEventPoint::State state, qreal apart) {
+    const auto send = [window, middle](QEvent::Type type, QEventPoint::State state, qreal apart) {
         const QPointF half(apart / 2, 0);
         const QList<QEventPoint> points {
-            QEventPoint(1, state, middle - half, _window->mapToGlobal(middle - half)),
-            QEventPoint(2, state, middle + half, _window->mapToGlobal(middle + half))};
+            QEventPoint(1, state, middle - half, window->mapToGlobal(middle - half)),
+            QEventPoint(2, state, middle + half, window->mapToGlobal(middle + half))};
         QTouchEvent event(type, fingers, Qt::NoModifier, points);
-        QCoreApplication::sendEvent(_window, &event);
+        QCoreApplication::sendEvent(window, &event);
     };
     constexpr qreal START = 60;
     send(QEvent::TouchBegin, QEventPoint::State::Pressed, START);
     for (int step = 1; step <= 4; ++step)
         send(QEvent::TouchUpdate, QEventPoint::State::Updated,
-             START * (1 + (command.factor - 1) * step / 4));
-    send(QEvent::TouchEnd, QEventPoint::State::Released, START * command.factor);
-    settle();
+             START * (1 + (factor - 1) * step / 4));
+    send(QEvent::TouchEnd, QEventPoint::State::Released, START * factor);
 }
 
 QQuickItem *Driver::itemAt(const QString &path)

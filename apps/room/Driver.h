@@ -46,6 +46,10 @@ public:
     // The debug lines since the last `state`.
     static void collectLog(const QString &line);
 
+    // Two fingers about the middle of item, 60 window units apart, move apart (or together) by
+    // factor in four steps.
+    static void pinchAt(QQuickWindow *window, const QQuickItem *item, qreal factor);
+
     // What the room shows now; reading it changes nothing.
     QJsonObject state() const;
     // The `state` command's answer: state() with the debug lines since the last report, which

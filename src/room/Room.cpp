@@ -250,9 +250,9 @@ void Room::onLoadComplete()
         _stage->setScaleMode(Stage::ScaleMode::ShowAll);
         _stage->setAlign(Stage::Align::Top);
     }
-    // A phone's controls keep a finger's size (a host that scales the room lays it out itself).
-    if (_stage && !_insideTessel && !hostScales && common::SystemInfo::isMobile()
-        && !_touchLayout) {
+    // A phone's controls keep a finger's size; a host that scales the room says where it may
+    // stand (TouchLayout::setHostArea).
+    if (_stage && !_insideTessel && common::SystemInfo::isMobile() && !_touchLayout) {
         _touchLayout = new TouchLayout(this, _stage);
         _sceneZoom = new SceneZoom(this, _stage, window());
         _sceneZoom->setParent(this);
@@ -665,6 +665,11 @@ void Room::flipNarrator()
     toggle->gotoAndStop(toggle->currentFrame() == 1 ? 2 : 1);
     if (auto *navigator = screenNavigator())
         navigator->contentChangedHandler();
+}
+
+QRectF Room::sceneRect() const
+{
+    return mapRectToScene(QRectF(0, 0, DEFAULT_SCENE_WIDTH, DEFAULT_SCENE_HEIGHT));
 }
 
 void Room::onResize()

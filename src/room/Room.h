@@ -9,6 +9,7 @@
 #include "widgets/ModuleEndPanel.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QSet>
 #include <QUrl>
 
@@ -156,6 +157,8 @@ public:
     TouchLayout *touchLayout() const { return _touchLayout; }
     // The scene's zoom on a phone; null elsewhere.
     SceneZoom *sceneZoom() const { return _sceneZoom; }
+    // Where the scene is shown, in window units.
+    QRectF sceneRect() const;
 
 Q_SIGNALS:
     void phaseChanged();

@@ -47,6 +47,27 @@ SceneZoom::SceneZoom(Room *room, platform::Stage *stage, QQuickWindow *window)
     }
     if (window)
         window->installEventFilter(this);
+    if (room)
+        connect(room, &QQuickItem::parentChanged, this, [this] { reset(); });
+}
+
+void SceneZoom::setAllowed(bool allowed)
+{
+    _allowed = allowed;
+    if (!allowed)
+        reset();
+}
+
+bool SceneZoom::listening() const
+{
+    return _allowed && _room && _room->isVisible();
+}
+
+QQuickItem *SceneZoom::lensParent() const
+{
+    if (_room && _room->hostScales && _room->parentItem())
+        return _room->parentItem();
+    return _window ? _window->contentItem() : nullptr;
 }
 
 QPointF SceneZoom::scenePointAt(const QPointF &windowPoint) const
@@ -83,12 +104,17 @@ void SceneZoom::zoomTo(qreal factor, const QPointF &centre)
 
 void SceneZoom::place()
 {
-    if (!_stage || !_source || _factor <= 1) {
+    QQuickItem *parent = lensParent();
+    if (!_room || !_source || !parent || _factor <= 1) {
         setVisible(false);
         return;
     }
-    const QRectF scene = _stage->sceneRect();
-    setPosition(scene.topLeft());
+    if (parentItem() != parent)
+        setParentItem(parent);
+    const QRectF scene = _room->sceneRect();
+    setTransformOrigin(QQuickItem::TopLeft);
+    setScale(1 / parent->mapRectToScene(QRectF(0, 0, 1, 1)).height());
+    setPosition(parent->mapFromScene(scene.topLeft()));
     setSize(scene.size());
     const QSizeF shown(SCENE_WIDTH / _factor, SCENE_HEIGHT / _factor);
     _source->setSize(scene.size());
@@ -135,7 +161,7 @@ bool SceneZoom::eventFilter(QObject *watched, QEvent *event)
 
 void SceneZoom::tapped(const QPointF &windowPoint)
 {
-    if (!_stage || !_stage->sceneRect().contains(windowPoint)) {
+    if (!listening() || !_room->sceneRect().contains(windowPoint)) {
         _lastTap = -1;
         return;
     }
@@ -156,6 +182,8 @@ void SceneZoom::tapped(const QPointF &windowPoint)
 
 void SceneZoom::pinch(const QList<QPointF> &points, bool ending)
 {
+    if (!listening())
+        return;
     const qreal distance = QLineF(points[0], points[1]).length();
     if (_pinchDistance <= 0) {
         _pinchDistance = std::max<qreal>(1, distance);

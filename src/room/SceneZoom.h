@@ -18,7 +18,7 @@ class Room;
 // around the tapped point (and out again), two fingers pinch the zoom, one finger pans while
 // zoomed. The zoomed scene is a lens over the scene's box in the window, drawn from the room at
 // the lens's size; a tap on it acts where it shows. The dock's controls stay as they are. A new
-// screen and a dialog put the zoom back.
+// screen, a dialog and the room moving to another place of its host put the zoom back.
 class SceneZoom : public QQuickItem
 {
     Q_OBJECT
@@ -39,6 +39,10 @@ public:
     // Zooms to factor (1: the whole scene) around centre (scene points).
     void zoomTo(qreal factor, const QPointF &centre);
     void reset() { zoomTo(1, _centre); }
+    // Whether taps and pinches zoom (a host covering the room with a question of its own says
+    // no); a zoom that is not allowed goes back to 1x.
+    void setAllowed(bool allowed);
+    bool isAllowed() const { return _allowed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +56,11 @@ private:
     void tapped(const QPointF &windowPoint);
     void pinch(const QList<QPointF> &points, bool ending);
     void forwardTap(const QPointF &lensPoint);
+    // Whether the scene takes taps and pinches now: allowed, and the room in sight.
+    bool listening() const;
+    // Alone, the lens stands over the window; in a host's layout, over the room in it, beneath
+    // the host's own controls.
+    QQuickItem *lensParent() const;
 
     QPointer<Room> _room;
     QPointer<platform::Stage> _stage;
@@ -63,6 +72,7 @@ private:
     QPointF _pressCentre;
     bool _panning = false;
     bool _forwarding = false;
+    bool _allowed = true;
     qint64 _lastTap = -1;
     QPointF _lastTapAt;
     qreal _pinchDistance = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace room {
 
@@ -43,6 +44,7 @@ TouchLayout::TouchLayout(Room *room, Stage *stage)
     : QObject(room)
     , _room(room)
     , _stage(stage)
+    , _hosted(room && room->hostScales)
 {
     if (_stage)
         _stage->setMinimumTarget(MIN_TARGET);
@@ -58,18 +60,42 @@ QQuickItem *TouchLayout::control(const char *name) const
     return navigator ? navigator->child<QQuickItem>(QString::fromLatin1(name)) : nullptr;
 }
 
+QRectF TouchLayout::area() const
+{
+    if (_hosted)
+        return _hostArea;
+    return _stage ? QRectF(QPointF(), _stage->windowSize()) : QRectF();
+}
+
+void TouchLayout::setHostArea(const QRectF &area, const QList<QQuickItem *> &controls)
+{
+    _hostArea = area;
+    // Host controls no longer given go back where the host had them.
+    if (_active) {
+        for (const QPointer<QQuickItem> &known : std::as_const(_hostControls)) {
+            if (known && !controls.contains(known.data()))
+                undock();
+        }
+    }
+    _hostControls.clear();
+    for (QQuickItem *item : controls)
+        _hostControls.append(item);
+    apply();
+}
+
 void TouchLayout::apply()
 {
     if (!_room || !_stage || _applying)
         return;
     _applying = true;
-    const QSizeF window = _stage->windowSize();
+    const QRectF window = area();
     const qreal width = Room::DEFAULT_SCENE_WIDTH;
     const qreal height = Room::DEFAULT_SCENE_HEIGHT;
     const qreal whole = std::min(window.width() / width, window.height() / height);
     if (SCENE_BUTTON * whole >= MIN_TARGET || window.isEmpty()) {
         undock();
-        _stage->setInsets({});
+        if (!_hosted)
+            _stage->setInsets({});
         _applying = false;
         return;
     }
@@ -79,11 +105,21 @@ void TouchLayout::apply()
     _portrait = below > beside;
     const qreal scale = std::max(0.01, _portrait ? below : beside);
     if (_portrait) {
-        _stage->setInsets(QMarginsF(0, 0, 0, window.height() - height * scale));
-        _dock = QRectF(0, window.height() - BOTTOM_DOCK, window.width(), BOTTOM_DOCK);
+        if (!_hosted)
+            _stage->setInsets(QMarginsF(0, 0, 0, window.height() - height * scale));
+        _dock = QRectF(window.left(), window.bottom() - BOTTOM_DOCK, window.width(), BOTTOM_DOCK);
     } else {
-        _stage->setInsets(QMarginsF(0, 0, window.width() - width * scale, 0));
-        _dock = QRectF(width * scale, 0, window.width() - width * scale, window.height());
+        if (!_hosted)
+            _stage->setInsets(QMarginsF(0, 0, window.width() - width * scale, 0));
+        _dock = QRectF(window.left() + width * scale, window.top(), window.width() - width * scale,
+                       window.height());
+    }
+    // Hosted, the room's scene goes to the box's top left as the stage puts it alone.
+    if (_hosted && _room->parentItem()) {
+        QQuickItem *parent = _room->parentItem();
+        _room->setTransformOrigin(QQuickItem::TopLeft);
+        _room->setScale(scale / shownScale(parent));
+        _room->setPosition(parent->mapFromScene(window.topLeft()));
     }
     _active = true;
     _room->setClip(false);
@@ -105,13 +141,30 @@ void TouchLayout::apply()
 
     const qreal rowWidth3 = 3 * BUTTON + 2 * GAP;
     qreal bottom = 0;
+    // The host's controls: at the end of the second row below the scene; beside it, in a row
+    // of their own at the dock's top right, where the host keeps them when nothing is docked.
+    QList<QQuickItem *> hostControls;
+    for (const QPointer<QQuickItem> &item : std::as_const(_hostControls)) {
+        if (item)
+            hostControls.append(item);
+    }
+    // Beside the scene, the rows close up a little where the window is too low for them all.
+    const qreal sideRows = qreal(std::size(SIDE_ROWS)) + (hostControls.isEmpty() ? 0 : 1);
+    const qreal gap = _portrait
+        ? GAP
+        : std::clamp((_dock.height() - (sideRows + 2) * BUTTON) / (sideRows + 3), 0.0, GAP);
     if (_portrait) {
         qreal y = _dock.top() + GAP;
-        for (const auto &row : BOTTOM_ROWS) {
-            const qreal rowWidth = qreal(row.size()) * (BUTTON + GAP) - GAP;
+        for (std::size_t index = 0; index < std::size(BOTTOM_ROWS); ++index) {
+            QList<QQuickItem *> items;
+            for (const char *name : BOTTOM_ROWS[index])
+                items.append(control(name));
+            if (index == 1)
+                items += hostControls;
+            const qreal rowWidth = qreal(items.size()) * (BUTTON + GAP) - GAP;
             qreal x = _dock.left() + (_dock.width() - rowWidth) / 2;
-            for (const char *name : row) {
-                dock(control(name), QPointF(x, y), BUTTON);
+            for (QQuickItem *item : std::as_const(items)) {
+                dock(item, QPointF(x, y), BUTTON);
                 x += BUTTON + GAP;
             }
             y += BUTTON + GAP;
@@ -119,14 +172,22 @@ void TouchLayout::apply()
         bottom = y;
     } else {
         const qreal left = _dock.left() + (_dock.width() - rowWidth3) / 2;
-        qreal y = _dock.top() + GAP;
+        qreal y = _dock.top() + gap;
+        if (!hostControls.isEmpty()) {
+            qreal x = left + rowWidth3 - BUTTON;
+            for (auto item = hostControls.crbegin(); item != hostControls.crend(); ++item) {
+                dock(*item, QPointF(x, y), BUTTON);
+                x -= BUTTON + GAP;
+            }
+            y += BUTTON + gap;
+        }
         for (const auto &row : SIDE_ROWS) {
             qreal x = left;
             for (const char *name : row) {
                 dock(control(name), QPointF(x, y), BUTTON);
                 x += BUTTON + GAP;
             }
-            y += BUTTON + GAP;
+            y += BUTTON + gap;
         }
     }
     // Previous and next: side by side below the scene, one over the other at the foot of the
@@ -143,12 +204,12 @@ void TouchLayout::apply()
         dock(next, QPointF(x + pillWidth(previous) + GAP, bottom), BUTTON);
         dock(control("finishButton"), QPointF(x + pillWidth(previous) + GAP, bottom), BUTTON);
     } else {
-        const qreal y = _dock.bottom() - GAP - BUTTON;
+        const qreal y = _dock.bottom() - gap - BUTTON;
         dock(next, QPointF(_dock.left() + (_dock.width() - pillWidth(next)) / 2, y), BUTTON);
         dock(control("finishButton"),
              QPointF(_dock.left() + (_dock.width() - pillWidth(next)) / 2, y), BUTTON);
         dock(previous,
-             QPointF(_dock.left() + (_dock.width() - pillWidth(previous)) / 2, y - BUTTON - GAP),
+             QPointF(_dock.left() + (_dock.width() - pillWidth(previous)) / 2, y - BUTTON - gap),
              BUTTON);
     }
     _applying = false;
@@ -208,11 +269,11 @@ void TouchLayout::placeDock()
     auto *plate = _room->child<platform::View>(QStringLiteral("dock"));
     if (!plate || !plate->parentItem())
         return;
-    const QRectF scene = _stage->sceneRect();
-    const QSizeF window = _stage->windowSize();
+    const QRectF scene = _room->sceneRect();
+    const QRectF window = this->area();
     const QRectF area = _portrait
-        ? QRectF(0, scene.bottom(), window.width(), window.height() - scene.bottom())
-        : QRectF(scene.right(), 0, window.width() - scene.right(), window.height());
+        ? QRectF(window.left(), scene.bottom(), window.width(), window.bottom() - scene.bottom())
+        : QRectF(scene.right(), window.top(), window.right() - scene.right(), window.height());
     QQuickItem *parent = plate->parentItem();
     plate->setTransformOrigin(QQuickItem::TopLeft);
     plate->setScale(1 / shownScale(parent));

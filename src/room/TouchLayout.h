@@ -41,6 +41,12 @@ public:
     // Lays the room out for the window's size now (after a resize, and when the navigator has
     // placed its buttons).
     void apply();
+    // A host that places the room itself (the app) gives the box of the window the room may
+    // take, in window units, and its own controls, which stand in the dock with the room's.
+    // While docked the room is scaled and placed in that box; otherwise the host's placement
+    // stands. An empty box: nothing is docked.
+    void setHostArea(const QRectF &area, const QList<QQuickItem *> &controls = {});
+    bool isHosted() const { return _hosted; }
     bool isActive() const { return _active; }
     // Where the dock stands, in window units (empty while inactive).
     QRectF dockRect() const { return _dock; }
@@ -58,12 +64,17 @@ private:
     void undock();
     void placeDock();
     QQuickItem *control(const char *name) const;
+    // The window's box the room lays out in: the host's, or the whole window.
+    QRectF area() const;
 
     QPointer<Room> _room;
     QPointer<platform::Stage> _stage;
     QList<Docked> _docked;
     QList<QPointer<QQuickItem>> _masks;
+    QList<QPointer<QQuickItem>> _hostControls;
+    QRectF _hostArea;
     QRectF _dock;
+    bool _hosted = false;
     bool _active = false;
     bool _portrait = false;
     bool _applying = false;

@@ -10,6 +10,8 @@
 #include "platform/TextField.h"
 #include "platform/View.h"
 #include "room/Room.h"
+#include "room/SceneZoom.h"
+#include "room/TouchLayout.h"
 #include "tracking/SCORM.h"
 #include "tracking/Variables.h"
 
@@ -129,6 +131,14 @@ void RoomHost::onViewShown(const QString &view, platform::View *layout)
         resume();
 }
 
+void RoomHost::allowZoom(bool allowed)
+{
+    // Behind the quit question, and while paused, the scene does not zoom.
+    if (room::SceneZoom *zoom = _room ? _room->sceneZoom() : nullptr)
+        zoom->setAllowed(allowed && _open && _active && _layout
+                         && _layout->objectName() == QLatin1String(State::ROOM_VIEW));
+}
+
 void RoomHost::hostIn(platform::View *layout)
 {
     _holder = layout ? layout->find<platform::View>(QStringLiteral("roomHolder")) : nullptr;
@@ -144,6 +154,7 @@ void RoomHost::hostIn(platform::View *layout)
     _room->setParentItem(_holder);
     _room->setVisible(_active);
     applyPlacement();
+    allowZoom(true);
 }
 
 void RoomHost::load()
@@ -198,6 +209,7 @@ void RoomHost::pause()
     common::MobileAppEvent event(QString::fromLatin1(common::MobileAppEvent::PAUSE));
     _room->dispatchEvent(event);
     _room->setVisible(false);
+    allowZoom(false);
 }
 
 void RoomHost::resume()
@@ -210,6 +222,7 @@ void RoomHost::resume()
     _room->dispatchEvent(event);
     _room->setVisible(true);
     followTracking();
+    allowZoom(true);
 }
 
 void RoomHost::setActive(bool active)
@@ -314,7 +327,23 @@ void RoomHost::applyPlacement()
     _room->setTransformOrigin(QQuickItem::TopLeft);
     _room->setScale(_placement.roomScale);
     _room->setPosition(QPointF(_placement.x, _placement.y));
+    // On a phone, where the room's controls would be too small for a finger, the room docks
+    // them beside or below its scene in the view's box, the close control with them.
+    if (room::TouchLayout *touch = _room->touchLayout()) {
+        QQuickItem *close = _layout ? _layout->find(QStringLiteral("close")) : nullptr;
+        const QRectF area = _holder && _room->parentItem() == _holder
+            ? _holder->mapRectToScene(QRectF(QPointF(), _holder->size()))
+            : QRectF();
+        touch->setHostArea(area, close ? QList<QQuickItem *> {close} : QList<QQuickItem *> {});
+        if (touch->isActive())
+            return;
+    }
     keepControlsClear();
+}
+
+bool RoomHost::isDocked() const
+{
+    return _room && _room->touchLayout() && _room->touchLayout()->isActive();
 }
 
 void RoomHost::keepControlsClear()
@@ -326,6 +355,7 @@ void RoomHost::keepControlsClear()
         return;
     const double scale = _placement.roomScale;
     const QRectF bar(_placement.x, _placement.y, App::ROOM_WIDTH * scale, TOP_BAR_HEIGHT * scale);
+    close->setX(_layout->width() - close->width() - CONTROL_MARGIN);
     const QRectF corner(close->x(), CONTROL_MARGIN, close->width(), close->height());
     close->setY(bar.intersects(corner) ? bar.bottom() + CONTROL_MARGIN : CONTROL_MARGIN);
 }

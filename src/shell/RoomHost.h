@@ -74,6 +74,9 @@ public:
     // The key of the learner signed in, as the room is given it.
     QString learnerKey() const;
     const Placement &placement() const { return _placement; }
+    // Whether the room's controls stand in a phone's dock beside or below its scene (then the
+    // room is placed by the dock, not by placement(), and the close control is in the dock).
+    bool isDocked() const;
 
 Q_SIGNALS:
     // The room was made and has been put in its view.
@@ -87,6 +90,7 @@ private:
     void hostIn(platform::View *layout);
     void applyPlacement();
     void keepControlsClear();
+    void allowZoom(bool allowed);
     QString startApiUrl() const;
     // Listens to the tracking back-end the room has (made when the room starts).
     void followTracking();

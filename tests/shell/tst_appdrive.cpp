@@ -421,6 +421,92 @@ private Q_SLOTS:
         QCOMPARE(next->exitCode(), 0);
     }
 
+    // The course inside the app on a phone: where the scaled scene would make the room's
+    // controls too small for a finger, they stand at 48 units in a dock beside (held
+    // sideways) or below (upright) the scene, the app's close control with them; the scene
+    // zooms, but not behind the quit question. A tablet keeps the app's own placement.
+    void aPhoneDocksTheRoomsControls_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("dock");
+        QTest::newRow("held sideways") << QSize(844, 390) << "beside";
+        QTest::newRow("held upright") << QSize(390, 844) << "below";
+        QTest::newRow("tablet") << QSize(1280, 800) << "";
+    }
+    void aPhoneDocksTheRoomsControls()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, dock);
+        const auto box = [](const QJsonValue &value) {
+            const QJsonObject rect = value.toObject();
+            return QRectF(rect.value("x").toDouble(), rect.value("y").toDouble(),
+                          rect.value("width").toDouble(), rect.value("height").toDouble());
+        };
+        const Walk run = walk("click welcome/open\nwait room\nstate\npinch room/roomHolder 2\n"
+                              "state\nclick room/close\nstate\n",
+                              config(project(), true),
+                              {"--device", "android", "--size",
+                               QStringLiteral("%1x%2").arg(window.width()).arg(window.height())});
+        QCOMPARE(run.states.size(), 3);
+        const QJsonObject room = run.states[0].value("room").toObject();
+        QCOMPARE(room.value("phase").toString(), "running");
+        const QJsonObject layout = room.value("layout").toObject();
+        const QRectF screen {QPointF(), QSizeF(window)};
+        const QRectF scene = box(layout.value("scene"));
+        const QRectF close = box(room.value("close"));
+        QVERIFY(screen.contains(close));
+        QVERIFY2(close.width() >= 44 && close.height() >= 44,
+                 qPrintable(room.value("close").toString()));
+        if (dock.isEmpty()) {
+            // The app's placement: scaled to the window and centred, the close control below
+            // the room's top bar; no dock.
+            QVERIFY(layout.value("dock").isNull());
+            QCOMPARE(room.value("docked").toBool(), false);
+            const double scale = std::min(window.width() / 1070.0, window.height() / 650.0);
+            QCOMPARE(layout.value("sceneScale").toDouble(), std::round(scale * 1000) / 1000);
+            QVERIFY(std::abs(scene.center().x() - window.width() / 2.0) < 0.5);
+            QVERIFY(std::abs(scene.center().y() - window.height() / 2.0) < 0.5);
+        } else {
+            QCOMPARE(layout.value("dock").toString(), dock);
+            QCOMPARE(room.value("docked").toBool(), true);
+            const QRectF docked = box(layout.value("dockRect"));
+            QVERIFY(screen.contains(docked));
+            QVERIFY(!docked.intersects(scene));
+            QVERIFY(docked.contains(close));
+            // Upright, the scene takes the whole width at the top; sideways, the whole height.
+            QCOMPARE(scene.topLeft(), QPointF(0, 0));
+            if (dock == "below")
+                QCOMPARE(scene.width(), double(window.width()));
+            else
+                QCOMPARE(scene.height(), double(window.height()));
+        }
+        // Every control of the room a finger's size, on the screen, none over another or
+        // under the close control.
+        const QJsonArray controls = room.value("controls").toArray();
+        QVERIFY(controls.size() >= 8);
+        QList<QRectF> seen;
+        for (const QJsonValue &control : controls) {
+            const QString name = control.toObject().value("objectName").toString();
+            const QRectF target = box(control);
+            QVERIFY2(target.width() >= 44 && target.height() >= 44, qPrintable(name));
+            QVERIFY2(screen.contains(target), qPrintable(name));
+            QVERIFY2(!target.intersects(close), qPrintable(name));
+            if (name.endsWith("Btn") || name.endsWith("Narrator") || name.endsWith("Button")) {
+                for (const QRectF &other : std::as_const(seen))
+                    QVERIFY2(!target.intersects(other), qPrintable(name));
+                seen << target;
+            }
+        }
+        // Two fingers zoom the scene; the quit question puts it back and takes no zoom.
+        const QJsonObject zoomed = run.states[1].value("room").toObject().value("zoom").toObject();
+        QCOMPARE(zoomed.value("factor").toDouble(), 2.0);
+        QCOMPARE(zoomed.value("shown").toBool(), true);
+        QCOMPARE(run.last().value("view").toString(), "room_quit");
+        QCOMPARE(
+            run.last().value("room").toObject().value("zoom").toObject().value("factor").toDouble(),
+            1.0);
+    }
+
     void configurationsThatCannotServe_data()
     {
         QTest::addColumn<QByteArray>("xml");
