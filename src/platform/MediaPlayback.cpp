@@ -5,6 +5,7 @@
 #include "platform/SoundVolume.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPointer>
@@ -13,6 +14,8 @@
 #include <QVideoSink>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +38,46 @@ constexpr qint64 PICTURE_STEP_MS = 40;
 constexpr qint64 LAST_PICTURE_MS = 50;
 // A picture that has not come by then is given up, so that the next one can be asked for.
 constexpr qint64 PICTURE_SEEK_TIMEOUT_MS = 1000;
+
+// Players that an item let go, paused on the file they had loaded, for the next item that plays
+// something: making a player (its pipeline, outputs and sink) and taking one down cost the
+// display's thread 3 to 6 ms, on every screen with narration. A player is kept only when it
+// settled on a local file without an error (a stream is let go so that its connection closes,
+// and a player still loading is not handed a new source); at most two wait.
+struct Parked
+{
+    std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<QAudioOutput> audio;
+    std::unique_ptr<QVideoSink> sink;
+};
+constexpr size_t MAX_PARKED = 2;
+
+std::vector<Parked> &parked()
+{
+    static std::vector<Parked> players;
+    static const bool clearedAtEnd = [] {
+        // Before the application goes: a player needs it to stop.
+        qAddPostRoutine([] { parked().clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedAtEnd)
+    return players;
+}
+
+// A waiting player for that source; none that has it loaded already, since Qt does nothing
+// for the source a player has.
+std::optional<Parked> takeParked(const QUrl &source)
+{
+    auto &players = parked();
+    for (auto it = players.begin(); it != players.end(); ++it) {
+        if (it->player->source() != source) {
+            Parked taken = std::move(*it);
+            players.erase(it);
+            return taken;
+        }
+    }
+    return std::nullopt;
+}
 } // namespace
 
 MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
@@ -44,21 +87,28 @@ MediaPlayback::MediaPlayback(Timing timing, QObject *parent)
 
 // The player is made for the first source: an item with nothing to play (a screen without
 // narration) makes none, and with it no media back-end.
-QMediaPlayer *MediaPlayback::player()
+QMediaPlayer *MediaPlayback::player(const std::optional<QUrl> &source)
 {
     if (_player)
         return _player.get();
-    QtMediaFacility::waitForBackEnd();
-    _player = std::make_unique<QMediaPlayer>();
-    _audio = std::make_unique<QAudioOutput>();
-    _sink = std::make_unique<QVideoSink>();
+    if (std::optional<Parked> waiting = source ? takeParked(*source) : std::nullopt) {
+        _player = std::move(waiting->player);
+        _fromParked = true;
+        _audio = std::move(waiting->audio);
+        _sink = std::move(waiting->sink);
+    } else {
+        QtMediaFacility::waitForBackEnd();
+        _player = std::make_unique<QMediaPlayer>();
+        _audio = std::make_unique<QAudioOutput>();
+        _sink = std::make_unique<QVideoSink>();
+        // An audio output is needed even without a sound device: without one, audio-only
+        // sources fail to play at all.
+        _player->setAudioOutput(_audio.get());
+        _player->setVideoSink(_sink.get());
+    }
     _audio->setVolume(float(_volume * SoundVolume::instance().volume()));
     connect(&SoundVolume::instance(), &SoundVolume::volumeChanged, _audio.get(),
             [this](double global) { _audio->setVolume(float(_volume * global)); });
-    // An audio output is needed even without a sound device: without one, audio-only sources
-    // fail to play at all.
-    _player->setAudioOutput(_audio.get());
-    _player->setVideoSink(_sink.get());
     connect(_player.get(), &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) { onMediaStatus(status); });
     connect(_player.get(), &QMediaPlayer::errorOccurred, this,
@@ -78,6 +128,21 @@ MediaPlayback::~MediaPlayback()
     stopClockWatch();
     setBusy(false);
     setFetchingPicture(false);
+    if (!_player)
+        return;
+    const QMediaPlayer::MediaStatus status = _player->mediaStatus();
+    const bool settled = status == QMediaPlayer::LoadedMedia
+        || status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia;
+    if (settled && _player->error() == QMediaPlayer::NoError && _player->source().isLocalFile()
+        && !_relayed && parked().size() < MAX_PARKED && QCoreApplication::instance()) {
+        _player->disconnect(this);
+        _sink->disconnect(this);
+        SoundVolume::instance().disconnect(_audio.get());
+        _player->pause();
+        _audio->setVolume(0);
+        parked().push_back({std::move(_player), std::move(_audio), std::move(_sink)});
+        return;
+    }
     // The player goes first: it still talks to the sink and the output while it stops. Its
     // own end takes the pipeline down at once; a stop() first would wait (up to a second) for
     // a stream that is still starting.
@@ -150,7 +215,7 @@ void MediaPlayback::setSource(const QUrl &url)
             this, [this, url] { onRelayed(url); }, Qt::QueuedConnection);
         player()->pause();
     } else if (!url.isEmpty())
-        player()->setSource(url);
+        player(url.isLocalFile() ? std::optional<QUrl>(url) : std::nullopt)->setSource(url);
     else if (wasFile && _player)
         _player->pause();
     else if (_player)
@@ -273,12 +338,13 @@ qint64 MediaPlayback::position() const
 
 qint64 MediaPlayback::duration() const
 {
-    return hasSource() ? _player->duration() : 0;
+    // A player that had another file answers for that one until the new one has loaded.
+    return hasSource() && (_loaded || !_fromParked) ? _player->duration() : 0;
 }
 
 bool MediaPlayback::hasVideo() const
 {
-    return hasSource() && _player->hasVideo();
+    return hasSource() && (_loaded || !_fromParked) && _player->hasVideo();
 }
 
 double MediaPlayback::bufferProgress() const

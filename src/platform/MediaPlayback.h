@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -84,7 +85,9 @@ private:
     void onRelayed(const QUrl &url);
     // Whether the player holds this source (not the last one, while a relayed file comes).
     bool hasSource() const { return !_source.isEmpty() && !_relayed; }
-    QMediaPlayer *player();
+    // The player, made (or taken from those other items let go) on the first call; a source
+    // names what it is for, without one no waiting player is taken.
+    QMediaPlayer *player(const std::optional<QUrl> &source = std::nullopt);
 
     Timing _timing;
     std::unique_ptr<QMediaPlayer> _player;
@@ -96,6 +99,7 @@ private:
     std::shared_ptr<RelayTransfer> _relayed;
     bool _playing = false;
     bool _loaded = false;
+    bool _fromParked = false; // the player came from another item
     bool _hasPicture = false;
     bool _busy = false;
     bool _fetchingPicture = false;

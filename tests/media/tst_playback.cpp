@@ -290,6 +290,54 @@ private Q_SLOTS:
                  qPrintable(QString::number(playback.duration())));
     }
 
+    // An item let go leaves its player, paused on its file, to the next one: that one hears
+    // only of its own file (its length, picture and end), and one asking for the very file the
+    // waiting player holds gets a player of its own, which Qt would not load again.
+    void aPlayerLetGoServesTheNextItem()
+    {
+        const auto file = [this](const char *name) {
+            return QUrl::fromLocalFile(_course.filePath(QLatin1String(name)));
+        };
+        const auto loads = [&](const char *name, qint64 length, bool video) {
+            MediaPlayback playback(MediaPlayback::Timing::Real);
+            QSignalSpy frames(&playback, &MediaPlayback::videoFrame);
+            playback.setSource(file(name));
+            const bool ok = pump(
+                [&] {
+                    return playback.isLoaded() && playback.hasVideo() == video
+                        && qAbs(playback.duration() - length) < 200
+                        && (!video || !frames.isEmpty());
+                },
+                10000);
+            if (!ok)
+                qWarning() << name << playback.isLoaded() << playback.duration();
+            return ok;
+        };
+        QVERIFY(loads("video/clip.mp4", MEDIA_SECONDS * 1000, true));
+        QVERIFY(loads("video/short.mp4", 4000, true));
+        QVERIFY(loads("video/short.mp4", 4000, true));
+        QVERIFY(loads("narrator/voice.mp3", MEDIA_SECONDS * 1000, false));
+
+        // The file's end reaches the item that plays it, not the one that had the player.
+        MediaPlayback first(MediaPlayback::Timing::Real);
+        first.setSource(file("video/short.mp4"));
+        QVERIFY(pump([&] { return first.isLoaded(); }, 10000));
+        {
+            MediaPlayback gone(MediaPlayback::Timing::Real);
+            gone.setSource(file("narrator/voice.mp3"));
+            QVERIFY(pump([&] { return gone.isLoaded(); }, 10000));
+        }
+        MediaPlayback next(MediaPlayback::Timing::Real);
+        QSignalSpy ended(&next, &MediaPlayback::ended);
+        QSignalSpy firstEnded(&first, &MediaPlayback::ended);
+        next.setSource(file("video/short.mp4"));
+        QVERIFY(pump([&] { return next.isLoaded(); }, 10000));
+        next.setPosition(3500);
+        next.play();
+        QVERIFY(pump([&] { return !ended.isEmpty(); }, 10000));
+        QCOMPARE(firstEnded.size(), 0);
+    }
+
     // A course on an LMS that gives its files only to its signed-in browser: the video comes
     // through the file relay and plays from the run's copy, which the next playing reads again.
     void aFileThroughTheRelayPlaysFromItsCopy()
