@@ -66,6 +66,7 @@ QPointF FastNavigator::cellPosition(int n)
 void FastNavigator::thumbLoaded(ThumbButton *button)
 {
     prepareThumb(button);
+    button->setLabelPlace(ThumbButton::LabelPlace::Under);
     View::addOnTop(thumbsContainer(), button);
     button->setPosition(cellPosition(_cells++));
 }
@@ -74,7 +75,7 @@ QPointF FastNavigator::markerPointFor(const ThumbButton *button) const
 {
     if (!button)
         return {};
-    return QPointF(button->x(), button->y() + thumbsHeight / 2.0 + MARKER_HEIGHT);
+    return QPointF(button->x(), button->y() + thumbsHeight / 2.0 + LABEL_BAND + MARKER_HEIGHT);
 }
 
 void FastNavigator::allThumbsDone()
@@ -91,9 +92,9 @@ void FastNavigator::setUpScrolling()
     QQuickItem *mask = find(QStringLiteral("mask_mc"));
     QQuickItem *handle = find(QStringLiteral("scroller_mc"));
     const int rows = (_cells + COLUMNS - 1) / COLUMNS;
-    const qreal contentHeight = rows > 0
-        ? ROW_STEP * (rows - 1) + FIRST_ROW_Y + thumbsHeight / 2.0 + thumbsBorder + MARKER_HEIGHT
-        : 0;
+    const qreal contentHeight = rows > 0 ? ROW_STEP * (rows - 1) + FIRST_ROW_Y + thumbsHeight / 2.0
+            + LABEL_BAND + thumbsBorder + MARKER_HEIGHT
+                                         : 0;
     content->setHeight(contentHeight);
     _scrollable = mask && contentHeight > mask->height();
     if (handle)

@@ -19,7 +19,9 @@ public:
     static constexpr int COLUMNS = 5;
     static constexpr int COLUMN_STEP = 115 + thumbsMargin; // 131
     static constexpr int FIRST_COLUMN_X = 35 + 15 + 9; // 59
-    static constexpr int ROW_STEP = 84;
+    // Each label stands under its picture, in a band of this height.
+    static constexpr int LABEL_BAND = 34;
+    static constexpr int ROW_STEP = 84 + LABEL_BAND;
     static constexpr int FIRST_ROW_Y = 37;
     static constexpr int WHEEL_STEP = 50;
     // Room left under the last row when the panel fits a short grid.

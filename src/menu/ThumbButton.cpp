@@ -163,9 +163,20 @@ void ThumbButton::placeLabel()
     mark("visitedMark", _visited && !_done);
     mark("doneMark", _done);
     View::addOnTop(this, _label);
-    _label->setWidth(std::max<qreal>(0, width() - 10));
-    _label->setPosition(QPointF(-_label->width() / 2, -_label->height() / 2));
+    if (_labelPlace == LabelPlace::Under) {
+        _label->setWidth(std::max<qreal>(0, width()));
+        _label->setPosition(QPointF(-_label->width() / 2, height() / 2 + LABEL_GAP));
+    } else {
+        _label->setWidth(std::max<qreal>(0, width() - 10));
+        _label->setPosition(QPointF(-_label->width() / 2, -_label->height() / 2));
+    }
     _placing = false;
+}
+
+void ThumbButton::setLabelPlace(LabelPlace place)
+{
+    _labelPlace = place;
+    placeLabel();
 }
 
 } // namespace menu

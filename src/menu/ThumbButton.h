@@ -47,6 +47,13 @@ public:
     void setPictureAlpha(qreal alpha);
     qreal pictureAlpha() const;
 
+    // Where the label stands: over the middle of the picture, or under it (centred on the
+    // picture, its top LABEL_GAP below the picture's edge), so that the picture shows whole.
+    enum class LabelPlace { Over, Under };
+    static constexpr qreal LABEL_GAP = 5;
+    void setLabelPlace(LabelPlace place);
+    LabelPlace labelPlace() const { return _labelPlace; }
+
     // What the learner has done with the screen: seen it, or completed it (the tick wins).
     void setMarks(bool visited, bool done);
     bool isVisited() const { return _visited; }
@@ -65,6 +72,7 @@ private:
     QPointer<platform::ContentLoader> _image;
     QPointer<platform::Caption> _label;
     QSizeF _pictureSize;
+    LabelPlace _labelPlace = LabelPlace::Over;
     bool _placing = false;
     bool _visited = false;
     bool _done = false;

@@ -211,8 +211,8 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("cell");
         QTest::newRow("first") << 0 << QPointF(59, 37);
         QTest::newRow("end of the first row") << 4 << QPointF(583, 37);
-        QTest::newRow("second row") << 5 << QPointF(59, 121);
-        QTest::newRow("third row, third column") << 12 << QPointF(321, 205);
+        QTest::newRow("second row") << 5 << QPointF(59, 155);
+        QTest::newRow("third row, third column") << 12 << QPointF(321, 273);
     }
 
     void gridCells()

@@ -54,8 +54,20 @@ private Q_SLOTS:
         for (int i : {0, 2, 3, 4, 5, 6})
             cells << grid->button(i)->position();
         QCOMPARE(cells,
-                 QList<QPointF>({{59, 37}, {190, 37}, {321, 37}, {452, 37}, {583, 37}, {59, 121}}));
-        QCOMPARE(grid->markerPosition(), QPointF(59, 37 + 35 + 9.8));
+                 QList<QPointF>({{59, 37}, {190, 37}, {321, 37}, {452, 37}, {583, 37}, {59, 155}}));
+        // Each label stands under its picture, above the next row's, and the current one's
+        // marker under the label.
+        for (int i : {0, 5}) {
+            const menu::ThumbButton *thumb = grid->button(i);
+            const QRectF label
+                = thumb->mapRectToItem(grid->thumbsContainer(),
+                                       QRectF(thumb->label()->position(), thumb->label()->size()));
+            QVERIFY2(label.top() >= thumb->y() + thumb->height() / 2,
+                     qPrintable(QString::number(i)));
+            QVERIFY(label.bottom() <= thumb->y() + FastNavigator::ROW_STEP - thumb->height() / 2);
+            QVERIFY(label.height() > 0);
+        }
+        QCOMPARE(grid->markerPosition(), QPointF(59, 37 + 35 + 34 + 9.8));
         QCOMPARE(grid->button(0)->back()->lineWidth(), 3.0);
         QVERIFY(!grid->isScrollable());
         QVERIFY(!grid->find("scroller_mc")->isVisible());
