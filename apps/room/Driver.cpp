@@ -176,7 +176,19 @@ QJsonObject layoutState(const room::Room *room)
     const room::TouchLayout *touch = room->touchLayout();
     const bool docked = touch && touch->isActive();
     const QRectF scene = room->sceneRect();
+    // "Screen n of m": its box and the size its font is shown at, in window units.
+    QJsonValue count;
+    const auto *bar = room->child<platform::View>(QStringLiteral("progress"));
+    if (const auto *field
+        = bar ? bar->find<platform::TextField>(QStringLiteral("count")) : nullptr) {
+        const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        QJsonObject shown = rectState(box);
+        shown[QStringLiteral("fontSize")]
+            = std::round(field->fontSize() * box.height() / field->height() * 10) / 10;
+        count = shown;
+    }
     return QJsonObject {
+        {"count", count},
         {"scene", rectState(scene)},
         {"sceneScale", std::round(scene.width() / room::Room::DEFAULT_SCENE_WIDTH * 1000) / 1000},
         {"dock", docked ? QJsonValue(touch->isPortrait() ? "below" : "beside") : QJsonValue()},

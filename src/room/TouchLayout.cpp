@@ -190,6 +190,24 @@ void TouchLayout::apply()
             y += BUTTON + gap;
         }
     }
+    // Where the learner is, at a size that reads: over the rows below the scene, over previous
+    // beside it.
+    auto *bar = _room->child<platform::View>(QStringLiteral("progress"));
+    auto *count = bar ? bar->find<platform::TextField>(QStringLiteral("count")) : nullptr;
+    if (count && count->height() > 0 && count->fontSize() > 0) {
+        const qreal countHeight = count->height() * COUNT_FONT / count->fontSize();
+        const QPointF at = _portrait
+            ? QPointF(_dock.left() + 2 * GAP, _dock.top() - GAP - countHeight)
+            : QPointF(_dock.left() + 2 * GAP, _dock.bottom() - 3 * gap - 2 * BUTTON - countHeight);
+        if (!_countColor.isValid()) {
+            _countColor = count->color();
+            _countWidth = count->width();
+        }
+        count->setColor(QColor(0xe6ecf5));
+        // As wide as the dock leaves it.
+        count->setWidth((_dock.width() - 4 * GAP) * count->fontSize() / COUNT_FONT);
+        dock(count, at, countHeight);
+    }
     // Previous and next: side by side below the scene, one over the other at the foot of the
     // dock beside it (next lowest, where the thumb is).
     QQuickItem *previous = control("prevScreenButton");
@@ -243,6 +261,13 @@ void TouchLayout::undock()
         docked.item->setPosition(docked.position);
     }
     _docked.clear();
+    auto *bar = _room ? _room->child<platform::View>(QStringLiteral("progress")) : nullptr;
+    if (auto *count = bar ? bar->find<platform::TextField>(QStringLiteral("count")) : nullptr;
+        count && _countColor.isValid()) {
+        count->setColor(_countColor);
+        count->setWidth(_countWidth);
+    }
+    _countColor = QColor();
     for (const QPointer<QQuickItem> &mask : std::as_const(_masks))
         delete mask.data();
     _masks.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QMarginsF>
 #include <QObject>
@@ -35,6 +36,9 @@ public:
     // The dock's width beside the scene, and its height below it.
     static constexpr qreal SIDE_DOCK = 3 * BUTTON + 4 * GAP;
     static constexpr qreal BOTTOM_DOCK = 3 * BUTTON + 5 * GAP;
+    // "Screen n of m" stands in the dock at this font size (window units), light on its
+    // backdrop: at the scene's scale it would be a few pixels high.
+    static constexpr qreal COUNT_FONT = 13;
 
     TouchLayout(Room *room, platform::Stage *stage);
 
@@ -72,6 +76,9 @@ private:
     QList<Docked> _docked;
     QList<QPointer<QQuickItem>> _masks;
     QList<QPointer<QQuickItem>> _hostControls;
+    // The count's colour in the scene, while it stands in the dock.
+    QColor _countColor;
+    qreal _countWidth = 0;
     QRectF _hostArea;
     QRectF _dock;
     bool _hosted = false;

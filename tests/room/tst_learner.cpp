@@ -176,6 +176,16 @@ private Q_SLOTS:
             }
             QVERIFY2(names.contains("HomeBtn") && names.contains("toggleNarrator"),
                      qPrintable(names.join(' ')));
+            // "Screen n of m" reads at a phone's size, beside the scene, not over it.
+            const QJsonObject count = layout.value("count").toObject();
+            QVERIFY2(count.value("fontSize").toDouble() >= 12,
+                     qPrintable(QString::number(count.value("fontSize").toDouble())));
+            const auto rectOf = [](const QJsonObject &rect) {
+                return QRectF(rect.value("x").toDouble(), rect.value("y").toDouble(),
+                              rect.value("width").toDouble(), rect.value("height").toDouble());
+            };
+            QVERIFY(QRectF(QPointF(0, 0), QSizeF(window)).contains(rectOf(count)));
+            QVERIFY(!rectOf(count).intersects(rectOf(scene)));
         }
         // The quiz's answers (the question is drawn at random: any kind) are among them.
         const QJsonArray quiz = run.states[4].value("controls").toArray();
@@ -210,6 +220,8 @@ private Q_SLOTS:
         QVERIFY(home != controls.end());
         const double scale = layout.value("sceneScale").toDouble();
         QVERIFY(qAbs(home->toObject().value("width").toDouble() - 40 * scale) < 0.2);
+        QVERIFY(qAbs(layout.value("count").toObject().value("fontSize").toDouble() - 12 * scale)
+                < 0.1);
     }
     // Where am I: "Screen n of m" beside the progress bar and the step of a stepping screen.
     // The sample course offers the previous button from its second screen on; from a step it
