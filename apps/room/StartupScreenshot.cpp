@@ -89,7 +89,7 @@ void StartupScreenshot::onMarker()
     }
     // The picture waits the millisecond after the last step that work on other threads (the
     // media back-end, a player's first answers) has always had to land.
-    if (!late && (isSettled() || hasGivenUp())) {
+    if (!late && (_fading || isSettled() || hasGivenUp())) {
         _timer->start();
         return;
     }
@@ -105,6 +105,24 @@ void StartupScreenshot::onMarker()
 void StartupScreenshot::step()
 {
     Clock &clock = Clock::instance();
+    if (_fading) {
+        // A file still loading holds the clock, as it does while the learner's clock runs; a
+        // decoder that never answers is waited for no longer than the start-up is.
+        const bool loading = _room && _room->isFetching();
+        if (clock.now() >= _fadeEnd || (loading && _sinceFade.elapsed() > REAL_TIME_LIMIT_MS)) {
+            if (clock.now() < _fadeEnd)
+                std::fprintf(stderr, "room: a file did not load; writing the screen as it is\n");
+            _stepped = true;
+            _timer->stop();
+            QCoreApplication::instance()->removeEventFilter(this);
+            write();
+        } else if (!loading) {
+            const qint64 frame = std::max<qint64>(1, qint64(1000 / clock.frameRate()));
+            clock.advance(std::min(frame, _fadeEnd - clock.now()));
+            _sinceStep.start();
+        }
+        return;
+    }
     const bool settled = isSettled();
     if (!settled && !hasGivenUp()) {
         if (clock.isVirtual() && !_room->isFetching()) {
@@ -113,17 +131,18 @@ void StartupScreenshot::step()
         }
         return;
     }
-    _stepped = true;
-    _timer->stop();
-    QCoreApplication::instance()->removeEventFilter(this);
     if (!settled)
         std::fprintf(stderr, "room: the start-up did not come to rest; writing it as it is\n");
     if (clock.isVirtual()) {
-        clock.advance(FADE_MS);
-        write();
-    } else {
-        QTimer::singleShot(FADE_MS, this, &StartupScreenshot::write);
+        _fading = true;
+        _fadeEnd = clock.now() + FADE_MS;
+        _sinceFade.start();
+        _sinceStep.start();
+        return;
     }
+    _stepped = true;
+    _timer->stop();
+    QTimer::singleShot(FADE_MS, this, &StartupScreenshot::write);
 }
 
 void StartupScreenshot::write()

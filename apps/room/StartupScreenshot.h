@@ -20,7 +20,9 @@ namespace roomhost {
 // learner, whenever no fetch is under way; the intro then plays out and ends. The room is looked
 // at, and the clock stepped, once the event queue has gone quiet (what the last step posted, a
 // file read or a queued call, has run), and at the latest a millisecond after the last step,
-// which is what work on other threads has always had; during a fetch, every millisecond.
+// which is what work on other threads has always had; during a fetch, every millisecond. The
+// fades of the first screen are stepped the same way, and wait as the learner's clock would for
+// a media file still loading (a presenter's picture and size come with its load).
 class StartupScreenshot : public QObject
 {
     Q_OBJECT
@@ -57,6 +59,10 @@ private:
     // Events delivered on this thread since the marker was posted, the marker aside.
     int _events = 0;
     bool _stepped = false;
+    // Virtual time: the first screen came to rest and its fades play until this moment.
+    bool _fading = false;
+    qint64 _fadeEnd = 0;
+    QElapsedTimer _sinceFade;
 };
 
 } // namespace roomhost

@@ -94,6 +94,7 @@ void VideoPlayer::playVideo(const QString &url, const QString &name, bool autoSt
             button->setVisible(false);
     }
     _videoInfo.reset();
+    followSurfaceSize();
     _ended = false;
     if (std::exchange(_failed, false))
         Q_EMIT failedChanged();
@@ -258,6 +259,7 @@ void VideoPlayer::onMetaData(const QVariantMap &record)
         _stream->setMaxPauseBufferTime(0);
     }
     executePendingCommands();
+    followSurfaceSize();
     dispatchEvent(platform::Event(QString::fromLatin1(ON_META_DATA)));
     stopClearing();
 }
@@ -277,6 +279,7 @@ void VideoPlayer::playAudio(const QString &url)
         _sound = nullptr;
     }
     _videoInfo.reset();
+    followSurfaceSize();
     _failed = false;
     _videoURL.clear();
     _videoName.clear();
@@ -536,7 +539,11 @@ double VideoPlayer::videoHeight() const
 void VideoPlayer::followSurfaceSize()
 {
     // The player is as large as its picture, so that it is hit (and laid out) where it shows.
-    if (_video)
+    // A presenter has no size until its media has told its own: its card would otherwise show
+    // empty, at the surface's default size, while a slow file loads.
+    if (_narrator && !_videoInfo)
+        setImplicitSize(0, 0);
+    else if (_video)
         setImplicitSize(_video->width(), _video->height());
 }
 

@@ -99,7 +99,11 @@ public:
     bool isReady() const { return _stream && _videoInfo.has_value(); }
 
     bool keepAspectRatio = true;
-    void setNarrator(bool narrator) { _narrator = narrator; }
+    void setNarrator(bool narrator)
+    {
+        _narrator = narrator;
+        followSurfaceSize();
+    }
     bool narrator() const { return _narrator; }
 
     QString videoURL() const { return _videoURL; }

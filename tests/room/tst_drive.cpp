@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 // Drive-mode transcripts: the room program walked through scripts, headless, on virtual time.
 class TestDrive : public QObject
@@ -535,6 +536,17 @@ private Q_SLOTS:
         QVERIFY2(!room.readAllStandardError().contains("did not come to rest"), "gave up");
         const QImage shot(file);
         QCOMPARE(shot.size(), QSize(1070, 650));
+        // The presenter's card fades in at its picture's size (846..1046 x 416..568), the
+        // picture on it: beside it, on the same rows, the scene shows as it does to its left.
+        auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                + std::abs(a.blue() - b.blue())
+                < 12;
+        };
+        for (const int y : {430, 500, 560})
+            QVERIFY2(near(shot.pixelColor(1060, y), shot.pixelColor(830, y)),
+                     qPrintable(QStringLiteral("row %1").arg(y)));
+        QVERIFY2(!near(shot.pixelColor(935, 530), shot.pixelColor(830, 530)), "no picture");
     }
 
     // Without a display, making the application would abort the program.
