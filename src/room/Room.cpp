@@ -94,6 +94,10 @@ Room::~Room()
         Room::onRemovedFromStage();
     stopFollowingOfflineData();
     unwireParts();
+    // The zoom follows the room's parent, which Qt Quick's item destructor changes after this
+    // one, when the object is no Room any more: it goes first.
+    delete _sceneZoom;
+    _sceneZoom = nullptr;
     // What the room kept for the run: content movies kept on iOS, the click scripts' evaluators.
     media::LoaderManager::reset();
     media::Evaluator::reset();
